@@ -1,0 +1,17 @@
+# Helpers that turn a folder of sources into a target, so that adding a file needs no CMake edit.
+
+set(PLENORA_COMMON_LIBS
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Svg Qt6::Concurrent
+  QCoro6::Core QCoro6::Network
+  nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads)
+
+# plenora_sources(<out-var> <dir> [EXCLUDE <file>...]): the .cpp/.h files below dir.
+function(plenora_sources out dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+    ${dir}/*.cpp ${dir}/*.h)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER files EXCLUDE REGEX "${ex}")
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

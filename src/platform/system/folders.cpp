@@ -1,0 +1,94 @@
+#include "platform/system/folders.h"
+
+#include "plenora_version.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace plenora::platform {
+
+namespace {
+struct Overrides {
+    QString documents;
+    QString appSupport;
+    QString executableDir;
+};
+QMutex& mutex()
+{
+    static QMutex m;
+    return m;
+}
+Overrides& overrides()
+{
+    static Overrides o;
+    return o;
+}
+}  // namespace
+
+QString Folders::documents()
+{
+    {
+        QMutexLocker lock(&mutex());
+        if (!overrides().documents.isEmpty()) {
+            return overrides().documents;
+        }
+    }
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty()) {
+        dir = QDir::home().filePath(QStringLiteral("Documents"));
+    }
+    return dir;
+}
+
+QString Folders::appSupport()
+{
+    {
+        QMutexLocker lock(&mutex());
+        if (!overrides().appSupport.isEmpty()) {
+            return overrides().appSupport;
+        }
+    }
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        base = QDir::home().filePath(QStringLiteral(".local/share"));
+    }
+    return QDir(base).filePath(QStringLiteral(PLENORA_COMPANY_NAME "/" PLENORA_PRODUCT_NAME));
+}
+
+QString Folders::executableDir()
+{
+    {
+        QMutexLocker lock(&mutex());
+        if (!overrides().executableDir.isEmpty()) {
+            return overrides().executableDir;
+        }
+    }
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists()) {
+        return QFileInfo(self.symLinkTarget()).absolutePath();
+    }
+    return QCoreApplication::applicationDirPath();
+}
+
+void Folders::setDocumentsForTesting(const QString& path)
+{
+    QMutexLocker lock(&mutex());
+    overrides().documents = path;
+}
+
+void Folders::setAppSupportForTesting(const QString& path)
+{
+    QMutexLocker lock(&mutex());
+    overrides().appSupport = path;
+}
+
+void Folders::setExecutableDirForTesting(const QString& path)
+{
+    QMutexLocker lock(&mutex());
+    overrides().executableDir = path;
+}
+
+}  // namespace plenora::platform

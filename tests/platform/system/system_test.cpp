@@ -1,0 +1,123 @@
+#include "platform/system/clock.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/failure.h"
+#include "platform/system/folders.h"
+#include "platform/system/process_launcher.h"
+#include "platform/system/rng.h"
+#include "platform/system/uuid.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QSet>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace plenora;
+using namespace plenora::platform;
+
+namespace {
+
+TEST(ClockTest, FrozenInstantAdvancesAndFollowsTheTimeZone)
+{
+    const QDateTime instant = QDateTime::fromString(QStringLiteral("2026-03-29T00:30:00Z"), Qt::ISODate);
+    Clock::setFixed(instant);
+    EXPECT_EQ(Clock::nowMsecs(), instant.toMSecsSinceEpoch());
+    EXPECT_EQ(Clock::now().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(Clock::now().time().hour(), 1);  // Madrid, winter time
+    Clock::advance(std::chrono::hours(1));
+    EXPECT_EQ(Clock::now().time().hour(), 3);  // the clocks went forward at 02:00
+    Clock::setTimeZone("America/Mexico_City");
+    EXPECT_EQ(Clock::now().time().hour(), 19);
+    Clock::setTimeZone("Europe/Madrid");
+    Clock::reset();
+    EXPECT_LT(std::llabs(Clock::nowMsecs() - QDateTime::currentMSecsSinceEpoch()), 5000);
+}
+
+TEST(UuidTest, VersionFourTextAndNoRepeats)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const QString id = uuidV4();
+        ASSERT_TRUE(isUuidV4(id)) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 2000);
+    EXPECT_FALSE(isUuidV4(QStringLiteral("6ba7b810-9dad-11d1-80b4-00c04fd430c8")));  // version 1
+    EXPECT_FALSE(isUuidV4(QStringLiteral("")));
+}
+
+TEST(RngTest, SeededSequencesRepeatAndStayInRange)
+{
+    Rng a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const int x = a.nextInt(10);
+        EXPECT_EQ(x, b.nextInt(10));
+        differs = differs || x != c.nextInt(10);
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 10);
+        const double d = a.nextDouble();
+        b.nextDouble();
+        c.nextDouble();
+        EXPECT_GE(d, 0.0);
+        EXPECT_LT(d, 1.0);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_THROW(a.nextInt(0), std::invalid_argument);
+}
+
+TEST(FoldersTest, OverridesAndDefaults)
+{
+    EXPECT_TRUE(Folders::appSupport().endsWith(QStringLiteral("/plenora")));
+    EXPECT_FALSE(Folders::documents().isEmpty());
+    EXPECT_TRUE(QFile::exists(Folders::executableDir()));
+    Folders::setDocumentsForTesting(QStringLiteral("/tmp/docs-x"));
+    EXPECT_EQ(Folders::documents(), QStringLiteral("/tmp/docs-x"));
+    Folders::setDocumentsForTesting({});
+    EXPECT_NE(Folders::documents(), QStringLiteral("/tmp/docs-x"));
+}
+
+TEST(FailureTest, TextForms)
+{
+    const Failure f(QStringLiteral("Sin conexión"));
+    EXPECT_EQ(f.text(), QStringLiteral("Exception: Sin conexión"));
+    EXPECT_STREQ(f.what(), "Exception: Sin conexión");
+    EXPECT_EQ(failureText(std::runtime_error("boom")), QStringLiteral("Exception: boom"));
+    EXPECT_EQ(failureText(std::make_exception_ptr(f)), f.text());
+    EXPECT_EQ(withoutExceptionPrefix(f.text()), QStringLiteral("Sin conexión"));
+    EXPECT_EQ(withoutExceptionPrefix(QStringLiteral("otra")), QStringLiteral("otra"));
+}
+
+TEST(DebugLogTest, CaptureSeesLines)
+{
+    test::LogCapture capture;
+    debugLog(QStringLiteral("Error leyendo /x"));
+    EXPECT_EQ(capture.lines(), QStringList{QStringLiteral("Error leyendo /x")});
+}
+
+TEST(ProcessLauncherTest, ArgumentsReachTheProgramVerbatimWithoutAShell)
+{
+    test::TempDir dir;
+    const QString out = dir.file(QStringLiteral("args.txt"));
+    const QString marker = dir.file(QStringLiteral("pwned"));
+    // Each argument on its own line; shell syntax inside an argument must stay literal.
+    const QStringList args{QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$@\" > \"$0\""), out,
+                           QStringLiteral("a b"), QStringLiteral("$(touch ") + marker + QStringLiteral(")"),
+                           QStringLiteral("; rm -rf /")};
+    ASSERT_TRUE(ProcessLauncher::instance().startDetached(QStringLiteral("/bin/sh"), args));
+    QFile f(out);
+    for (int i = 0; i < 200 && !(f.exists() && f.size() > 0); ++i) {
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("a b\n$(touch ") + marker + QStringLiteral(")\n; rm -rf /\n"));
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_FALSE(ProcessLauncher::instance().startDetached(QString(), {}));
+}
+
+}  // namespace

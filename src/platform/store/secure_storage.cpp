@@ -1,0 +1,127 @@
+#include "platform/store/secure_storage.h"
+
+#include "platform/system/failure.h"
+
+#include <QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+namespace plenora::platform {
+
+namespace {
+const QString kIndexKey = QStringLiteral("__plenora_keys__");
+
+QCoro::Task<QKeychain::Job*> runJob(QKeychain::Job* job)
+{
+    job->setAutoDelete(false);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    co_return job;
+}
+}  // namespace
+
+KeychainSecureStorage::KeychainSecureStorage(QString service) : service_(std::move(service)) {}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key)
+{
+    auto* job = new QKeychain::ReadPasswordJob(service_);
+    job->setKey(key);
+    co_await runJob(job);
+    std::unique_ptr<QKeychain::ReadPasswordJob> owned(job);
+    if (job->error() == QKeychain::EntryNotFound) {
+        co_return std::nullopt;
+    }
+    if (job->error() != QKeychain::NoError) {
+        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + job->errorString());
+    }
+    co_return job->textData();
+}
+
+QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value)
+{
+    auto* job = new QKeychain::WritePasswordJob(service_);
+    job->setKey(key);
+    job->setTextData(value);
+    co_await runJob(job);
+    std::unique_ptr<QKeychain::WritePasswordJob> owned(job);
+    if (job->error() != QKeychain::NoError) {
+        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + job->errorString());
+    }
+    if (key != kIndexKey) {
+        QStringList keys = co_await readIndex();
+        if (!keys.contains(key)) {
+            keys.append(key);
+            co_await writeIndex(keys);
+        }
+    }
+}
+
+QCoro::Task<void> KeychainSecureStorage::remove(QString key)
+{
+    auto* job = new QKeychain::DeletePasswordJob(service_);
+    job->setKey(key);
+    co_await runJob(job);
+    std::unique_ptr<QKeychain::DeletePasswordJob> owned(job);
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
+        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + job->errorString());
+    }
+}
+
+QCoro::Task<void> KeychainSecureStorage::clearAll()
+{
+    const QStringList keys = co_await readIndex();
+    for (const QString& key : keys) {
+        co_await remove(key);
+    }
+    co_await remove(kIndexKey);
+}
+
+QCoro::Task<QStringList> KeychainSecureStorage::readIndex()
+{
+    const auto text = co_await read(kIndexKey);
+    if (!text || text->isEmpty()) {
+        co_return QStringList{};
+    }
+    co_return text->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QCoro::Task<void> KeychainSecureStorage::writeIndex(QStringList keys)
+{
+    co_await write(kIndexKey, keys.join(QLatin1Char('\n')));
+}
+
+void MemorySecureStorage::check() const
+{
+    if (failing_) {
+        throw Failure(QStringLiteral("Almacén seguro no disponible"));
+    }
+}
+
+QCoro::Task<std::optional<QString>> MemorySecureStorage::read(QString key)
+{
+    check();
+    auto it = values_.find(key);
+    co_return it == values_.end() ? std::nullopt : std::optional<QString>(it->second);
+}
+
+QCoro::Task<void> MemorySecureStorage::write(QString key, QString value)
+{
+    check();
+    values_[key] = value;
+    co_return;
+}
+
+QCoro::Task<void> MemorySecureStorage::remove(QString key)
+{
+    check();
+    values_.erase(key);
+    co_return;
+}
+
+QCoro::Task<void> MemorySecureStorage::clearAll()
+{
+    check();
+    values_.clear();
+    co_return;
+}
+
+}  // namespace plenora::platform

@@ -109,6 +109,12 @@ void ProviderContainer::changed(Entry* e)
     if (dying_) {
         return;
     }
+    if (batchDepth_ > 0) {
+        if (std::find(held_.begin(), held_.end(), e) == held_.end()) {
+            held_.push_back(e);
+        }
+        return;
+    }
     notifyListeners(e);
     const std::vector<Entry*> dependents(e->dependents.begin(), e->dependents.end());
     for (Entry* d : dependents) {
@@ -144,6 +150,20 @@ void ProviderContainer::invalidate(const ProviderBase& p)
     dispose(e);
     create(e);
     changed(e);
+}
+
+void ProviderContainer::endBatch()
+{
+    if (--batchDepth_ > 0) {
+        return;
+    }
+    const auto held = std::move(held_);
+    held_.clear();
+    for (Entry* e : held) {
+        if (e->value) {
+            changed(e);
+        }
+    }
 }
 
 void ProviderContainer::unlisten(std::uint64_t id)

@@ -300,6 +300,21 @@ public:
 
     bool isAlive(const ProviderBase& p) const;
 
+    // Runs fn with change notifications held back; afterwards every changed value notifies once,
+    // so a derived value that reads several of them is rebuilt (and reported) once.
+    template <typename F>
+    void batch(F&& fn)
+    {
+        ++batchDepth_;
+        try {
+            fn();
+        } catch (...) {
+            endBatch();
+            throw;
+        }
+        endBatch();
+    }
+
 private:
     friend class Ref;
     friend class NotifierBase;
@@ -313,12 +328,15 @@ private:
     void changed(detail::Entry* e);
     void rebuild(detail::Entry* e);
     void notifyListeners(detail::Entry* e);
+    void endBatch();
 
     std::map<const ProviderBase*, std::unique_ptr<detail::Entry>> entries_;
     std::map<const ProviderBase*, detail::Creator> overrides_;
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextListenerId_ = 1;
     bool dying_ = false;
+    int batchDepth_ = 0;
+    std::vector<detail::Entry*> held_;  // changes held back by batch(), in order
     QObject guard_;  // owns the connections to listener contexts
 };
 

@@ -171,3 +171,31 @@ TEST_F(ProviderTest, SelfDependencyIsAnError)
 }
 
 }  // namespace
+
+namespace {
+
+class CellNotifier : public Notifier<int> {
+public:
+    int build(Ref&) override { return 0; }
+    void set(int v) { setState(v); }
+};
+const NotifierProvider<CellNotifier> cellA{"cellA"};
+const NotifierProvider<CellNotifier> cellB{"cellB"};
+const Provider<int> sumProvider{"sumProvider", [](Ref& ref) { return ref.watch(cellA) * 10 + ref.watch(cellB); }};
+
+TEST(ProviderBatchTest, ChangesMadeTogetherReachADerivedListenerOnce)
+{
+    ProviderContainer c;
+    std::vector<int> seen;
+    c.listen(sumProvider, nullptr, [&](const int& v) { seen.push_back(v); });
+    c.batch([&] {
+        c.notifier(cellA).set(1);
+        c.notifier(cellB).set(2);
+    });
+    EXPECT_EQ(seen, (std::vector<int>{12}));
+    c.notifier(cellA).set(3);  // outside a batch every change reports
+    c.notifier(cellB).set(4);
+    EXPECT_EQ(seen, (std::vector<int>{12, 32, 34}));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "core/utils/calendar_utils.h"
+
+#include "platform/system/clock.h"
+
+
+namespace plenora {
+
+namespace {
+constexpr qint64 kDaySecs = 24 * 60 * 60;
+}
+
+int CalendarUtils::daysInMonth(int year, int month0)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month0 == 1 && QDate::isLeapYear(year)) {
+        return 29;
+    }
+    return days[((month0 % 12) + 12) % 12];
+}
+
+int CalendarUtils::startOffset(int year, int month0) { return weekdayIndex(QDate(year, month0 + 1, 1)); }
+
+int CalendarUtils::weekdayIndex(const QDate& date) { return date.dayOfWeek() - 1; }
+
+bool CalendarUtils::isToday(int year, int month0, int day)
+{
+    const QDate today = platform::Clock::now().date();
+    return today.year() == year && today.month() == month0 + 1 && today.day() == day;
+}
+
+QDateTime CalendarUtils::localMidnight(const QDate& date) { return date.startOfDay(); }
+
+QDateTime CalendarUtils::weekStart(const QDateTime& date) { return weekStart(date.toLocalTime().date()); }
+
+QDateTime CalendarUtils::weekStart(const QDate& date)
+{
+    return localMidnight(date).addSecs(-(date.dayOfWeek() - 1) * kDaySecs);
+}
+
+QList<QDateTime> CalendarUtils::weekDaysFrom(const QDateTime& date) { return weekDaysFrom(date.toLocalTime().date()); }
+
+QList<QDateTime> CalendarUtils::weekDaysFrom(const QDate& date)
+{
+    const QDateTime w = weekStart(date);
+    QList<QDateTime> days;
+    for (int i = 0; i < 7; ++i) {
+        days.append(w.addSecs(i * kDaySecs));
+    }
+    return days;
+}
+
+QString CalendarUtils::formatShortDate(const QDate& date)
+{
+    static const char* months[12] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                     "jul", "ago", "sep", "oct", "nov", "dic"};
+    return QString::number(date.day()) + QLatin1Char(' ') + QLatin1String(months[date.month() - 1]);
+}
+
+}  // namespace plenora

@@ -50,13 +50,17 @@ typedef struct {
 
 // Copies the project; gives NULL when it is malformed (no module path).
 LUMEN_EXPORT LumenEngineRef LumenEngineCreate(const LumenProject* project);
-// Destroys an engine that no controller took over.
+// Destroys an engine that no controller took over (an engine owned by a controller goes with it).
 LUMEN_EXPORT void LumenEngineDestroy(LumenEngineRef engine);
 
-// Creates a view of width x height physical pixels for the engine and starts it. The controller
-// takes ownership of the engine. Gives NULL when the engine cannot start (module missing, entry
-// missing, entry failed, no root view): the reason is written to the standard error, and the
-// engine is destroyed.
+// Creates a view of width x height physical pixels (on Linux: the toolkit's device-independent
+// pixels) for the engine and starts it: the toolkit application is created on first use, the app
+// module is loaded and its entry runs on the calling (UI) thread (see lumen_app.h; a module whose
+// start-up goes on after its entry returned hands over its root view later). The view stays
+// hidden: showing it is the host's. The controller takes ownership of the engine. Gives NULL
+// when the engine cannot start (module missing, entry missing, entry failed, no root view): the
+// reason is written to the standard error, and the engine is destroyed. An engine can start one
+// controller.
 LUMEN_EXPORT LumenViewControllerRef LumenViewControllerCreate(int width, int height, LumenEngineRef engine);
 LUMEN_EXPORT void LumenViewControllerDestroy(LumenViewControllerRef controller);
 LUMEN_EXPORT LumenEngineRef LumenViewControllerGetEngine(LumenViewControllerRef controller);
@@ -72,16 +76,19 @@ LUMEN_EXPORT int LumenViewControllerHandleTopLevelWindowProc(LumenViewController
 // The native window of the view: an HWND on Windows, the top-level QWidget* on Linux.
 LUMEN_EXPORT void* LumenViewGetNativeWindow(LumenViewRef view);
 
-// Calls callback(user_data) once, on the UI thread, when the app module has handed over its root
-// view and a frame of it has been rendered. Replaces a callback set earlier.
+// Calls callback(user_data) once, on the UI thread and never from inside this call, when the app
+// module has handed over its root view and the next frame of it has been rendered (the engine
+// renders a frame itself when the root view arrives and on every forced redraw, also while the
+// view is hidden). Replaces a callback set earlier; NULL clears it.
 LUMEN_EXPORT void LumenEngineSetNextFrameCallback(LumenEngineRef engine, void (*callback)(void* user_data),
                                                   void* user_data);
-// Re-reads the system fonts.
+// Re-reads the system fonts (after fonts were installed or removed).
 LUMEN_EXPORT void LumenEngineReloadSystemFonts(LumenEngineRef engine);
 
 // --- plugins and messages ---------------------------------------------------------------------
 
-// The registrar under which a plugin named plugin_name registers itself.
+// The registrar under which a plugin named plugin_name registers itself; the same name gives
+// the same registrar. Owned by the engine.
 LUMEN_EXPORT LumenPluginRegistrarRef LumenEngineGetRegistrarForPlugin(LumenEngineRef engine, const char* plugin_name);
 LUMEN_EXPORT LumenMessengerRef LumenPluginRegistrarGetMessenger(LumenPluginRegistrarRef registrar);
 
@@ -93,14 +100,23 @@ typedef void (*LumenMessageCallback)(LumenMessengerRef messenger, const char* ch
                                      void* user_data);
 typedef void (*LumenBinaryReply)(const uint8_t* reply, size_t reply_size, void* user_data);
 
-// Sets (or with NULL clears) the handler of a byte-message channel.
+// Byte-message channels. A channel is a UTF-8 name; one handler per channel. Every call may come
+// from any thread; handlers and replies always run on the UI thread, never from inside the call
+// that caused them. One messenger per engine, shared by the plugins and the app module.
+
+// Sets (or with NULL clears) the handler of a byte-message channel. The handler owns the
+// response handle and answers it exactly once with LumenMessengerSendResponse.
 LUMEN_EXPORT void LumenMessengerSetCallback(LumenMessengerRef messenger, const char* channel,
                                             LumenMessageCallback callback, void* user_data);
-// Sends a message; reply (may be NULL) is called once on the UI thread with the answer, or with
-// (NULL, 0) when no handler listens on the channel.
+// Sends a message (the bytes are copied); reply (may be NULL) is called once on the UI thread with
+// the answer, or with (NULL, 0) when no handler listens on the channel. Gives 1 when the message
+// was taken, 0 for a NULL messenger or channel. When the engine goes away first, reply is
+// never called.
 LUMEN_EXPORT int LumenMessengerSendWithReply(LumenMessengerRef messenger, const char* channel,
                                              const uint8_t* message, size_t message_size, LumenBinaryReply reply,
                                              void* user_data);
+// Answers a message (the bytes are copied). A handle answers once: a second answer, or an answer
+// after the engine went away, is dropped with a line on the standard error.
 LUMEN_EXPORT void LumenMessengerSendResponse(LumenMessengerRef messenger, LumenMessageResponseHandleRef response,
                                              const uint8_t* data, size_t data_size);
 // The engine's messenger (what the app module talks through).
@@ -108,7 +124,8 @@ LUMEN_EXPORT LumenMessengerRef LumenEngineGetMessenger(LumenEngineRef engine);
 
 // --- process services ------------------------------------------------------------------------
 
-// DPI of a monitor (an HMONITOR on Windows; NULL means the primary screen). 96 when unknown.
+// DPI of a monitor (an HMONITOR on Windows, a QScreen* on Linux; NULL means the primary screen).
+// 96 when unknown.
 LUMEN_EXPORT unsigned int LumenGetDpiForMonitor(void* monitor);
 // Re-binds the engine's output streams after the host changed the process's standard streams.
 LUMEN_EXPORT void LumenResyncOutputStreams(void);

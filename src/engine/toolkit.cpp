@@ -1,0 +1,58 @@
+#include "engine/toolkit.h"
+
+#include "engine/paths.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace plenora::lumen {
+
+namespace {
+
+struct State {
+    int users = 0;
+    std::unique_ptr<QApplication> owned;
+    // QApplication keeps references to argc and argv for its whole life.
+    int argc = 0;
+    std::vector<std::string> storage;
+    std::vector<char*> argv;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void Toolkit::acquire(const std::vector<std::string>& arguments)
+{
+    State& s = state();
+    ++s.users;
+    if (QCoreApplication::instance()) {
+        return;
+    }
+    s.storage.clear();
+    const std::string program = executablePath();
+    s.storage.push_back(program.empty() ? std::string("plenora") : program);
+    s.storage.insert(s.storage.end(), arguments.begin(), arguments.end());
+    s.argv.clear();
+    for (std::string& a : s.storage) {
+        s.argv.push_back(a.data());
+    }
+    s.argv.push_back(nullptr);
+    s.argc = static_cast<int>(s.storage.size());
+    s.owned = std::make_unique<QApplication>(s.argc, s.argv.data());
+}
+
+void Toolkit::release()
+{
+    State& s = state();
+    if (s.users > 0 && --s.users == 0) {
+        s.owned.reset();
+    }
+}
+
+}  // namespace plenora::lumen

@@ -1,0 +1,211 @@
+#include "engine/view_controller.h"
+
+#include "engine/toolkit.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <exception>
+
+namespace plenora::lumen {
+
+namespace {
+
+ViewController* controllerOf(void* engine)
+{
+    return engine ? static_cast<Engine*>(engine)->controller() : nullptr;
+}
+
+void setRootViewFromModule(void* engine, void* widget)
+{
+    if (ViewController* controller = controllerOf(engine)) {
+        controller->setRootView(static_cast<QWidget*>(widget));
+    }
+}
+
+void failFromModule(void* engine, const char* reason)
+{
+    if (ViewController* controller = controllerOf(engine)) {
+        controller->fail(reason ? reason : "");
+    }
+}
+
+void moduleSetCallback(LumenMessengerRef messenger, const char* channel, LumenMessageCallback callback,
+                       void* userData)
+{
+    LumenMessengerSetCallback(messenger, channel, callback, userData);
+}
+
+int moduleSendWithReply(LumenMessengerRef messenger, const char* channel, const uint8_t* message, size_t size,
+                        LumenBinaryReply reply, void* userData)
+{
+    return LumenMessengerSendWithReply(messenger, channel, message, size, reply, userData);
+}
+
+void moduleSendResponse(LumenMessengerRef messenger, LumenMessageResponseHandleRef response, const uint8_t* data,
+                        size_t size)
+{
+    LumenMessengerSendResponse(messenger, response, data, size);
+}
+
+}  // namespace
+
+ViewController::ViewController(std::unique_ptr<Engine> engine) : engine_(std::move(engine))
+{
+    engine_->setController(this);
+}
+
+ViewController::~ViewController()
+{
+    delete view_.data();
+    engine_->setController(nullptr);
+    engine_.reset();
+    if (toolkitAcquired_) {
+        Toolkit::release();
+    }
+}
+
+ViewController* ViewController::fromView(LumenViewRef ref)
+{
+    return ref ? reinterpret_cast<ViewHandle*>(ref)->owner : nullptr;
+}
+
+void ViewController::report(const std::string& line)
+{
+    std::fprintf(stderr, "lumen: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+bool ViewController::start(int width, int height)
+{
+    Toolkit::acquire(engine_->arguments());
+    toolkitAcquired_ = true;
+
+    std::string error;
+    if (!module_.load(engine_->modulePath(), engine_->entryPoint(), &error)) {
+        report(error);
+        return false;
+    }
+
+    view_ = new QWidget();
+    view_->setObjectName(QStringLiteral("lumen_view"));
+    auto* layout = new QVBoxLayout(view_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    view_->resize(qMax(width, 1), qMax(height, 1));
+
+    for (const std::string& argument : engine_->arguments()) {
+        argv_.push_back(argument.c_str());
+    }
+    args_.struct_size = sizeof(LumenAppArgs);
+    args_.argc = static_cast<int>(argv_.size());
+    args_.argv = argv_.empty() ? nullptr : argv_.data();
+    args_.engine = engine_.get();
+    args_.set_root_view = &setRootViewFromModule;
+    args_.fail = &failFromModule;
+    args_.messenger = engine_->messenger().handle();
+    args_.messenger_set_callback = &moduleSetCallback;
+    args_.messenger_send_with_reply = &moduleSendWithReply;
+    args_.messenger_send_response = &moduleSendResponse;
+    args_.assets_path = engine_->assetsPath().c_str();
+
+    int result = LUMEN_APP_OK;
+    try {
+        result = module_.entry()(&args_);
+    } catch (const std::exception& e) {
+        report(std::string("the app module's entry failed: ") + e.what());
+        return false;
+    } catch (...) {
+        report("the app module's entry failed");
+        return false;
+    }
+    entryReturned_ = true;
+    if (failed_) {
+        report("the app module failed to start: " + failure_);
+        return false;
+    }
+    if (result == LUMEN_APP_PENDING) {
+        return true;
+    }
+    if (result != LUMEN_APP_OK) {
+        report("the app module's entry failed with code " + std::to_string(result));
+        return false;
+    }
+    if (!root_) {
+        report("the app module handed over no root view");
+        return false;
+    }
+    return true;
+}
+
+void ViewController::setRootView(QWidget* root)
+{
+    if (!root || !view_ || root == root_) {
+        return;
+    }
+    if (root_) {
+        root_->hide();
+        root_->deleteLater();
+    }
+    root_ = root;
+    root->setParent(view_);
+    view_->layout()->addWidget(root);
+    root->show();
+    scheduleFrame();
+}
+
+void ViewController::fail(const std::string& reason)
+{
+    if (!entryReturned_) {
+        failed_ = true;
+        failure_ = reason;
+        return;
+    }
+    report("the app module failed: " + reason);
+    // Queued, so that it also ends an event loop that has not started yet.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+void ViewController::forceRedraw()
+{
+    if (view_) {
+        view_->update();
+    }
+    scheduleFrame();
+}
+
+void ViewController::scheduleFrame()
+{
+    if (!view_ || !root_ || framePending_) {
+        return;
+    }
+    framePending_ = true;
+    QMetaObject::invokeMethod(
+        view_.data(),
+        [this] {
+            framePending_ = false;
+            renderFrame();
+        },
+        Qt::QueuedConnection);
+}
+
+void ViewController::renderFrame()
+{
+    if (!view_ || !root_) {
+        return;
+    }
+    // A hidden widget gets no paint event, so the frame is painted into an image: the root view
+    // is laid out and painted exactly as it will be shown.
+    const qreal ratio = view_->devicePixelRatioF();
+    const QSize size = (QSizeF(view_->size()) * ratio).toSize().expandedTo(QSize(1, 1));
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    view_->render(&frame);
+    engine_->frameRendered();
+}
+
+}  // namespace plenora::lumen

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/app_module.h"
+#include "engine/engine.h"
+#include "engine/lumen_app.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QEventLoop;
+
+namespace plenora::lumen {
+
+// Starts an engine: makes the toolkit application, loads the app module, runs its entry and
+// keeps the view, a hidden top-level widget that holds the module's root view. Renders the
+// view's frames itself, so that a frame exists before anyone shows the view.
+class ViewController {
+public:
+    explicit ViewController(std::unique_ptr<Engine> engine);
+    ~ViewController();
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    LumenViewControllerRef handle() { return reinterpret_cast<LumenViewControllerRef>(this); }
+    static ViewController* from(LumenViewControllerRef ref) { return reinterpret_cast<ViewController*>(ref); }
+    LumenViewRef viewHandle() { return reinterpret_cast<LumenViewRef>(&viewHandle_); }
+    static ViewController* fromView(LumenViewRef ref);
+
+    // Gives false, with the reason written to the standard error, when the engine cannot start.
+    bool start(int width, int height);
+
+    Engine& engine() { return *engine_; }
+    QWidget* view() const { return view_; }
+
+    // Renders a new frame soon (from the event loop); nothing before the root view is there.
+    void forceRedraw();
+
+    // From the app module.
+    void setRootView(QWidget* root);
+    void fail(const std::string& reason);
+
+private:
+    struct ViewHandle {
+        ViewController* owner;
+    };
+
+    void scheduleFrame();
+    void renderFrame();
+    static void report(const std::string& line);
+
+    std::unique_ptr<Engine> engine_;
+    ViewHandle viewHandle_{this};
+    bool toolkitAcquired_ = false;
+    AppModule module_;
+    LumenAppArgs args_{};
+    std::vector<const char*> argv_;
+    QPointer<QWidget> view_;
+    QPointer<QWidget> root_;
+    bool framePending_ = false;
+    bool entryReturned_ = false;
+    bool failed_ = false;
+    std::string failure_;
+};
+
+}  // namespace plenora::lumen

@@ -1,0 +1,108 @@
+// A tiny app module for the engine tests. Its first argument picks what the entry does; the root
+// view it hands over is a label that shows the bytes of every argument in hex and counts its
+// paints, so that a test can see what reached the module and that a frame was painted.
+#include "engine/lumen_app.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+class RootLabel : public QLabel {
+public:
+    explicit RootLabel(const QString& text) : QLabel(text)
+    {
+        setObjectName(QStringLiteral("test_root"));
+        setProperty("paints", 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        setProperty("paints", property("paints").toInt() + 1);
+        QLabel::paintEvent(event);
+    }
+};
+
+QString hexOfArguments(const LumenAppArgs* args)
+{
+    QStringList parts;
+    for (int i = 0; i < args->argc; ++i) {
+        parts << QString::fromLatin1(QByteArray(args->argv[i]).toHex().toUpper());
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+RootLabel* rootFor(const LumenAppArgs* args)
+{
+    auto* root = new RootLabel(hexOfArguments(args));
+    root->setProperty("assets", QString::fromUtf8(args->assets_path ? args->assets_path : ""));
+    return root;
+}
+
+// Answers with the message's bytes reversed.
+void echoReversed(LumenMessengerRef messenger, const char*, const uint8_t* message, size_t size,
+                  LumenMessageResponseHandleRef response, void* userData)
+{
+    const auto* args = static_cast<const LumenAppArgs*>(userData);
+    std::string reversed(reinterpret_cast<const char*>(message), size);
+    std::reverse(reversed.begin(), reversed.end());
+    args->messenger_send_response(messenger, response, reinterpret_cast<const uint8_t*>(reversed.data()),
+                                  reversed.size());
+}
+
+// The engine keeps the args alive while its controller lives; a copy keeps the tests honest.
+LumenAppArgs saved;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int lumen_app_main(const LumenAppArgs* args)
+{
+    const std::string mode = args->argc > 0 ? args->argv[0] : "";
+    saved = *args;
+    if (mode == "root") {
+        args->set_root_view(args->engine, rootFor(args));
+        return LUMEN_APP_OK;
+    }
+    if (mode == "later") {
+        QWidget* root = rootFor(args);
+        QTimer::singleShot(0, [root] { saved.set_root_view(saved.engine, root); });
+        return LUMEN_APP_PENDING;
+    }
+    if (mode == "noview") {
+        return LUMEN_APP_OK;
+    }
+    if (mode == "code") {
+        return 7;
+    }
+    if (mode == "throw") {
+        throw std::runtime_error("boom");
+    }
+    if (mode == "failEarly") {
+        args->fail(args->engine, "setup broke");
+        return LUMEN_APP_PENDING;
+    }
+    if (mode == "failLater") {
+        args->set_root_view(args->engine, rootFor(args));
+        QTimer::singleShot(0, [] { saved.fail(saved.engine, "config broke"); });
+        return LUMEN_APP_PENDING;
+    }
+    if (mode == "echo") {
+        args->messenger_set_callback(args->messenger, "test/echo", &echoReversed, &saved);
+        args->set_root_view(args->engine, rootFor(args));
+        return LUMEN_APP_OK;
+    }
+    return 99;
+}
+
+extern "C" __attribute__((visibility("default"))) int alternate_main(const LumenAppArgs* args)
+{
+    args->set_root_view(args->engine, new RootLabel(QStringLiteral("alternate")));
+    return LUMEN_APP_OK;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace plenora::platform::ui {
+
+// A layout that places its items in a row from left to right and wraps to a new row when the
+// next item would not fit; `spacing` lies between items of a row, `runSpacing` between rows.
+// Items keep their preferred size (capped at the available width).
+class FlowLayout : public QLayout {
+    Q_OBJECT
+public:
+    explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8, int runSpacing = 8);
+    ~FlowLayout() override;
+
+    void setSpacing(int spacing) override { spacing_ = spacing; invalidate(); }
+    int spacing() const override { return spacing_; }
+    void setRunSpacing(int s) { runSpacing_ = s; invalidate(); }
+    int runSpacing() const { return runSpacing_; }
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override;
+
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+    // The rectangles items get within a width (pure placement; used by setGeometry).
+    static QList<QRect> place(const QList<QSize>& sizes, int width, int spacing, int runSpacing);
+
+private:
+    int doLayout(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> items_;
+    int spacing_;
+    int runSpacing_;
+};
+
+}  // namespace plenora::platform::ui

@@ -1,0 +1,78 @@
+#include "platform/ui/font_loader.h"
+
+#include "platform/system/debug_log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace plenora::platform::ui {
+
+namespace {
+QSet<QString>& registeredFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+}  // namespace
+
+QString FontLoader::baseFamily(const QString& family)
+{
+    static const QRegularExpression re(QStringLiteral("^(.*\\S)\\s+\\d+(\\.\\d+)?pt$"));
+    const auto m = re.match(family);
+    return m.hasMatch() ? m.captured(1) : family;
+}
+
+void FontLoader::aliasOpticalSizeFamilies()
+{
+    const QStringList families = QFontDatabase::families();
+    const QSet<QString> known(families.begin(), families.end());
+    for (const QString& family : families) {
+        const QString base = baseFamily(family);
+        if (base != family && !known.contains(base) && !QFont::substitutes(base).contains(family)) {
+            QFont::insertSubstitution(base, family);
+        }
+    }
+}
+
+QStringList FontLoader::registerFolder(const QString& folder)
+{
+    QStringList families;
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.woff2"), QStringLiteral("*.woff"),
+                                             QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
+                                            QDir::Files, QDir::Name);
+    if (files.isEmpty()) {
+        debugLog(QStringLiteral("Sin tipografías en ") + folder);
+    }
+    for (const QString& name : files) {
+        const QString path = QFileInfo(dir.filePath(name)).canonicalFilePath();
+        if (registeredFiles().contains(path)) {
+            continue;
+        }
+        const int id = QFontDatabase::addApplicationFont(path);
+        if (id < 0) {
+            debugLog(QStringLiteral("No se pudo cargar la tipografía ") + path);
+            continue;
+        }
+        registeredFiles().insert(path);
+        for (const QString& f : QFontDatabase::applicationFontFamilies(id)) {
+            if (!families.contains(f)) {
+                families.append(f);
+            }
+        }
+    }
+    aliasOpticalSizeFamilies();
+    return families;
+}
+
+QString FontLoader::defaultFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/lumen_assets/fonts"));
+}
+
+}  // namespace plenora::platform::ui

@@ -1,0 +1,143 @@
+#include "platform/ui/icon_loader.h"
+
+#include "platform/system/debug_log.h"
+
+#include <QCache>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMutex>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace plenora::platform::ui {
+
+namespace {
+
+QString& folderRef()
+{
+    static QString f;
+    return f;
+}
+
+QString styleName(IconStyle s)
+{
+    switch (s) {
+    case IconStyle::outlined: return QStringLiteral("outlined");
+    case IconStyle::sharp: return QStringLiteral("sharp");
+    case IconStyle::rounded: break;
+    }
+    return QStringLiteral("rounded");
+}
+
+bool validName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[a-z0-9_]+(-fill)?$"));
+    return re.match(name).hasMatch();
+}
+
+QString pathOf(const QString& name, IconStyle style)
+{
+    return QDir(IconLoader::folder()).filePath(styleName(style) + QLatin1Char('/') + name + QStringLiteral(".svg"));
+}
+
+// The icon's shape as an alpha mask at a pixel size.
+QImage mask(const QString& name, IconStyle style, int px)
+{
+    static QCache<QString, QImage> cache(256);
+    static QSet<QString> reported;
+    const QString key = styleName(style) + QLatin1Char('/') + name + QLatin1Char('@') + QString::number(px);
+    if (QImage* hit = cache.object(key)) {
+        return *hit;
+    }
+    const QString path = validName(name) ? pathOf(name, style) : QString();
+    QSvgRenderer renderer;
+    if (path.isEmpty() || !QFile::exists(path) || !renderer.load(path)) {
+        const QString what = styleName(style) + QLatin1Char('/') + name;
+        if (!reported.contains(what)) {
+            reported.insert(what);
+            debugLog(QStringLiteral("Icono no encontrado: ") + what);
+        }
+        return {};
+    }
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(0, 0, px, px));
+    }
+    cache.insert(key, new QImage(image));
+    return image;
+}
+
+}  // namespace
+
+void IconLoader::setFolder(const QString& folder)
+{
+    folderRef() = folder;
+}
+
+QString IconLoader::folder()
+{
+    if (folderRef().isEmpty()) {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/lumen_assets/icons"));
+    }
+    return folderRef();
+}
+
+bool IconLoader::exists(const QString& name, IconStyle style)
+{
+    return validName(name) && QFile::exists(pathOf(name, style));
+}
+
+QPixmap IconLoader::pixmap(const QString& name, const QColor& color, double size, qreal dpr, IconStyle style)
+{
+    const int px = std::max(1, static_cast<int>(std::lround(size * dpr)));
+    QImage m = mask(name, style, px);
+    if (m.isNull()) {
+        return {};
+    }
+    QPainter p(&m);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(m.rect(), color);
+    p.end();
+    m.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(m);
+}
+
+QIcon IconLoader::icon(const QString& name, const QColor& color, double size, IconStyle style)
+{
+    QIcon icon;
+    for (qreal dpr : {1.0, 2.0}) {
+        const QPixmap p = pixmap(name, color, size, dpr, style);
+        if (!p.isNull()) {
+            icon.addPixmap(p);
+        }
+    }
+    return icon;
+}
+
+void IconLoader::paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color, IconStyle style)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double scale = std::hypot(painter.worldTransform().m11(), painter.worldTransform().m12());
+    const double side = std::min(rect.width(), rect.height());
+    const QPixmap p = pixmap(name, color, side, dpr * (scale > 0 ? scale : 1.0), style);
+    if (p.isNull()) {
+        return;
+    }
+    const QRectF target(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, p, QRectF(p.rect()));
+    painter.restore();
+}
+
+}  // namespace plenora::platform::ui

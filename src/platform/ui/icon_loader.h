@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace plenora::platform::ui {
+
+enum class IconStyle { rounded, outlined, sharp };
+
+// Material Symbols icons by name ("arrow_back", "home"), drawn in a colour at a size in logical
+// pixels. The icons are the SVG files of data/lumen_assets/icons/<style>/<name>.svg; an unknown
+// name gives an empty picture and one debug line.
+class IconLoader {
+public:
+    // The folder that holds the <style> folders; by default data/lumen_assets/icons beside the
+    // running program.
+    static void setFolder(const QString& folder);
+    static QString folder();
+
+    static bool exists(const QString& name, IconStyle style = IconStyle::rounded);
+    // The icon drawn at size × dpr device pixels.
+    static QPixmap pixmap(const QString& name, const QColor& color, double size, qreal dpr = 1.0,
+                          IconStyle style = IconStyle::rounded);
+    // The icon with pictures for 1× and 2× screens.
+    static QIcon icon(const QString& name, const QColor& color, double size, IconStyle style = IconStyle::rounded);
+    // Draws the icon into rect at the painter's resolution.
+    static void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
+                      IconStyle style = IconStyle::rounded);
+};
+
+}  // namespace plenora::platform::ui

@@ -1,0 +1,178 @@
+#include "platform/ui/modal_overlay.h"
+
+#include "platform/ui/brightness.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPromise>
+
+namespace plenora::platform::ui {
+
+ModalOverlay::ModalOverlay(QWidget* context)
+    : QWidget(context ? context->window() : nullptr), window_(context ? context->window() : nullptr),
+      promise_(std::make_unique<QPromise<ModalResult>>())
+{
+    setObjectName(QStringLiteral("plenoraModal"));
+    promise_->start();
+    future_ = promise_->future();
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    if (window_) {
+        window_->installEventFilter(this);
+        setGeometry(window_->rect());
+    }
+    hide();
+}
+
+ModalOverlay::~ModalOverlay()
+{
+    if (!finished_) {
+        finished_ = true;
+        promise_->addResult(ModalResult{});
+        promise_->finish();
+    }
+}
+
+ModalOverlay* ModalOverlay::of(const QWidget* inside)
+{
+    for (const QWidget* w = inside; w; w = w->parentWidget()) {
+        if (auto* m = qobject_cast<ModalOverlay*>(const_cast<QWidget*>(w))) {
+            return m;
+        }
+    }
+    return nullptr;
+}
+
+void ModalOverlay::open()
+{
+    previousFocus_ = QApplication::focusWidget();
+    if (window_) {
+        setGeometry(window_->rect());
+    }
+    layoutPanel();
+    show();
+    raise();
+    // Focus the first field of the panel, else the layer itself (for Escape).
+    QWidget* first = nullptr;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            first = w;
+            break;
+        }
+    }
+    if (first) {
+        first->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ModalOverlay::finish(ModalResult result)
+{
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    promise_->addResult(result);
+    promise_->finish();
+    emit finished(result.value_or(QVariant()), !result.has_value());
+    hide();
+    if (previousFocus_) {
+        previousFocus_->setFocus(Qt::OtherFocusReason);
+    }
+    deleteLater();
+}
+
+void ModalOverlay::setScrimOpacity(double o)
+{
+    scrimOpacity_ = o;
+    update();
+}
+
+bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        setGeometry(window_->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutPanel();
+}
+
+void ModalOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // Black at 54 %.
+    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(138 * scrimOpacity_)));
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!panelArea().contains(event->position().toPoint()) && dismissible_) {
+        dismiss();
+    }
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && dismissible_) {
+        event->accept();
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ModalOverlay::focusNextPrevChild(bool next)
+{
+    // Keep the focus inside the layer.
+    QList<QWidget*> chain;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            chain.append(w);
+        }
+    }
+    if (chain.isEmpty()) {
+        return true;
+    }
+    int i = static_cast<int>(chain.indexOf(QApplication::focusWidget()));
+    i = i < 0 ? 0 : (i + (next ? 1 : -1) + static_cast<int>(chain.size())) % static_cast<int>(chain.size());
+    chain[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+SurfacePanel::SurfacePanel(QWidget* parent, double topRadius, double bottomRadius)
+    : QWidget(parent), top_(topRadius), bottom_(bottomRadius)
+{
+    setObjectName(QStringLiteral("plenoraSurface"));
+}
+
+void SurfacePanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    QPainterPath path;
+    const double t = std::min({top_, r.width() / 2, r.height() / 2});
+    const double b = std::min({bottom_, r.width() / 2, r.height() / 2});
+    path.moveTo(r.left(), r.top() + t);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * t, 2 * t), 180, -90);
+    path.lineTo(r.right() - t, r.top());
+    path.arcTo(QRectF(r.right() - 2 * t, r.top(), 2 * t, 2 * t), 90, -90);
+    path.lineTo(r.right(), r.bottom() - b);
+    path.arcTo(QRectF(r.right() - 2 * b, r.bottom() - 2 * b, 2 * b, 2 * b), 0, -90);
+    path.lineTo(r.left() + b, r.bottom());
+    path.arcTo(QRectF(r.left(), r.bottom() - 2 * b, 2 * b, 2 * b), 270, -90);
+    path.closeSubpath();
+    p.fillPath(path, palette().color(QPalette::Base));
+}
+
+}  // namespace plenora::platform::ui

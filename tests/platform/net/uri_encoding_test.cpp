@@ -65,9 +65,10 @@ TEST(UriEncodingTest, EncodedPartsReachTheServerUnchanged)
         SCOPED_TRACE(text.toStdString());
         server.clearRequests();
         const QString encoded = encodeUriComponent(text);
+        server.on("GET", "/api/rest_v1/page/summary/" + text, FakeHttpReply::text("found"));
         const QUrl url = QueryBuilder().add("q", text).addEncoded("langpair=en|es").applyTo(
             server.url("/api/rest_v1/page/summary/" + encoded));
-        await(client.get(url));
+        EXPECT_EQ(await(client.get(url)).body, "found");  // the route matched the decoded path
 
         ASSERT_EQ(server.requestCount(), 1);
         const FakeHttpRequest seen = server.requests().at(0);

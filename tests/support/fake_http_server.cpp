@@ -150,6 +150,12 @@ struct FakeHttpServer::State {
             if (!handler) {
                 handler = routes.value(routeKey(r.method, r.path));
             }
+            if (!handler && r.method == "HEAD") {  // answered like GET, without the body
+                handler = routes.value(routeKey("GET", QString::fromLatin1(rawPath)));
+                if (!handler) {
+                    handler = routes.value(routeKey("GET", r.path));
+                }
+            }
         }
         const FakeHttpReply reply = handler ? handler(r) : FakeHttpReply::text("not found", 404);
 

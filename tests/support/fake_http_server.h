@@ -75,7 +75,8 @@ enum class FakeHttpTls {
 //   EXPECT_EQ(server.requests().at(0).param("select"), "*");
 //
 // Each method and path has one reply (a later on() replaces it); the path matches as sent or
-// decoded, without the query. Anything else gets 404 "not found". Every request is logged in
+// decoded, without the query; HEAD falls back to the GET reply. Anything else gets 404
+// "not found". Every request is logged in
 // arrival order, before its reply is made. Delays end early when the server stops.
 class FakeHttpServer {
 public:

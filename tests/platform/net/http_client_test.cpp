@@ -62,6 +62,10 @@ TEST(HttpClientTest, MethodsCarryHeadersAndBodiesBothWays)
          [](HttpClient& c, QUrl u, HttpHeaders h, QByteArray b) {
              return c.send({"DELETE", u, h, b});
          }},
+        {"head, answered by the GET route", "HEAD", {},
+         [](HttpClient& c, QUrl u, HttpHeaders h, QByteArray) {
+             return c.send({"HEAD", u, h, {}});
+         }},
         {"generic send", "PATCH", binary,
          [](HttpClient& c, QUrl u, HttpHeaders h, QByteArray b) {
              return c.send({"PATCH", u, h, b});

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "features/auth/auth_state.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace plenora {
+
+// The sign-in mode kept across restarts in the preference store ("auth_mode", "google_email",
+// "google_user_id"), and the one-shot initial state made from it before the container exists.
+class AuthBootstrap {
+public:
+    static QCoro::Task<void> load();
+    static QCoro::Task<void> saveGuest();
+    static QCoro::Task<void> saveGoogle(QString email, QString googleUserId);
+    static QCoro::Task<void> clear();
+
+    // Takes the initial state out of its slot (the first AuthNotifier build does).
+    static std::optional<AppAuthState> takeInitialState();
+    // Tests: empties the slot.
+    static void resetForTesting();
+};
+
+}  // namespace plenora

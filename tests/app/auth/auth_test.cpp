@@ -1,0 +1,92 @@
+#include "features/auth/auth_bootstrap.h"
+#include "features/auth/auth_notifier.h"
+#include "platform/store/preference_store.h"
+#include "support/await.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace plenora;
+using platform::PreferenceStore;
+using platform::ProviderContainer;
+
+namespace {
+
+class AuthTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
+        AuthBootstrap::resetForTesting();
+    }
+    void TearDown() override
+    {
+        PreferenceStore::setSharedPathForTesting({});
+        AuthBootstrap::resetForTesting();
+    }
+    PreferenceStore& prefs() { return PreferenceStore::shared(); }
+    test::TempDir dir;
+};
+
+TEST_F(AuthTest, RestoredModesTable)
+{
+    struct Case {
+        const char* mode;
+        const char* email;
+        const char* googleId;
+        bool authenticated;
+        const char* userId;  // as currentUserIdProvider gives it
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false, "local-guest-user"},
+        {"guest", nullptr, nullptr, true, "local-guest-user"},
+        {"google", "ana@example.com", "1234", true, "google-1234"},
+        {"google", "ana@example.com", nullptr, true, "google-ana@example.com"},
+        {"google", "", "1234", false, "local-guest-user"},
+        {"google", nullptr, "1234", false, "local-guest-user"},
+        {"cloud", nullptr, nullptr, false, "local-guest-user"},
+    };
+    for (const Case& c : cases) {
+        prefs().clear();
+        if (c.mode) prefs().setString(QStringLiteral("auth_mode"), QString::fromLatin1(c.mode));
+        if (c.email) prefs().setString(QStringLiteral("google_email"), QString::fromLatin1(c.email));
+        if (c.googleId) prefs().setString(QStringLiteral("google_user_id"), QString::fromLatin1(c.googleId));
+        test::await(AuthBootstrap::load());
+        ProviderContainer container;
+        const AppAuthState& s = container.read(authProvider);
+        EXPECT_EQ(s.isAuthenticated(), c.authenticated) << (c.mode ? c.mode : "none");
+        EXPECT_EQ(container.read(currentUserIdProvider), QString::fromLatin1(c.userId));
+        if (c.email && *c.email && c.authenticated) {
+            EXPECT_EQ(s.displayName, QString::fromLatin1(c.email));
+            EXPECT_FALSE(s.localMode);
+        }
+    }
+}
+
+TEST_F(AuthTest, TheRestoredStateIsTakenOnceAndGuestModeIsStored)
+{
+    prefs().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
+    test::await(AuthBootstrap::load());
+    {
+        ProviderContainer first;
+        EXPECT_TRUE(first.read(authProvider).localMode);
+    }
+    ProviderContainer second;  // the slot is empty now
+    EXPECT_FALSE(second.read(authProvider).isAuthenticated());
+
+    prefs().setString(QStringLiteral("google_email"), QStringLiteral("x@y.z"));
+    std::vector<QString> ids;
+    second.listen(currentUserIdProvider, nullptr, [&](const QString& id) { ids.push_back(id); });
+    test::await(second.notifier(authProvider).continueAsGuest());
+    EXPECT_EQ(second.read(authProvider), AppAuthState::guest());
+    EXPECT_EQ(prefs().getString(QStringLiteral("auth_mode")), QStringLiteral("guest"));
+    EXPECT_FALSE(prefs().containsKey(QStringLiteral("google_email")));
+    EXPECT_TRUE(ids.empty());  // signed out and guest share the id: nothing rebuilt
+    second.notifier(authProvider).setAuthState(AppAuthState::google(QStringLiteral("9"), QStringLiteral("g@x"), {}));
+    EXPECT_EQ(ids, std::vector<QString>{QStringLiteral("google-9")});
+    test::await(second.notifier(authProvider).signOut());
+    EXPECT_FALSE(prefs().containsKey(QStringLiteral("auth_mode")));
+    EXPECT_EQ(second.read(currentUserIdProvider), QStringLiteral("local-guest-user"));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "data/app_database.h"
+
+#include "platform/system/failure.h"
+#include "platform/system/folders.h"
+
+#include <QDir>
+
+namespace plenora {
+
+namespace {
+
+using platform::sql::Migrator;
+
+// The tables that get the three secondary indexes, in index order (game_sessions before
+// flashcards).
+const char* const kIndexedTables[] = {"habits",         "habit_logs",   "goals",          "calendar_events",
+                                      "daily_plans",    "budget_entries", "canvas_pages", "meal_plans",
+                                      "study_sessions", "game_sessions", "flashcards",    "puzzle_progress_table"};
+
+void createIndexesWith(Migrator& m)
+{
+    for (const QString& statement : AppDatabase::indexStatements()) {
+        m.issue(statement);
+    }
+}
+
+}  // namespace
+
+QString defaultDatabasePath()
+{
+    const QString documents = platform::Folders::documents();
+    if (documents.isEmpty()) {
+        throw Failure(QStringLiteral("No se pudo determinar la carpeta Documentos"));
+    }
+    return QDir(documents).filePath(QStringLiteral("plenora.sqlite"));
+}
+
+AppDatabase::AppDatabase() : AppDatabase(PathResolver(&defaultDatabasePath)) {}
+
+AppDatabase::AppDatabase(const QString& path) : AppDatabase(PathResolver([path] { return path; })) {}
+
+AppDatabase::AppDatabase(PathResolver path) : GeneratedAppDatabase(std::move(path)) {}
+
+AppDatabase::~AppDatabase()
+{
+    // migration() runs on the worker and uses this object: finish it before going away.
+    shutdown();
+}
+
+QStringList AppDatabase::indexStatements()
+{
+    QStringList out;
+    for (const char* t : kIndexedTables) {
+        const QString table = QString::fromLatin1(t);
+        for (const char* column : {"user_id", "updated_at", "sync_status"}) {
+            const QString c = QString::fromLatin1(column);
+            out.append(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1 (%2)").arg(table, c));
+        }
+    }
+    return out;
+}
+
+platform::sql::MigrationStrategy AppDatabase::migration() const
+{
+    platform::sql::MigrationStrategy s;
+    s.onCreate = [](Migrator& m) {
+        m.createAll();
+        createIndexesWith(m);
+    };
+    s.onUpgrade = [this](Migrator& m, int from, int /*to*/) {
+        // Every step can run again on a file where an earlier attempt stopped half-way.
+        if (from < 2) {
+            m.createTable(mealPlans());
+            m.createTable(studySessions());
+            m.createTable(gameSessions());
+            m.createTable(puzzleProgressTable());
+            m.createTable(syncQueue());
+            m.createTable(userSettings());
+        }
+        if (from < 3) {
+            const DailyPlansTable& t = dailyPlans();
+            for (const auto& column : {t.skincareAm().definition(), t.skincarePm().definition(),
+                                       t.hydrationGlasses().definition(), t.gratitudeJson().definition(),
+                                       t.brainDump().definition()}) {
+                m.addColumn(t, column);
+            }
+        }
+        if (from < 4) {
+            m.createTable(flashcards());
+        }
+        if (from < 5) {
+            const BudgetEntriesTable& t = budgetEntries();
+            for (const auto& column :
+                 {t.entryDate().definition(), t.dueDate().definition(), t.cutOffDate().definition(),
+                  t.budgetedAmount().definition(), t.paidAmount().definition(), t.isPaid().definition(),
+                  t.goalTarget().definition(), t.savedTotal().definition(), t.sortOrder().definition()}) {
+                m.addColumn(t, column);
+            }
+        }
+        createIndexesWith(m);
+    };
+    return s;
+}
+
+QCoro::Task<void> AppDatabase::createIndexes()
+{
+    for (const QString& statement : indexStatements()) {
+        co_await customStatement(statement);
+    }
+}
+
+}  // namespace plenora

@@ -1,0 +1,238 @@
+#include "platform/sql/connection.h"
+
+#include "platform/sql/sqlite_error.h"
+
+#include <sqlite3.h>
+
+namespace plenora::platform::sql {
+
+namespace {
+
+constexpr int kCacheLimit = 128;
+
+QString quoted(const QString& identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Resets the statement when it goes out of scope, so a cached one is ready for its next use.
+struct ResetGuard {
+    sqlite3_stmt* stmt;
+    ~ResetGuard()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+QString shortSql(const QString& sql) { return sql.size() > 200 ? sql.left(200) + QStringLiteral("…") : sql; }
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::open(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        SqliteError error = SqliteError::fromConnection(db, rc, QStringLiteral("al abrir «%1»").arg(path));
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        throw SqliteError(SQLITE_READONLY,
+                          QStringLiteral("No se puede escribir en la base de datos «%1»: el archivo es de solo lectura")
+                              .arg(path));
+    }
+    return std::unique_ptr<Connection>(new Connection(db, path));
+}
+
+std::unique_ptr<Connection> Connection::openInMemory()
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        SqliteError error = SqliteError::fromConnection(db, rc, QStringLiteral("al abrir una base en memoria"));
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return std::unique_ptr<Connection>(new Connection(db, QStringLiteral(":memory:")));
+}
+
+Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+
+Connection::~Connection()
+{
+    for (sqlite3_stmt* s : std::as_const(cache_)) {
+        sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(db_);
+}
+
+void Connection::execute(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+        throw SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(sql)));
+    }
+}
+
+sqlite3_stmt* Connection::prepared(const QString& sql)
+{
+    if (sqlite3_stmt* s = cache_.value(sql, nullptr)) {
+        return s;
+    }
+    if (cache_.size() >= kCacheLimit) {
+        for (sqlite3_stmt* s : std::as_const(cache_)) {
+            sqlite3_finalize(s);
+        }
+        cache_.clear();
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        throw SqliteError::fromConnection(db_, rc, QStringLiteral("al preparar «%1»").arg(shortSql(sql)));
+    }
+    if (!stmt) {
+        throw SqliteError(SQLITE_MISUSE, QStringLiteral("La sentencia «%1» está vacía").arg(shortSql(sql)));
+    }
+    if (tail && *tail) {
+        // Trailing whitespace or a semicolon is fine; a second statement is not.
+        for (const char* p = tail; *p; ++p) {
+            if (*p != ' ' && *p != '\n' && *p != '\t' && *p != '\r' && *p != ';') {
+                sqlite3_finalize(stmt);
+                throw SqliteError(SQLITE_MISUSE,
+                                  QStringLiteral("«%1» contiene más de una sentencia").arg(shortSql(sql)));
+            }
+        }
+    }
+    cache_.insert(sql, stmt);
+    return stmt;
+}
+
+void Connection::bindAll(sqlite3_stmt* stmt, const SqlStatement& statement)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != int(statement.args.size())) {
+        throw SqliteError(SQLITE_RANGE, QStringLiteral("«%1» espera %2 argumentos y recibió %3")
+                                            .arg(shortSql(statement.sql))
+                                            .arg(expected)
+                                            .arg(statement.args.size()));
+    }
+    for (int i = 0; i < expected; ++i) {
+        const SqlValue& v = statement.args[size_t(i)];
+        int rc = SQLITE_OK;
+        if (const auto* n = std::get_if<qint64>(&v)) {
+            rc = sqlite3_bind_int64(stmt, i + 1, *n);
+        } else if (const auto* d = std::get_if<double>(&v)) {
+            rc = sqlite3_bind_double(stmt, i + 1, *d);
+        } else if (const auto* t = std::get_if<QString>(&v)) {
+            const QByteArray bytes = t->toUtf8();
+            rc = sqlite3_bind_text64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        } else {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        }
+        if (rc != SQLITE_OK) {
+            throw SqliteError::fromConnection(db_, rc, QStringLiteral("al enlazar los argumentos"));
+        }
+    }
+}
+
+ResultSet Connection::select(const SqlStatement& statement)
+{
+    sqlite3_stmt* stmt = prepared(statement.sql);
+    ResetGuard guard{stmt};
+    bindAll(stmt, statement);
+    const int columns = sqlite3_column_count(stmt);
+    QStringList names;
+    names.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    }
+    ResultSet result(std::move(names));
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) {
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            throw SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(statement.sql)));
+        }
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                result.append(qint64(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                result.append(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_NULL:
+                result.append(std::monostate{});
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                result.append(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+                break;
+            }
+            }
+        }
+        result.endRow();
+    }
+    return result;
+}
+
+WriteResult Connection::write(const SqlStatement& statement)
+{
+    sqlite3_stmt* stmt = prepared(statement.sql);
+    ResetGuard guard{stmt};
+    bindAll(stmt, statement);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        throw SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(statement.sql)));
+    }
+    return WriteResult{sqlite3_changes64(db_), sqlite3_last_insert_rowid(db_)};
+}
+
+int Connection::userVersion()
+{
+    const ResultSet r = select({QStringLiteral("PRAGMA user_version;"), {}});
+    if (r.isEmpty()) {
+        return 0;
+    }
+    const auto* v = std::get_if<qint64>(&r.at(0, 0));
+    return v ? int(*v) : 0;
+}
+
+void Connection::setUserVersion(int version)
+{
+    // PRAGMA takes no bound arguments; the version is a number of our own.
+    execute(QStringLiteral("PRAGMA user_version = %1;").arg(version));
+}
+
+bool Connection::hasColumn(const QString& table, const QString& column)
+{
+    const ResultSet r = select({QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)), {}});
+    const int name = r.indexOf(QStringLiteral("name"));
+    for (int i = 0; i < r.rowCount(); ++i) {
+        if (const auto* n = std::get_if<QString>(&r.at(i, name)); n && n->compare(column, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace plenora::platform::sql

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/sql/result_set.h"
+#include "platform/sql/sql_statement.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace plenora::platform::sql {
+
+// One open SQLite connection (RAII). Not thread-safe: the worker that owns it is the only user.
+// Prepared statements are kept by their SQL text and reused.
+class Connection {
+public:
+    // Opens (creating when absent) the file at path for reading and writing. Fails with
+    // SqliteError; a file that can only be opened for reading is refused.
+    static std::unique_ptr<Connection> open(const QString& path);
+    // A private in-memory database.
+    static std::unique_ptr<Connection> openInMemory();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs one statement without arguments or results.
+    void execute(const QString& sql);
+    ResultSet select(const SqlStatement& statement);
+    WriteResult write(const SqlStatement& statement);
+
+    int userVersion();
+    void setUserVersion(int version);
+    bool hasColumn(const QString& table, const QString& column);
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+
+private:
+    Connection(sqlite3* db, QString path);
+    sqlite3_stmt* prepared(const QString& sql);
+    void bindAll(sqlite3_stmt* stmt, const SqlStatement& statement);
+
+    sqlite3* db_;
+    QString path_;
+    QHash<QString, sqlite3_stmt*> cache_;
+};
+
+}  // namespace plenora::platform::sql

@@ -1,0 +1,252 @@
+#include "platform/sql/database.h"
+
+#include "platform/system/failure.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace plenora::platform::sql {
+
+Database::Database(PathResolver path, QObject* parent)
+    : QObject(parent), path_(std::move(path)), worker_([this] { return open(); })
+{
+}
+
+Database::~Database() { shutdown(); }
+
+void Database::shutdown()
+{
+    // Completes the statements already queued; the connection closes with the thread.
+    worker_.close().waitForFinished();
+}
+
+std::unique_ptr<Connection> Database::open()
+{
+    const QString path = path_();
+    if (path.isEmpty()) {
+        throw Failure(QStringLiteral("No se encontró la carpeta de la base de datos"));
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw Failure(QStringLiteral("No se pudo crear la carpeta «%1»").arg(folder));
+    }
+    std::unique_ptr<Connection> c = Connection::open(QFileInfo(path).absoluteFilePath());
+    // The first read of the file: a file that is not a database fails here.
+    c->select({QStringLiteral("PRAGMA journal_mode=WAL;"), {}});
+    const int stored = c->userVersion();
+    const int target = schemaVersion();
+    if (stored != target) {
+        const MigrationStrategy strategy = migration();
+        Migrator migrator(*c, allTables());
+        if (stored == 0) {
+            strategy.onCreate(migrator);
+        } else {
+            strategy.onUpgrade(migrator, stored, target);
+        }
+        // Only after every step has run, so a failed step is tried again at the next start.
+        c->setUserVersion(target);
+    }
+    return c;
+}
+
+QCoro::Task<void> Database::close() { co_await worker_.close(); }
+
+QFuture<std::shared_ptr<const ResultSet>> Database::selectOnWorker(const SqlStatement& statement)
+{
+    return worker_.submit([statement](Connection& c) -> std::shared_ptr<const ResultSet> {
+        return std::make_shared<const ResultSet>(c.select(statement));
+    });
+}
+
+QCoro::Task<qint64> Database::write(SqlStatement statement, QString table, bool notifyAlways, bool wantRowId)
+{
+    QPointer<Database> self(this);
+    QFuture<WriteResult> done =
+        worker_.submit([statement = std::move(statement)](Connection& c) { return c.write(statement); });
+    const WriteResult result = co_await done;
+    if (self && (notifyAlways || result.changes > 0)) {
+        self->notifyUpdates({table});
+    }
+    co_return wantRowId ? result.lastInsertRowId : result.changes;
+}
+
+QCoro::Task<ResultSet> Database::customSelect(QString sql, std::vector<BindValue> args)
+{
+    SqlStatement statement{std::move(sql), {}};
+    for (const BindValue& a : args) {
+        statement.args.push_back(toSqlValue(a));
+    }
+    const std::shared_ptr<const ResultSet> rows = co_await selectOnWorker(statement);
+    co_return *rows;
+}
+
+QCoro::Task<qint64> Database::customStatement(QString sql, std::vector<BindValue> args, QSet<QString> updates)
+{
+    SqlStatement statement{std::move(sql), {}};
+    for (const BindValue& a : args) {
+        statement.args.push_back(toSqlValue(a));
+    }
+    QPointer<Database> self(this);
+    QFuture<WriteResult> done =
+        worker_.submit([statement = std::move(statement)](Connection& c) { return c.write(statement); });
+    const WriteResult result = co_await done;
+    if (self && !updates.isEmpty()) {
+        self->notifyUpdates(updates);
+    }
+    co_return result.changes;
+}
+
+void Database::notifyUpdates(const QSet<QString>& tables)
+{
+    // A copy: a listener may create or drop live queries while it is told.
+    const std::vector<LiveQueryBase*> queries = liveQueries_;
+    std::vector<QPointer<LiveQueryBase>> alive;
+    alive.reserve(queries.size());
+    for (LiveQueryBase* q : queries) {
+        if (q->tables().intersects(tables)) {
+            alive.emplace_back(q);
+        }
+    }
+    for (const QPointer<LiveQueryBase>& q : alive) {
+        if (q) {
+            q->invalidate();
+        }
+    }
+}
+
+namespace detail {
+
+void writeInsert(SqlWriter& w, const Table& table, const ColumnMap& columns)
+{
+    w.text(QStringLiteral("INSERT INTO ") + quoteIdentifier(table.entityName()));
+    if (columns.isEmpty()) {
+        w.text(QLatin1StringView(" DEFAULT VALUES"));
+        return;
+    }
+    QString names;
+    for (const auto& [name, value] : columns.entries()) {
+        if (!names.isEmpty()) {
+            names += QStringLiteral(", ");
+        }
+        names += quoteIdentifier(name);
+    }
+    w.text(QStringLiteral(" (") + names + QStringLiteral(") VALUES ("));
+    bool first = true;
+    for (const auto& [name, value] : columns.entries()) {
+        if (!first) {
+            w.text(QLatin1StringView(", "));
+        }
+        first = false;
+        w.value(value);
+    }
+    w.text(QLatin1StringView(")"));
+}
+
+void writeUpsertTail(SqlWriter& w, const Table& table, const Table& excluded, const ColumnMap& columns)
+{
+    const auto key = table.primaryKey();
+    QString target;
+    for (const ColumnDefinition* k : key) {
+        if (!target.isEmpty()) {
+            target += QStringLiteral(", ");
+        }
+        target += quoteIdentifier(k->name());
+    }
+    QString sets;
+    for (const auto& [name, value] : columns.entries()) {
+        bool isKey = false;
+        for (const ColumnDefinition* k : key) {
+            isKey = isKey || k->name() == name;
+        }
+        const ColumnDefinition* proposed = excluded.columnNamed(name);
+        if (isKey || !proposed) {
+            continue;
+        }
+        if (!sets.isEmpty()) {
+            sets += QStringLiteral(", ");
+        }
+        sets += quoteIdentifier(name) + QStringLiteral(" = ") + proposed->qualifiedName();
+    }
+    w.text(QStringLiteral(" ON CONFLICT(") + target + QLatin1Char(')'));
+    w.text(sets.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + sets);
+}
+
+SqlStatement updateStatement(const Table& table, const ColumnMap& columns, const Expr& where)
+{
+    SqlWriter w;
+    w.text(QStringLiteral("UPDATE ") + quoteIdentifier(table.entityName()) + QStringLiteral(" SET "));
+    bool first = true;
+    for (const auto& [name, value] : columns.entries()) {
+        if (!first) {
+            w.text(QLatin1StringView(", "));
+        }
+        first = false;
+        w.text(quoteIdentifier(name) + QStringLiteral(" = "));
+        w.value(value);
+    }
+    if (!where.isEmpty()) {
+        w.text(QLatin1StringView(" WHERE "));
+        where.writeInto(w);
+    }
+    return w.take();
+}
+
+SqlStatement deleteStatement(const Table& table, const Expr& where)
+{
+    SqlWriter w;
+    w.text(QStringLiteral("DELETE FROM ") + quoteIdentifier(table.entityName()));
+    if (!where.isEmpty()) {
+        w.text(QLatin1StringView(" WHERE "));
+        where.writeInto(w);
+    }
+    return w.take();
+}
+
+void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std::vector<OrderingTerm>& order,
+                 std::optional<qint64> limit)
+{
+    QString names;
+    for (const ColumnDefinition& c : table.columnList()) {
+        if (!names.isEmpty()) {
+            names += QStringLiteral(", ");
+        }
+        names += c.qualifiedName();
+    }
+    QString from = quoteIdentifier(table.entityName());
+    if (table.alias()) {
+        from += QStringLiteral(" AS ") + quoteIdentifier(*table.alias());
+    }
+    w.text(QStringLiteral("SELECT ") + names + QStringLiteral(" FROM ") + from);
+    if (!where.isEmpty()) {
+        w.text(QLatin1StringView(" WHERE "));
+        where.writeInto(w);
+    }
+    if (!order.empty()) {
+        QString terms;
+        for (const OrderingTerm& t : order) {
+            if (!terms.isEmpty()) {
+                terms += QStringLiteral(", ");
+            }
+            terms += t.expression + (t.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        }
+        w.text(QStringLiteral(" ORDER BY ") + terms);
+    }
+    if (limit) {
+        w.text(QLatin1StringView(" LIMIT "));
+        w.value(BindValue(*limit));
+    }
+}
+
+QCoro::Task<qint64> countOf(QFuture<std::shared_ptr<const ResultSet>> future)
+{
+    const std::shared_ptr<const ResultSet> rows = co_await future;
+    if (rows->isEmpty()) {
+        co_return 0;
+    }
+    const auto* n = std::get_if<qint64>(&rows->at(0, 0));
+    co_return n ? *n : 0;
+}
+
+}  // namespace detail
+
+}  // namespace plenora::platform::sql

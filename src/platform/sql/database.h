@@ -1,0 +1,298 @@
+#pragma once
+
+#include "platform/sql/expression.h"
+#include "platform/sql/integrity.h"
+#include "platform/sql/live_query.h"
+#include "platform/sql/migrator.h"
+#include "platform/sql/table.h"
+#include "platform/sql/worker.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace plenora::platform::sql {
+
+namespace detail {
+template <typename T>
+QCoro::Task<T> failed(std::exception_ptr error)
+{
+    std::rethrow_exception(error);
+    co_return T{};
+}
+template <typename T>
+QCoro::Task<T> ready(T value)
+{
+    co_return value;
+}
+}  // namespace detail
+
+template <typename T>
+class SelectQuery;
+
+// The base of a database: one file, opened lazily on the worker at the first statement and
+// brought to schemaVersion() by migration(); statement builders over table descriptors; live
+// queries. A failed opening is remembered: every later statement fails with the same error.
+//
+// A descriptor type T used with the builders provides T::RowType, T::CompanionType,
+// T::map(const RawRow&), T::createAlias(QString), and its companions toColumns() and toString().
+class Database : public QObject {
+    Q_OBJECT
+public:
+    // Gives the file's path; called on the worker when the database opens. It may throw.
+    using PathResolver = std::function<QString()>;
+
+    explicit Database(PathResolver path, QObject* parent = nullptr);
+    ~Database() override;
+
+    virtual int schemaVersion() const = 0;
+    // Called on the worker while opening.
+    virtual MigrationStrategy migration() const = 0;
+    // Every table, in create order.
+    virtual std::vector<const Table*> allTables() const = 0;
+
+    // Closes the connection after the statements already issued and stops the worker.
+    QCoro::Task<void> close();
+
+    // Writes the present columns as a new row; gives its row id.
+    template <typename T>
+    QCoro::Task<qint64> insert(const T& table, const typename T::CompanionType& changes);
+    // The same insert; on a primary-key conflict the stored row takes the present columns and
+    // keeps the others.
+    template <typename T>
+    QCoro::Task<qint64> upsert(const T& table, const typename T::CompanionType& changes);
+    // Sets the present columns on every row that matches where (every row when empty); gives
+    // the number of rows changed. No present column: 0, and nothing runs.
+    template <typename T>
+    QCoro::Task<qint64> update(const T& table, const typename T::CompanionType& changes, Expr where);
+    // Deletes the rows that match where; gives their number.
+    template <typename T>
+    QCoro::Task<qint64> remove(const T& table, Expr where);
+    template <typename T>
+    SelectQuery<T> select(const T& table) const;
+
+    QCoro::Task<ResultSet> customSelect(QString sql, std::vector<BindValue> args = {});
+    // A statement of any kind; the tables it changes are named in updates, for live queries.
+    QCoro::Task<qint64> customStatement(QString sql, std::vector<BindValue> args = {}, QSet<QString> updates = {});
+
+    // Runs fn(Connection&) on the worker, after the opening.
+    template <typename F>
+    auto onWorker(F fn)
+    {
+        return worker_.submit(std::move(fn));
+    }
+
+    // Makes the live queries that read one of these tables run again.
+    void notifyUpdates(const QSet<QString>& tables);
+
+    QFuture<std::shared_ptr<const ResultSet>> selectOnWorker(const SqlStatement& statement);
+
+protected:
+    // Finishes the queued statements and stops the worker; a derived class whose migration()
+    // uses its own members calls it from its destructor.
+    void shutdown();
+
+private:
+    friend class LiveQueryBase;
+    void registerLiveQuery(LiveQueryBase* query) { liveQueries_.push_back(query); }
+    void unregisterLiveQuery(LiveQueryBase* query) { std::erase(liveQueries_, query); }
+    std::unique_ptr<Connection> open();
+    QCoro::Task<qint64> write(SqlStatement statement, QString table, bool notifyAlways, bool wantRowId);
+
+    PathResolver path_;
+    Worker worker_;
+    std::vector<LiveQueryBase*> liveQueries_;
+};
+
+// A select on one table: filter, ordering and limit, run once or watched.
+template <typename T>
+class SelectQuery {
+public:
+    using Row = typename T::RowType;
+
+    SelectQuery(Database* database, const T* table) : database_(database), table_(table) {}
+
+    SelectQuery& where(Expr e)
+    {
+        where_ = where_ && std::move(e);
+        return *this;
+    }
+    SelectQuery& orderBy(std::vector<OrderingTerm> terms)
+    {
+        order_ = std::move(terms);
+        return *this;
+    }
+    SelectQuery& limit(qint64 count)
+    {
+        limit_ = count;
+        return *this;
+    }
+
+    SqlStatement statement() const;
+    SqlStatement countStatement() const;
+
+    QCoro::Task<std::vector<Row>> get() const;
+    // None when no row matches; more than one row fails.
+    QCoro::Task<std::optional<Row>> getSingleOrNull() const;
+    QCoro::Task<qint64> count() const;
+    std::shared_ptr<LiveQuery<Row>> watch() const;
+
+private:
+    std::function<Row(const RawRow&)> mapper() const
+    {
+        const T* table = table_;
+        return [table](const RawRow& r) { return table->map(r); };
+    }
+
+    Database* database_;
+    const T* table_;
+    Expr where_;
+    std::vector<OrderingTerm> order_;
+    std::optional<qint64> limit_;
+};
+
+// --- the builders ----------------------------------------------------------------------------
+
+namespace detail {
+void writeInsert(SqlWriter& w, const Table& table, const ColumnMap& columns);
+void writeUpsertTail(SqlWriter& w, const Table& table, const Table& excluded, const ColumnMap& columns);
+SqlStatement updateStatement(const Table& table, const ColumnMap& columns, const Expr& where);
+SqlStatement deleteStatement(const Table& table, const Expr& where);
+void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std::vector<OrderingTerm>& order,
+                 std::optional<qint64> limit);
+
+template <typename Row>
+QCoro::Task<std::vector<Row>> fetch(QFuture<std::shared_ptr<const ResultSet>> future,
+                                    std::function<Row(const RawRow&)> mapper)
+{
+    const std::shared_ptr<const ResultSet> rows = co_await future;
+    std::vector<Row> out;
+    out.reserve(size_t(rows->rowCount()));
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        out.push_back(mapper(rows->row(i)));
+    }
+    co_return out;
+}
+
+template <typename Row>
+QCoro::Task<std::optional<Row>> single(QCoro::Task<std::vector<Row>> all)
+{
+    std::vector<Row> rows = co_await std::move(all);
+    if (rows.size() > 1) {
+        throw Failure(QStringLiteral("Se esperaba una fila como mucho y la consulta dio %1").arg(rows.size()));
+    }
+    if (rows.empty()) {
+        co_return std::nullopt;
+    }
+    co_return std::move(rows.front());
+}
+
+QCoro::Task<qint64> countOf(QFuture<std::shared_ptr<const ResultSet>> future);
+}  // namespace detail
+
+template <typename T>
+QCoro::Task<qint64> Database::insert(const T& table, const typename T::CompanionType& changes)
+{
+    const ColumnMap columns = changes.toColumns();
+    IntegrityReport report = table.check(columns, true);
+    if (!report.isValid()) {
+        return detail::failed<qint64>(std::make_exception_ptr(IntegrityError(changes.toString(), std::move(report))));
+    }
+    SqlWriter w;
+    detail::writeInsert(w, table, columns);
+    return write(w.take(), table.entityName(), true, true);
+}
+
+template <typename T>
+QCoro::Task<qint64> Database::upsert(const T& table, const typename T::CompanionType& changes)
+{
+    const ColumnMap columns = changes.toColumns();
+    IntegrityReport report = table.check(columns, true);
+    if (!report.isValid()) {
+        return detail::failed<qint64>(std::make_exception_ptr(IntegrityError(changes.toString(), std::move(report))));
+    }
+    SqlWriter w;
+    detail::writeInsert(w, table, columns);
+    const auto excluded = table.createAlias(QStringLiteral("excluded"));
+    detail::writeUpsertTail(w, table, *excluded, columns);
+    return write(w.take(), table.entityName(), true, true);
+}
+
+template <typename T>
+QCoro::Task<qint64> Database::update(const T& table, const typename T::CompanionType& changes, Expr where)
+{
+    const ColumnMap columns = changes.toColumns();
+    IntegrityReport report = table.check(columns, false);
+    if (!report.isValid()) {
+        return detail::failed<qint64>(std::make_exception_ptr(IntegrityError(changes.toString(), std::move(report))));
+    }
+    if (columns.isEmpty()) {
+        return detail::ready<qint64>(0);
+    }
+    return write(detail::updateStatement(table, columns, where), table.entityName(), false, false);
+}
+
+template <typename T>
+QCoro::Task<qint64> Database::remove(const T& table, Expr where)
+{
+    return write(detail::deleteStatement(table, where), table.entityName(), false, false);
+}
+
+template <typename T>
+SelectQuery<T> Database::select(const T& table) const
+{
+    return SelectQuery<T>(const_cast<Database*>(this), &table);
+}
+
+template <typename T>
+SqlStatement SelectQuery<T>::statement() const
+{
+    SqlWriter w;
+    detail::writeSelect(w, *table_, where_, order_, limit_);
+    return w.take();
+}
+
+template <typename T>
+SqlStatement SelectQuery<T>::countStatement() const
+{
+    SqlWriter w;
+    w.text(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table_->entityName()));
+    if (!where_.isEmpty()) {
+        w.text(QLatin1StringView(" WHERE "));
+        where_.writeInto(w);
+    }
+    return w.take();
+}
+
+template <typename T>
+QCoro::Task<std::vector<typename T::RowType>> SelectQuery<T>::get() const
+{
+    return detail::fetch<Row>(database_->selectOnWorker(statement()), mapper());
+}
+
+template <typename T>
+QCoro::Task<std::optional<typename T::RowType>> SelectQuery<T>::getSingleOrNull() const
+{
+    return detail::single<Row>(get());
+}
+
+template <typename T>
+QCoro::Task<qint64> SelectQuery<T>::count() const
+{
+    return detail::countOf(database_->selectOnWorker(countStatement()));
+}
+
+template <typename T>
+std::shared_ptr<LiveQuery<typename T::RowType>> SelectQuery<T>::watch() const
+{
+    return std::make_shared<LiveQuery<Row>>(database_, statement(), QSet<QString>{table_->entityName()}, mapper());
+}
+
+}  // namespace plenora::platform::sql

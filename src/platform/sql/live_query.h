@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/sql/result_set.h"
+#include "platform/sql/sql_statement.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace plenora::platform::sql {
+
+class Database;
+
+// A select that runs again after every write through its database that touches one of the
+// tables it reads, and emits the new rows (or the error). It starts on its first listener or
+// on start(); emissions happen on the thread that owns it (the UI thread). A write that
+// arrives while it runs makes it run once more before it emits, so listeners see only the
+// newest rows.
+class LiveQueryBase : public QObject {
+    Q_OBJECT
+public:
+    ~LiveQueryBase() override;
+
+    const QSet<QString>& tables() const { return tables_; }
+    const SqlStatement& statement() const { return statement_; }
+    bool hasValue() const { return hasValue_; }
+    std::exception_ptr error() const { return error_; }
+    // How many values and errors it has emitted.
+    int emissions() const { return emissions_; }
+
+    void start();
+
+signals:
+    // New rows are available.
+    void changed();
+    // The query failed; error() holds the failure, text is its text form.
+    void failed(const QString& text);
+
+protected:
+    LiveQueryBase(Database* database, SqlStatement statement, QSet<QString> tables);
+    // Turns the raw rows into the value; may throw, which emits an error.
+    virtual void accept(const ResultSet& rows) = 0;
+
+private:
+    friend class Database;
+    void invalidate();
+    void run();
+    void finish(std::shared_ptr<const ResultSet> rows, std::exception_ptr error);
+
+    QPointer<Database> database_;
+    SqlStatement statement_;
+    QSet<QString> tables_;
+    bool started_ = false;
+    bool running_ = false;
+    bool dirty_ = false;
+    bool hasValue_ = false;
+    int emissions_ = 0;
+    std::exception_ptr error_;
+};
+
+template <typename Row>
+class LiveQuery : public LiveQueryBase {
+public:
+    using Mapper = std::function<Row(const RawRow&)>;
+
+    LiveQuery(Database* database, SqlStatement statement, QSet<QString> tables, Mapper mapper)
+        : LiveQueryBase(database, std::move(statement), std::move(tables)), mapper_(std::move(mapper))
+    {
+    }
+
+    // The rows of the last emission (empty before the first).
+    const std::vector<Row>& rows() const { return rows_; }
+
+    // Calls onRows with every new value (and, when it has one, the current value right after
+    // this call returns) and onError with every error, until context is destroyed. Starts it.
+    void listen(QObject* context, std::function<void(const std::vector<Row>&)> onRows,
+                std::function<void(std::exception_ptr)> onError = {})
+    {
+        QObject::connect(this, &LiveQueryBase::changed, context, [this, onRows] { onRows(rows_); });
+        if (onError) {
+            QObject::connect(this, &LiveQueryBase::failed, context, [this, onError] { onError(error()); });
+        }
+        if (hasValue() || error()) {
+            QPointer<LiveQueryBase> self(this);
+            QMetaObject::invokeMethod(
+                context,
+                [self, onRows, onError] {
+                    if (!self) {
+                        return;
+                    }
+                    auto* q = static_cast<LiveQuery*>(self.data());
+                    if (q->error()) {
+                        if (onError) {
+                            onError(q->error());
+                        }
+                    } else {
+                        onRows(q->rows_);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        start();
+    }
+
+protected:
+    void accept(const ResultSet& rows) override
+    {
+        std::vector<Row> mapped;
+        mapped.reserve(size_t(rows.rowCount()));
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            mapped.push_back(mapper_(rows.row(i)));
+        }
+        rows_ = std::move(mapped);
+    }
+
+private:
+    Mapper mapper_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace plenora::platform::sql

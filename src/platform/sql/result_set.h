@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/sql/sql_value.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace plenora::platform::sql {
+
+class ResultSet;
+
+// One result row: a mapping from column keys to raw values. A key the row does not hold
+// reads as missing (nullptr).
+class RawRow {
+public:
+    RawRow(const ResultSet* set, int index) : set_(set), index_(index) {}
+    const SqlValue* find(const QString& key) const;
+
+private:
+    const ResultSet* set_;
+    int index_;
+};
+
+// The rows of one query, as raw values under the result's column names.
+class ResultSet {
+public:
+    ResultSet() = default;
+    explicit ResultSet(QStringList names);
+
+    // A result built by hand, one list of (key, value) pairs for the keys given once.
+    static ResultSet fromRows(QStringList names, std::vector<std::vector<SqlValue>> rows);
+
+    const QStringList& names() const { return names_; }
+    int columnCount() const { return int(names_.size()); }
+    int rowCount() const { return rows_; }
+    bool isEmpty() const { return rowCount() == 0; }
+    RawRow row(int i) const { return RawRow(this, i); }
+    const SqlValue& at(int row, int column) const { return values_[size_t(row) * names_.size() + column]; }
+    int indexOf(const QString& key) const { return index_.value(key, -1); }
+
+    // Appends a row given in column order (used by the reader).
+    void append(SqlValue v) { values_.push_back(std::move(v)); }
+    void endRow() { ++rows_; }
+
+private:
+    QStringList names_;
+    QHash<QString, int> index_;
+    std::vector<SqlValue> values_;
+    int rows_ = 0;
+};
+
+inline const SqlValue* RawRow::find(const QString& key) const
+{
+    const int c = set_->indexOf(key);
+    return c < 0 ? nullptr : &set_->at(index_, c);
+}
+
+}  // namespace plenora::platform::sql

@@ -1,0 +1,257 @@
+// The statement builders and live queries of the persistence layer, on a real file.
+#include "notes_table.h"
+
+#include "platform/sql/sqlite_error.h"
+#include "support/await.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace plenora::test {
+namespace {
+
+using namespace platform::sql;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db = std::make_unique<NotesDatabase>([this] { return dir.file(QStringLiteral("notes.sqlite")); });
+    }
+
+    // A raw look at the stored row (bypassing the mapper).
+    ResultSet stored(const QString& id)
+    {
+        return await(db->customSelect(QStringLiteral("SELECT title, body, pinned FROM notes WHERE id = ?"), {id}));
+    }
+
+    static NotesCompanion note(const QString& id, const QString& title) { return NotesCompanion{.id = id, .title = title}; }
+
+    TempDir dir;
+    std::unique_ptr<NotesDatabase> db;
+};
+
+TEST_F(DatabaseTest, InsertWritesPresentSlotsAndLeavesTheRestToDefaults)
+{
+    await(db->insert(db->notes(), NotesCompanion{.id = QStringLiteral("a"), .title = QStringLiteral("absent body")}));
+    await(db->insert(db->notes(), NotesCompanion{.id = QStringLiteral("b"),
+                                                 .title = QStringLiteral("null body"),
+                                                 .body = std::nullopt,
+                                                 .pinned = true}));
+    const ResultSet a = stored(QStringLiteral("a"));
+    EXPECT_TRUE(isNull(a.at(0, 1)));
+    EXPECT_EQ(std::get<qint64>(a.at(0, 2)), 0);
+    const ResultSet b = stored(QStringLiteral("b"));
+    EXPECT_TRUE(isNull(b.at(0, 1)));
+    EXPECT_EQ(std::get<qint64>(b.at(0, 2)), 1);
+}
+
+TEST_F(DatabaseTest, UpdateClearsOnlyWithAPresentNullAndReportsChangedRows)
+{
+    await(db->insert(db->notes(), NotesCompanion{.id = QStringLiteral("a"), .title = QStringLiteral("t"), .body = QStringLiteral("keep")}));
+    await(db->insert(db->notes(), NotesCompanion{.id = QStringLiteral("b"), .title = QStringLiteral("t"), .body = QStringLiteral("clear")}));
+
+    const qint64 renamed =
+        await(db->update(db->notes(), NotesCompanion{.title = QStringLiteral("renamed")}, db->notes().id().equals("a")));
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(std::get<QString>(stored(QStringLiteral("a")).at(0, 1)), QStringLiteral("keep"));
+
+    const qint64 cleared = await(db->update(db->notes(), NotesCompanion{.body = std::nullopt}, db->notes().id().equals("b")));
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(isNull(stored(QStringLiteral("b")).at(0, 1)));
+
+    EXPECT_EQ(await(db->update(db->notes(), NotesCompanion{.pinned = true}, Expr())), 2);
+    EXPECT_EQ(await(db->update(db->notes(), NotesCompanion{.pinned = true}, db->notes().id().equals("zzz"))), 0);
+}
+
+TEST_F(DatabaseTest, UpsertOverwritesPresentColumnsAndKeepsAbsentOnes)
+{
+    await(db->insert(db->notes(), NotesCompanion{.id = QStringLiteral("a"), .title = QStringLiteral("old"),
+                                                 .body = QStringLiteral("body"), .pinned = true}));
+    await(db->upsert(db->notes(), NotesCompanion{.id = QStringLiteral("a"), .title = QStringLiteral("new")}));
+    await(db->upsert(db->notes(), NotesCompanion{.id = QStringLiteral("b"), .title = QStringLiteral("fresh")}));
+
+    const auto rows = await(db->select(db->notes()).orderBy({db->notes().id().asc()}).get());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (Note{"a", "new", QStringLiteral("body"), true}));
+    EXPECT_EQ(rows[1], (Note{"b", "fresh", std::nullopt, false}));
+}
+
+TEST_F(DatabaseTest, ValuesNeverBecomeSqlText)
+{
+    const QString hostile = QStringLiteral("x'); DROP TABLE notes; --\"");
+    await(db->insert(db->notes(), note(hostile, hostile)));
+    auto query = db->select(db->notes());
+    query.where(db->notes().title().equals(hostile) && db->notes().pinned().equals(false))
+        .orderBy({db->notes().title().desc()})
+        .limit(5);
+    const SqlStatement s = query.statement();
+    EXPECT_EQ(s.sql, QStringLiteral("SELECT \"notes\".\"id\", \"notes\".\"title\", \"notes\".\"body\", "
+                                    "\"notes\".\"pinned\" FROM \"notes\" WHERE ((\"notes\".\"title\" = ?) AND "
+                                    "(\"notes\".\"pinned\" = ?)) ORDER BY \"notes\".\"title\" DESC LIMIT ?"));
+    ASSERT_EQ(s.args.size(), 3u);
+    EXPECT_EQ(std::get<QString>(s.args[0]), hostile);
+    EXPECT_EQ(std::get<qint64>(s.args[1]), 0);
+    const auto rows = await(query.get());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, hostile);
+}
+
+TEST_F(DatabaseTest, FiltersCountAndSingleRowReads)
+{
+    for (const char* id : {"a", "b", "c"}) {
+        await(db->insert(db->notes(), note(QString::fromLatin1(id), QStringLiteral("t"))));
+    }
+    const NotesTable& t = db->notes();
+    EXPECT_EQ(await(db->select(t).where(t.id().isIn({"a", "c", "x"})).count()), 2);
+    EXPECT_EQ(await(db->select(t).where(t.id().isIn({})).count()), 0);
+    EXPECT_EQ(await(db->select(t).where(!t.id().equals("a") || t.body().isNotNull()).count()), 2);
+    EXPECT_EQ(await(db->select(t).where(t.id().equals("zz")).getSingleOrNull()), std::nullopt);
+    EXPECT_EQ(await(db->select(t).where(t.id().equals("b")).getSingleOrNull())->id, QStringLiteral("b"));
+    EXPECT_THROW(await(db->select(t).getSingleOrNull()), Failure);
+    EXPECT_EQ(await(db->remove(t, t.id().isSmallerThan("c"))), 2);
+    EXPECT_EQ(await(db->select(t).count()), 1);
+}
+
+TEST_F(DatabaseTest, ARefusedWriteNamesEveryFailingColumnAndWritesNothing)
+{
+    try {
+        await(db->insert(db->notes(), NotesCompanion{.body = QStringLiteral("b")}));
+        FAIL() << "the insert was not refused";
+    } catch (const IntegrityError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Sorry, NotesCompanion(id: Value.absent(), title: Value.absent(), body: "
+                                              "Value(b), pinned: Value.absent()) cannot be used for that because: \n"
+                                              "• id: This value was required, but isn't present\n"
+                                              "• title: This value was required, but isn't present\n"));
+    }
+    EXPECT_EQ(await(db->select(db->notes()).count()), 0);
+}
+
+TEST_F(DatabaseTest, EngineErrorsReachTheCaller)
+{
+    await(db->insert(db->notes(), note(QStringLiteral("a"), QStringLiteral("t"))));
+    try {
+        await(db->insert(db->notes(), note(QStringLiteral("a"), QStringLiteral("again"))));
+        FAIL() << "a duplicate key was accepted";
+    } catch (const SqliteError& e) {
+        EXPECT_EQ(e.primaryCode(), 19);  // SQLITE_CONSTRAINT
+    }
+    EXPECT_THROW(await(db->customStatement(QStringLiteral("UPDATE notes SET pinned = 2"))), SqliteError);
+}
+
+// --- live queries -------------------------------------------------------------------------------
+
+class LiveQueryTest : public DatabaseTest {
+protected:
+    // The rows of every emission, in order.
+    struct Recorder : QObject {
+        std::vector<std::vector<Note>> values;
+        std::vector<QString> errors;
+    };
+
+    std::shared_ptr<LiveQuery<Note>> watchAll(Recorder& r)
+    {
+        auto q = db->select(db->notes()).orderBy({db->notes().id().asc()}).watch();
+        q->listen(&r, [&r](const std::vector<Note>& rows) { r.values.push_back(rows); },
+                  [&r](std::exception_ptr e) { r.errors.push_back(failureText(e)); });
+        return q;
+    }
+
+    // Issues a write through another live query's queue position: once this round trip ends,
+    // every re-run that the earlier writes started has emitted.
+    void settle()
+    {
+        auto probe = db->select(db->notes()).watch();
+        bool done = false;
+        QObject ctx;
+        probe->listen(&ctx, [&done](const std::vector<Note>&) { done = true; });
+        ASSERT_TRUE(waitUntil([&done] { return done; }));
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(LiveQueryTest, EmitsTheCurrentRowsThenAgainAfterEachWriteThatChangesTheTable)
+{
+    Recorder r;
+    auto q = watchAll(r);
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 1; }));
+    EXPECT_TRUE(r.values[0].empty());
+
+    await(db->insert(db->notes(), note(QStringLiteral("a"), QStringLiteral("t"))));
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 2; }));
+    EXPECT_EQ(r.values[1].size(), 1u);
+
+    await(db->update(db->notes(), NotesCompanion{.title = QStringLiteral("u")}, db->notes().id().equals("a")));
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 3; }));
+    EXPECT_EQ(r.values[2][0].title, QStringLiteral("u"));
+
+    await(db->upsert(db->notes(), note(QStringLiteral("a"), QStringLiteral("v"))));
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 4; }));
+
+    await(db->remove(db->notes(), db->notes().id().equals("a")));
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 5; }));
+    EXPECT_TRUE(r.values[4].empty());
+    EXPECT_TRUE(r.errors.empty());
+}
+
+TEST_F(LiveQueryTest, WritesThatChangeNothingDoNotWakeIt)
+{
+    await(db->insert(db->notes(), note(QStringLiteral("a"), QStringLiteral("t"))));
+    Recorder r;
+    auto q = watchAll(r);
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 1; }));
+
+    EXPECT_EQ(await(db->update(db->notes(), NotesCompanion{}, db->notes().id().equals("a"))), 0);
+    EXPECT_EQ(await(db->update(db->notes(), NotesCompanion{.title = QStringLiteral("x")}, db->notes().id().equals("none"))), 0);
+    EXPECT_EQ(await(db->remove(db->notes(), db->notes().id().equals("none"))), 0);
+    EXPECT_THROW(await(db->insert(db->notes(), NotesCompanion{})), IntegrityError);
+    settle();
+    EXPECT_EQ(r.values.size(), 1u);
+    EXPECT_EQ(q->emissions(), 1);
+}
+
+TEST_F(LiveQueryTest, AWriteDuringARunIsFollowedByOneMoreRunAndOnlyFreshRowsAreEmitted)
+{
+    Recorder r;
+    auto q = watchAll(r);
+    // Issued without waiting: the first run is still queued behind none, the writes behind it.
+    for (int i = 0; i < 20; ++i) {
+        db->insert(db->notes(), note(QString::number(100 + i), QStringLiteral("t")));
+    }
+    settle();
+    ASSERT_TRUE(waitUntil([&r] { return !r.values.empty() && r.values.back().size() == 20; }));
+    EXPECT_LT(r.values.size(), 21u);
+    for (size_t i = 1; i < r.values.size(); ++i) {
+        EXPECT_GE(r.values[i].size(), r.values[i - 1].size());
+    }
+}
+
+TEST_F(LiveQueryTest, ReadAndMappingFailuresReachTheListenerAsErrors)
+{
+    Recorder r;
+    auto q = watchAll(r);
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 1; }));
+    const QSet<QString> notes{QStringLiteral("notes")};
+
+    await(db->customStatement(QStringLiteral("DROP TABLE notes"), {}, notes));
+    ASSERT_TRUE(waitUntil([&r] { return r.errors.size() == 1; }));
+    EXPECT_TRUE(r.errors[0].contains(QStringLiteral("no such table"))) << r.errors[0].toStdString();
+
+    // A table without the NOT NULL constraint lets a row in that the reader refuses.
+    await(db->customStatement(QStringLiteral("CREATE TABLE notes (id TEXT, title TEXT, body TEXT, pinned INTEGER)")));
+    await(db->customStatement(QStringLiteral("INSERT INTO notes (id) VALUES ('a')"), {}, notes));
+    ASSERT_TRUE(waitUntil([&r] { return r.errors.size() == 2; }));
+    EXPECT_TRUE(r.errors[1].contains(QStringLiteral("notes.title"))) << r.errors[1].toStdString();
+
+    // The query goes on: once the row is readable it emits rows again.
+    await(db->customStatement(QStringLiteral("UPDATE notes SET title = 't', pinned = 0"), {}, notes));
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 2; }));
+    EXPECT_EQ(r.values[1].size(), 1u);
+    EXPECT_EQ(q->error(), nullptr);
+}
+
+}  // namespace
+}  // namespace plenora::test

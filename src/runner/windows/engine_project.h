@@ -9,8 +9,8 @@
 namespace plenora::runner {
 
 struct EngineProject {
-    // Paths below data_folder ("data" beside the executable; the engine resolves relative paths
-    // against the executable's folder).
+    // Paths below data_folder, the "data" folder of the package (a relative one is resolved by
+    // the engine against the executable's folder).
     explicit EngineProject(const std::wstring& data_folder);
 
     std::wstring assets_path;

@@ -22,7 +22,8 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, wchar_t* /
     // For the plugins' and the engine's COM use on this thread; a failure is not fatal.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-    EngineProject project(L"data");
+    // The package keeps the "data" folder beside the executable, wherever it is started from.
+    EngineProject project(ExecutableFolder() + L"data");
     project.entry_arguments = CollectArguments();
 
     LumenWindow window(project);

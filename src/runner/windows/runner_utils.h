@@ -20,4 +20,7 @@ std::vector<std::string> CollectArguments();
 // UTF-16 to UTF-8. None, empty or invalid UTF-16 gives "".
 std::string WideToUtf8(const wchar_t* utf16);
 
+// The folder of the running executable with a trailing backslash; empty when it cannot be told.
+std::wstring ExecutableFolder();
+
 } // namespace plenora::runner

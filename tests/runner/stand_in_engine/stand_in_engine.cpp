@@ -1,6 +1,7 @@
 // A stand-in for the engine library, for the Win32 runner's tests: it implements the engine's C
 // interface with a plain child window as the view, records every call, and lets a test decide
-// what the engine answers (see stand_in_control.h).
+// what the engine answers (see stand_in_control.h). Messages are answered at once, from inside
+// the sending call; the runner sends none.
 
 #include <windows.h>
 
@@ -30,7 +31,10 @@ struct LumenEngine_ {
 
 struct LumenPluginRegistrar_ {
     int number;
+    std::string name;
     LumenEngine_* engine;
+    void (*destruction_handler)(void*) = nullptr;
+    void* destruction_data = nullptr;
 };
 
 struct LumenView_ {
@@ -49,6 +53,9 @@ struct LumenMessageResponseHandle_ {
 
 LumenEngine_::~LumenEngine_()
 {
+    for (auto registrar = registrars.rbegin(); registrar != registrars.rend(); ++registrar)
+        if ((*registrar)->destruction_handler)
+            (*registrar)->destruction_handler((*registrar)->destruction_data);
     for (LumenPluginRegistrar_* registrar : registrars)
         delete registrar;
 }
@@ -292,10 +299,24 @@ LUMEN_EXPORT void LumenEngineReloadSystemFonts(LumenEngineRef /*engine*/)
 
 LUMEN_EXPORT LumenPluginRegistrarRef LumenEngineGetRegistrarForPlugin(LumenEngineRef engine, const char* plugin_name)
 {
-    auto* registrar = new LumenPluginRegistrar_{static_cast<int>(engine->registrars.size()) + 1, engine};
-    engine->registrars.push_back(registrar);
-    Record("registrar " + std::to_string(registrar->number) + " " + Text(plugin_name));
+    const std::string name = Text(plugin_name);
+    LumenPluginRegistrar_* registrar = nullptr;
+    for (LumenPluginRegistrar_* known : engine->registrars)
+        if (known->name == name)
+            registrar = known;
+    if (!registrar) {
+        registrar = new LumenPluginRegistrar_{static_cast<int>(engine->registrars.size()) + 1, name, engine};
+        engine->registrars.push_back(registrar);
+    }
+    Record("registrar " + std::to_string(registrar->number) + " " + name);
     return registrar;
+}
+
+LUMEN_EXPORT void LumenPluginRegistrarSetDestructionHandler(LumenPluginRegistrarRef registrar,
+                                                            void (*handler)(void* user_data), void* user_data)
+{
+    registrar->destruction_handler = handler;
+    registrar->destruction_data = user_data;
 }
 
 LUMEN_EXPORT LumenMessengerRef LumenPluginRegistrarGetMessenger(LumenPluginRegistrarRef registrar)

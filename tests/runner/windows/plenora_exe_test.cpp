@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runner_utils.h"
 #include "test_harness.h"
 #include "window_checks.h"
 
@@ -70,8 +70,11 @@ Run StartPlenora(const std::wstring& arguments, const std::vector<std::pair<cons
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
+    // Started from another working folder: the package is found beside the program all the same.
+    wchar_t working_folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, working_folder);
     run.started = CreateProcessW(ProgramPath().c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 nullptr, &startup, &process) != 0;
+                                 working_folder, &startup, &process) != 0;
 
     SetEnvironmentVariableW(L"LUMEN_STAND_IN_LOG", nullptr);
     for (const auto& setting : settings)
@@ -139,6 +142,10 @@ struct GroupIconEntry {
 
 RUNNER_TEST(PlenoraHandsTheArgumentsToTheEngineAndExitsWithItsStatus)
 {
+    const std::wstring folder = ProgramFolder();
+    const std::string data = WideToUtf8(folder.c_str()) + "data\\";
+    const std::string paths = "engine-create assets=" + data + "lumen_assets icu=" + data + "icudtl.dat module=" +
+                              data + "app.so entry=(none) ";
     const struct {
         const char* name;
         std::wstring arguments;
@@ -150,16 +157,14 @@ RUNNER_TEST(PlenoraHandsTheArgumentsToTheEngineAndExitsWithItsStatus)
          L"a \u00FC",
          {{L"LUMEN_STAND_IN_AUTOCLOSE", L"1"}},
          0,
-         {"engine-create assets=data\\lumen_assets icu=data\\icudtl.dat module=data\\app.so entry=(none) "
-          "args=[61][C3BC] options=0,0,0",
+         {paths + "args=[61][C3BC] options=0,0,0",
           "registrar 6 UrlLauncherPlugin", "force-redraw", "frame visible=0", "after-frame visible=1 class-icon=1",
           "controller-destroy quit-pending=0"}},
         {"engine that cannot start",
          L"",
          {{L"LUMEN_STAND_IN_FAIL", L"1"}},
          1,
-         {"engine-create assets=data\\lumen_assets icu=data\\icudtl.dat module=data\\app.so entry=(none) "
-          "args= options=0,0,0",
+         {paths + "args= options=0,0,0",
           "controller-create "}},
     };
     for (const auto& row : rows) {

@@ -1,0 +1,310 @@
+// Creating, opening and upgrading the database file.
+#include "data/app_database.h"
+
+#include "file_inspector.h"
+#include "platform/sql/sqlite_error.h"
+#include "platform/system/folders.h"
+#include "schema_fixture.h"
+#include "support/await.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace plenora::test {
+namespace {
+
+QStringList goldenIndexNames()
+{
+    QStringList out;
+    for (const char* t : {"habits", "habit_logs", "goals", "calendar_events", "daily_plans", "budget_entries",
+                          "canvas_pages", "meal_plans", "study_sessions", "game_sessions", "flashcards",
+                          "puzzle_progress_table"}) {
+        for (const char* c : {"user_id", "updated_at", "sync_status"}) {
+            out << QStringLiteral("idx_%1_%2").arg(QLatin1StringView(t), QLatin1StringView(c));
+        }
+    }
+    return out;
+}
+
+QStringList goldenTableNames()
+{
+    QStringList out;
+    for (const auto& [name, sql] : goldenTables()) {
+        out << name;
+    }
+    return out;
+}
+
+// Opens the database with a first read and closes it.
+void openOnce(const QString& path)
+{
+    AppDatabase db(path);
+    await(db.select(db.habits()).count());
+    await(db.close());
+}
+
+class AppDatabaseFile : public ::testing::Test {
+protected:
+    QString path() const { return dir.file(QStringLiteral("plenora.sqlite")); }
+    TempDir dir;
+};
+
+TEST_F(AppDatabaseFile, ANewFileHoldsTheGoldenSchema)
+{
+    openOnce(path());
+    FileInspector file(path());
+    EXPECT_EQ(file.userVersion(), 5);
+    ASSERT_EQ(file.tableNames(), goldenTableNames());
+    for (const auto& [name, sql] : goldenTables()) {
+        EXPECT_EQ(file.tableSql(name), storedForm(sql)) << name.toStdString();
+    }
+    EXPECT_EQ(file.indexNames(), goldenIndexNames());
+    EXPECT_EQ(file.indexNames().size(), 36);
+    EXPECT_EQ(file.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    EXPECT_EQ(file.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_flashcards_sync_status'")),
+              QStringLiteral("CREATE INDEX idx_flashcards_sync_status ON flashcards (sync_status)"));
+}
+
+TEST_F(AppDatabaseFile, TheDescriptorsWriteTheGoldenStatements)
+{
+    AppDatabase db(path());
+    const auto tables = db.allSchemaEntities();
+    ASSERT_EQ(tables.size(), goldenTables().size());
+    for (size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ(tables[i]->entityName(), goldenTables()[i].first);
+        EXPECT_EQ(tables[i]->createStatement(), goldenTables()[i].second);
+    }
+    EXPECT_EQ(db.budgetEntries().addColumnStatement(db.budgetEntries().isPaid().definition()),
+              QStringLiteral(R"(ALTER TABLE "budget_entries" ADD COLUMN "is_paid" INTEGER NOT NULL DEFAULT 0 CHECK ("is_paid" IN (0, 1));)"));
+    EXPECT_FALSE(QFile::exists(path())) << "constructing the database touched the file";
+}
+
+// --- upgrades -----------------------------------------------------------------------------------
+
+struct UpgradeCase {
+    int version;
+    bool dailyPlansAltered;
+    bool budgetAltered;
+};
+
+class Upgrade : public AppDatabaseFile, public ::testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(Upgrade, BringsAnOldFileToVersionFiveWithItsRowsIntact)
+{
+    const UpgradeCase c = GetParam();
+    writeFile(path(), tablesOfVersion(c.version), c.version);
+    {
+        FileInspector old(path());
+        old.query(QStringLiteral("INSERT INTO habits (id, user_id, updated_at, sync_status, title, habit_type) "
+                                 "VALUES ('h1', 'u', 1700000000, 'pending', 'Leer', 'daily')"));
+        old.query(QStringLiteral("INSERT INTO daily_plans (id, user_id, updated_at, sync_status, atemporal_month, "
+                                 "atemporal_day, mood, notes) VALUES ('d1', 'u', 1700000001, 'pending', 2, 5, 'ok', 'n')"));
+        old.query(QStringLiteral("INSERT INTO budget_entries (id, user_id, updated_at, sync_status, title, amount, "
+                                 "category, atemporal_month) VALUES ('b1', 'u', 1700000002, 'pending', 'Luz', 42.5, "
+                                 "NULL, 3)"));
+    }
+    const QString dailyBefore = FileInspector(path()).tableSql(QStringLiteral("daily_plans"));
+    const QString budgetBefore = FileInspector(path()).tableSql(QStringLiteral("budget_entries"));
+
+    openOnce(path());
+
+    TempDir fresh;
+    openOnce(fresh.file(QStringLiteral("new.sqlite")));
+    FileInspector reference(fresh.file(QStringLiteral("new.sqlite")));
+    FileInspector file(path());
+    EXPECT_EQ(file.userVersion(), 5);
+    EXPECT_EQ(file.indexNames(), goldenIndexNames());
+    QStringList tables = file.tableNames();
+    tables.sort();
+    QStringList expected = goldenTableNames();
+    expected.sort();
+    ASSERT_EQ(tables, expected);
+    for (const QString& t : expected) {
+        EXPECT_EQ(file.columnsOf(t), reference.columnsOf(t)) << t.toStdString();
+    }
+    EXPECT_EQ(file.tableSql(QStringLiteral("daily_plans")) != dailyBefore, c.dailyPlansAltered);
+    EXPECT_EQ(file.tableSql(QStringLiteral("budget_entries")) != budgetBefore, c.budgetAltered);
+
+    EXPECT_EQ(file.value(QStringLiteral("SELECT id || title || habit_type || updated_at FROM habits")),
+              QStringLiteral("h1Leerdaily1700000000"));
+    EXPECT_EQ(file.value(QStringLiteral("SELECT mood || notes || atemporal_month || atemporal_day || skincare_am || "
+                                        "skincare_pm || hydration_glasses || coalesce(gratitude_json, '∅') || "
+                                        "coalesce(brain_dump, '∅') FROM daily_plans")),
+              QStringLiteral("okn25000∅∅"));
+    EXPECT_EQ(file.value(QStringLiteral("SELECT title || amount || coalesce(category, '∅') || atemporal_month || "
+                                        "is_paid || saved_total || sort_order || coalesce(entry_date, due_date, "
+                                        "cut_off_date, budgeted_amount, paid_amount, goal_target, '∅') FROM "
+                                        "budget_entries")),
+              QStringLiteral("Luz42.5∅300.00∅"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FromVersion, Upgrade,
+                         ::testing::Values(UpgradeCase{1, true, true}, UpgradeCase{3, false, true},
+                                           UpgradeCase{4, false, true}),
+                         [](const auto& info) { return "v" + std::to_string(info.param.version); });
+
+TEST_F(AppDatabaseFile, AnUpgradeStoppedHalfWayOpensOnTheNextStart)
+{
+    // A version-2 file in which an earlier upgrade added two of daily_plans' five columns and
+    // then stopped: the version still reads 2.
+    QStringList statements = tablesOfVersion(2);
+    statements << R"(ALTER TABLE "daily_plans" ADD COLUMN "skincare_am" INTEGER NOT NULL DEFAULT 0 CHECK ("skincare_am" IN (0, 1));)"
+               << R"(ALTER TABLE "daily_plans" ADD COLUMN "skincare_pm" INTEGER NOT NULL DEFAULT 0 CHECK ("skincare_pm" IN (0, 1));)";
+    writeFile(path(), statements, 2);
+
+    AppDatabase db(path());
+    EXPECT_EQ(await(db.select(db.dailyPlans()).count()), 0);
+    await(db.close());
+
+    FileInspector file(path());
+    EXPECT_EQ(file.userVersion(), 5);
+    EXPECT_EQ(file.columnsOf(QStringLiteral("daily_plans")).size(), 18);
+    EXPECT_EQ(file.columnsOf(QStringLiteral("budget_entries")).size(), 18);
+    EXPECT_EQ(file.indexNames().size(), 36);
+}
+
+TEST_F(AppDatabaseFile, ANewerFileKeepsItsTablesGetsTheIndexesAndIsStampedFive)
+{
+    QStringList statements = tablesOfVersion(5);
+    statements << QStringLiteral("CREATE TABLE future_things (x INTEGER)");
+    writeFile(path(), statements, 7);
+    openOnce(path());
+    FileInspector file(path());
+    EXPECT_EQ(file.userVersion(), 5);
+    EXPECT_EQ(file.indexNames(), goldenIndexNames());
+    EXPECT_TRUE(file.tableNames().contains(QStringLiteral("future_things")));
+    EXPECT_EQ(file.tableSql(QStringLiteral("budget_entries")), storedForm(goldenTable(QStringLiteral("budget_entries"))));
+}
+
+TEST_F(AppDatabaseFile, AFileAtVersionFiveRunsNoStep)
+{
+    writeFile(path(), tablesOfVersion(5), 5);
+    openOnce(path());
+    EXPECT_TRUE(FileInspector(path()).indexNames().isEmpty());
+}
+
+// --- opening ------------------------------------------------------------------------------------
+
+TEST_F(AppDatabaseFile, TheFolderIsCreatedWithItsParents)
+{
+    const QString nested = dir.file(QStringLiteral("a/b/c/plenora.sqlite"));
+    openOnce(nested);
+    EXPECT_EQ(FileInspector(nested).userVersion(), 5);
+}
+
+TEST_F(AppDatabaseFile, TheDefaultFileIsPlenoraSqliteInTheDocumentsFolder)
+{
+    platform::Folders::setDocumentsForTesting(dir.file(QStringLiteral("Mis documentos")));
+    {
+        AppDatabase db;
+        await(db.select(db.goals()).count());
+    }
+    platform::Folders::setDocumentsForTesting(QString());
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("Mis documentos/plenora.sqlite"))));
+}
+
+TEST_F(AppDatabaseFile, ReadsIssuedTogetherBeforeTheOpeningShareOneOpening)
+{
+    std::atomic<int> resolved{0};
+    AppDatabase db([this, &resolved] {
+        ++resolved;
+        return path();
+    });
+    auto first = db.select(db.habits()).count();
+    auto second = db.select(db.goals()).get();
+    EXPECT_EQ(await(std::move(first)), 0);
+    EXPECT_TRUE(await(std::move(second)).empty());
+    EXPECT_EQ(resolved.load(), 1);
+}
+
+TEST_F(AppDatabaseFile, AFailedOpeningFailsEveryStatementWithTheSameErrorAndIsNotRetried)
+{
+    std::atomic<int> resolved{0};
+    AppDatabase db([&resolved]() -> QString {
+        ++resolved;
+        throw Failure(QStringLiteral("No se pudo determinar la carpeta Documentos"));
+    });
+    for (int i = 0; i < 2; ++i) {
+        try {
+            await(db.select(db.habits()).get());
+            FAIL() << "the read succeeded";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), QStringLiteral("No se pudo determinar la carpeta Documentos"));
+        }
+    }
+    EXPECT_EQ(resolved.load(), 1);
+}
+
+// --- files that cannot be used --------------------------------------------------------------------
+
+// Expects the first statement to fail with an error naming the file, and the file to be as it was.
+void expectRefused(const QString& path, const QString& part)
+{
+    const QByteArray before = fileBytes(path);
+    {
+        AppDatabase db(path);
+        for (int i = 0; i < 2; ++i) {
+            try {
+                await(db.select(db.habits()).get());
+                FAIL() << "the file was used";
+            } catch (const Failure& f) {
+                EXPECT_TRUE(f.message().contains(part)) << f.message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(fileBytes(path), before) << "the file was changed";
+}
+
+TEST_F(AppDatabaseFile, AFileThatIsNotADatabaseIsRefusedAndLeftAlone)
+{
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("Lista de la compra: pan, leche, huevos.\n").repeated(200));
+    f.close();
+    expectRefused(path(), QStringLiteral("file is not a database"));
+}
+
+TEST_F(AppDatabaseFile, ATruncatedFileIsRefusedAndLeftAlone)
+{
+    {
+        AppDatabase db(path());
+        for (int i = 0; i < 300; ++i) {
+            await(db.insert(db.habits(), HabitsCompanion::insert(QString::number(i), QStringLiteral("u"),
+                                                                  QDateTime::currentDateTime(), QStringLiteral("pending"),
+                                                                  QString(200, QLatin1Char('x')))));
+        }
+        await(db.close());
+    }
+    QFile f(path());
+    ASSERT_GT(f.size(), 40000);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    expectRefused(path(), QStringLiteral("malformed"));
+}
+
+TEST_F(AppDatabaseFile, AReadOnlyFileIsRefusedAndLeftAlone)
+{
+    openOnce(path());
+    // As root the permission bits do not stop a write; the immutable flag does.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path()}) != 0) {
+            GTEST_SKIP() << "cannot make the file read-only here";
+        }
+    } else {
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup);
+    }
+    expectRefused(path(), QStringLiteral("solo lectura"));
+    if (root) {
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path()});
+    }
+}
+
+}  // namespace
+}  // namespace plenora::test

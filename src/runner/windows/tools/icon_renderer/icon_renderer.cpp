@@ -48,6 +48,10 @@ std::vector<QRgb> Palette(const QImage& image, int count)
             if (qAlpha(image.pixel(x, y)) >= kOpaque)
                 opaque.push_back(image.pixel(x, y) | 0xFF000000u);
 
+    // Distinct colours, so that a large flat area weighs no more than a thin outline.
+    std::sort(opaque.begin(), opaque.end());
+    opaque.erase(std::unique(opaque.begin(), opaque.end()), opaque.end());
+
     using Box = std::vector<QRgb>;
     std::vector<Box> boxes;
     if (!opaque.empty())

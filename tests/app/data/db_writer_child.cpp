@@ -1,0 +1,44 @@
+// Writes rows through the database's real write path until it is killed, printing "ack <id>"
+// after each write has completed. Started by the kill test: db_writer_child <file> <run>.
+#include "data/app_database.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <sys/prctl.h>
+#include <csignal>
+
+namespace {
+
+QCoro::Task<void> writeLoop(plenora::AppDatabase* db, QString run)
+{
+    for (int i = 0;; ++i) {
+        const QString id = run + QLatin1Char('-') + QString::number(i);
+        const QDateTime now = QDateTime::currentDateTime();
+        co_await db->insert(db->habits(), plenora::HabitsCompanion::insert(id, QStringLiteral("u"), now,
+                                                                           QStringLiteral("pending"), QStringLiteral("Leer")));
+        co_await db->insert(db->syncQueue(),
+                            plenora::SyncQueueCompanion::insert(QStringLiteral("habits"), id, QStringLiteral("insert"), now));
+        const QByteArray line = "ack " + id.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Never outlive the test that started us.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: db_writer_child <file> <run>\n");
+        return 2;
+    }
+    plenora::AppDatabase db(QString::fromLocal8Bit(argv[1]));
+    QTimer::singleShot(60000, &app, &QCoreApplication::quit);
+    auto loop = writeLoop(&db, QString::fromLocal8Bit(argv[2]));
+    return app.exec();
+}

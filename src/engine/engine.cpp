@@ -53,11 +53,21 @@ std::unique_ptr<Engine> Engine::create(const LumenProject* project)
     return engine;
 }
 
+Engine::~Engine()
+{
+    for (auto it = registrarOrder_.rbegin(); it != registrarOrder_.rend(); ++it) {
+        (*it)->shutDown();
+    }
+    registrars_.clear();
+    messenger_.reset();
+}
+
 PluginRegistrar* Engine::registrar(const std::string& name)
 {
     auto& slot = registrars_[name];
     if (!slot) {
         slot = std::make_unique<PluginRegistrar>(this, name);
+        registrarOrder_.push_back(slot.get());
     }
     return slot.get();
 }

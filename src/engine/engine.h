@@ -19,6 +19,10 @@ class Engine {
 public:
     // Nullptr when the project is malformed (no module path, too small a struct).
     static std::unique_ptr<Engine> create(const LumenProject* project);
+    // Shuts the plugins down (newest registrar first), then the messenger goes.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     LumenEngineRef handle() { return reinterpret_cast<LumenEngineRef>(this); }
     static Engine* from(LumenEngineRef ref) { return reinterpret_cast<Engine*>(ref); }
@@ -50,6 +54,7 @@ private:
     std::vector<std::string> arguments_;
     std::unique_ptr<Messenger> messenger_;
     std::map<std::string, std::unique_ptr<PluginRegistrar>> registrars_;
+    std::vector<PluginRegistrar*> registrarOrder_;
     ViewController* controller_ = nullptr;
     void (*frameCallback_)(void*) = nullptr;
     void* frameUserData_ = nullptr;

@@ -134,6 +134,14 @@ LumenMessengerRef LumenPluginRegistrarGetMessenger(LumenPluginRegistrarRef regis
     return self ? self->engine()->messenger().handle() : nullptr;
 }
 
+void LumenPluginRegistrarSetDestructionHandler(LumenPluginRegistrarRef registrar, void (*handler)(void*),
+                                               void* user_data)
+{
+    if (PluginRegistrar* self = PluginRegistrar::from(registrar)) {
+        self->setDestructionHandler(handler, user_data);
+    }
+}
+
 LumenMessengerRef LumenEngineGetMessenger(LumenEngineRef engine)
 {
     Engine* self = Engine::from(engine);

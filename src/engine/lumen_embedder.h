@@ -91,6 +91,11 @@ LUMEN_EXPORT void LumenEngineReloadSystemFonts(LumenEngineRef engine);
 // the same registrar. Owned by the engine.
 LUMEN_EXPORT LumenPluginRegistrarRef LumenEngineGetRegistrarForPlugin(LumenEngineRef engine, const char* plugin_name);
 LUMEN_EXPORT LumenMessengerRef LumenPluginRegistrarGetMessenger(LumenPluginRegistrarRef registrar);
+// Sets the function the engine calls when it shuts down, before its messenger goes, so that a
+// plugin can release what it registered (NULL clears it). Handlers run in reverse order of the
+// registrars' creation.
+LUMEN_EXPORT void LumenPluginRegistrarSetDestructionHandler(LumenPluginRegistrarRef registrar,
+                                                            void (*handler)(void* user_data), void* user_data);
 
 // A reply handle: answer a message exactly once with LumenMessengerSendResponse.
 typedef struct LumenMessageResponseHandle_* LumenMessageResponseHandleRef;

@@ -19,9 +19,26 @@ public:
     Engine* engine() const { return engine_; }
     const std::string& name() const { return name_; }
 
+    void setDestructionHandler(void (*handler)(void*), void* userData)
+    {
+        destructionHandler_ = handler;
+        destructionUserData_ = userData;
+    }
+    // Runs the destruction handler once.
+    void shutDown()
+    {
+        auto* handler = destructionHandler_;
+        destructionHandler_ = nullptr;
+        if (handler) {
+            handler(destructionUserData_);
+        }
+    }
+
 private:
     Engine* engine_;
     std::string name_;
+    void (*destructionHandler_)(void*) = nullptr;
+    void* destructionUserData_ = nullptr;
 };
 
 }  // namespace plenora::lumen

@@ -3,8 +3,8 @@
 #include "engine/paths.h"
 
 #include <QApplication>
+#include <QThread>
 
-#include <memory>
 
 namespace plenora::lumen {
 
@@ -12,7 +12,9 @@ namespace {
 
 struct State {
     int users = 0;
-    std::unique_ptr<QApplication> owned;
+    // Deleted only by release: never from a static destructor at exit, when the toolkit's own
+    // globals may be gone already.
+    QApplication* owned = nullptr;
     // QApplication keeps references to argc and argv for its whole life.
     int argc = 0;
     std::vector<std::string> storage;
@@ -44,14 +46,19 @@ void Toolkit::acquire(const std::vector<std::string>& arguments)
     }
     s.argv.push_back(nullptr);
     s.argc = static_cast<int>(s.storage.size());
-    s.owned = std::make_unique<QApplication>(s.argc, s.argv.data());
+    s.owned = new QApplication(s.argc, s.argv.data());
 }
 
 void Toolkit::release()
 {
     State& s = state();
     if (s.users > 0 && --s.users == 0) {
-        s.owned.reset();
+        // An application cannot be deleted from inside its own event loop (a window closed from
+        // the loop releases the last controller there); it then lives until the process ends.
+        if (s.owned && QThread::currentThread()->loopLevel() == 0) {
+            delete s.owned;
+            s.owned = nullptr;
+        }
     }
 }
 

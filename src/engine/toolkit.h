@@ -7,7 +7,7 @@ namespace plenora::lumen {
 
 // The toolkit application (QApplication), created on first use and shared by every view
 // controller of the process. An application that the host or a test made before is used as it
-// is; one the engine made goes away with the last controller.
+// is; one the engine made goes away with the last controller released outside the event loop.
 class Toolkit {
 public:
     // Makes sure the application exists, creating it with the program path and the arguments

@@ -445,6 +445,33 @@ TEST(EngineChannels, NoReplyAfterTheEngineIsGone)
     EXPECT_FALSE(waitUntil([&] { return probe.calls > 0; }, std::chrono::milliseconds(50)));
 }
 
+TEST(EngineChannels, PluginsShutDownNewestFirstWhileTheMessengerIsThere)
+{
+    Project project;
+    LumenProject native = project.native();
+    LumenEngineRef engine = LumenEngineCreate(&native);
+    struct Plugin {
+        std::string name;
+        LumenMessengerRef messenger;
+        std::vector<std::string>* order;
+        static void shutDown(void* self)
+        {
+            auto* p = static_cast<Plugin*>(self);
+            p->order->push_back(p->name);
+            LumenMessengerSetCallback(p->messenger, p->name.c_str(), nullptr, nullptr);
+        }
+    };
+    std::vector<std::string> order;
+    Plugin first{"First", LumenEngineGetMessenger(engine), &order};
+    Plugin second{"Second", LumenEngineGetMessenger(engine), &order};
+    LumenPluginRegistrarSetDestructionHandler(LumenEngineGetRegistrarForPlugin(engine, "First"), &Plugin::shutDown,
+                                              &first);
+    LumenPluginRegistrarSetDestructionHandler(LumenEngineGetRegistrarForPlugin(engine, "Second"), &Plugin::shutDown,
+                                              &second);
+    LumenEngineDestroy(engine);
+    EXPECT_EQ(order, (std::vector<std::string>{"Second", "First"}));
+}
+
 // --- process services -------------------------------------------------------------------------
 
 TEST(Engine, DpiOfTheScreenAnd96ForAnUnknownMonitor)

@@ -1,0 +1,79 @@
+#include "runner/plugins/secure_storage_plugin.h"
+
+#include "runner/plugins/native_plugins.h"
+#include "runner/plugins/plugin_channels.h"
+
+#include <qt6keychain/keychain.h>
+
+namespace plenora::plugins {
+
+SecureStoragePlugin::SecureStoragePlugin(LumenMessengerRef messenger, QString service)
+    : service_(std::move(service)),
+      channel_(messenger, kSecureStorageChannel,
+               [this](const std::string& method, const Json& args, const PluginReply& reply) {
+                   handle(method, args, reply);
+               })
+{
+}
+
+void SecureStoragePlugin::handle(const std::string& method, const Json& args, const PluginReply& reply)
+{
+    const QString key = QString::fromStdString(PluginChannel::text(args, "key"));
+    if (method != "read" && method != "write" && method != "delete") {
+        reply.error(unknownMethod(method));
+        return;
+    }
+    if (key.isEmpty()) {
+        reply.error("Falta el argumento: key");
+        return;
+    }
+    if (method == "read") {
+        auto* job = new QKeychain::ReadPasswordJob(service_);
+        job->setKey(key);
+        QObject::connect(job, &QKeychain::Job::finished, &context_, [reply](QKeychain::Job* done) {
+            if (done->error() == QKeychain::EntryNotFound) {
+                reply.result(Json());
+            } else if (done->error() != QKeychain::NoError) {
+                reply.error("No se pudo leer el almacén seguro: " + done->errorString().toStdString());
+            } else {
+                reply.result(static_cast<QKeychain::ReadPasswordJob*>(done)->textData().toStdString());
+            }
+        });
+        job->start();
+    } else if (method == "write") {
+        const auto value = args.find("value");
+        if (value == args.end() || !value->is_string()) {
+            reply.error("Falta el argumento: value");
+            return;
+        }
+        auto* job = new QKeychain::WritePasswordJob(service_);
+        job->setKey(key);
+        job->setTextData(QString::fromStdString(value->get<std::string>()));
+        QObject::connect(job, &QKeychain::Job::finished, &context_, [reply](QKeychain::Job* done) {
+            if (done->error() != QKeychain::NoError) {
+                reply.error("No se pudo guardar en el almacén seguro: " + done->errorString().toStdString());
+            } else {
+                reply.result(Json());
+            }
+        });
+        job->start();
+    } else {
+        auto* job = new QKeychain::DeletePasswordJob(service_);
+        job->setKey(key);
+        QObject::connect(job, &QKeychain::Job::finished, &context_, [reply](QKeychain::Job* done) {
+            if (done->error() != QKeychain::NoError && done->error() != QKeychain::EntryNotFound) {
+                reply.error("No se pudo borrar del almacén seguro: " + done->errorString().toStdString());
+            } else {
+                reply.result(Json());
+            }
+        });
+        job->start();
+    }
+}
+
+}  // namespace plenora::plugins
+
+extern "C" void SecureStoragePluginRegister(LumenPluginRegistrarRef registrar)
+{
+    plenora::plugins::registerPlugin<plenora::plugins::SecureStoragePlugin>(registrar, QStringLiteral("plenora"));
+}

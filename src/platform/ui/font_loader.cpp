@@ -20,6 +20,18 @@ QSet<QString>& registeredFiles()
 }
 }  // namespace
 
+bool FontLoader::shadowedSubset(const QString& fileName, const QSet<QString>& present)
+{
+    static const QLatin1String ext("-latin-ext-");
+    const int at = static_cast<int>(fileName.indexOf(ext));
+    if (at < 0) {
+        return false;
+    }
+    QString latin = fileName;
+    latin.replace(at, ext.size(), QStringLiteral("-latin-"));
+    return present.contains(latin);
+}
+
 QString FontLoader::baseFamily(const QString& family)
 {
     static const QRegularExpression re(QStringLiteral("^(.*\\S)\\s+\\d+(\\.\\d+)?pt$"));
@@ -49,7 +61,11 @@ QStringList FontLoader::registerFolder(const QString& folder)
     if (files.isEmpty()) {
         debugLog(QStringLiteral("Sin tipografías en ") + folder);
     }
+    const QSet<QString> present(files.begin(), files.end());
     for (const QString& name : files) {
+        if (shadowedSubset(name, present)) {
+            continue;
+        }
         const QString path = QFileInfo(dir.filePath(name)).canonicalFilePath();
         if (registeredFiles().contains(path)) {
             continue;

@@ -1,9 +1,12 @@
 #include "platform/ui/time_picker.h"
 
+#include "platform/ui/icon_button.h"
+
 #include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace plenora::platform::ui {
 
@@ -26,7 +29,7 @@ QSpinBox* makeField(int max, int value, QWidget* parent, const QString& name)
     box->setWrapping(true);
     box->setValue(value);
     box->setAlignment(Qt::AlignCenter);
-    box->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     box->setAccelerated(true);
     QFont f = box->font();
     f.setPixelSize(44);
@@ -51,10 +54,23 @@ TimeFields::TimeFields(QTime initial, QWidget* parent) : QWidget(parent)
     QFont f = colon->font();
     f.setPixelSize(44);
     colon->setFont(f);
+    // Each field with a button above (one more) and below (one less).
+    auto withSteps = [this](QSpinBox* field, const QString& what) {
+        auto* column = new QVBoxLayout();
+        column->setSpacing(0);
+        auto* up = new IconButton(QStringLiteral("keyboard_arrow_up"), QStringLiteral("Más ") + what, this);
+        auto* down = new IconButton(QStringLiteral("keyboard_arrow_down"), QStringLiteral("Menos ") + what, this);
+        connect(up, &QAbstractButton::clicked, field, &QSpinBox::stepUp);
+        connect(down, &QAbstractButton::clicked, field, &QSpinBox::stepDown);
+        column->addWidget(up, 0, Qt::AlignHCenter);
+        column->addWidget(field);
+        column->addWidget(down, 0, Qt::AlignHCenter);
+        return column;
+    };
     row->addStretch(1);
-    row->addWidget(hour_);
+    row->addLayout(withSteps(hour_, QStringLiteral("hora")));
     row->addWidget(colon);
-    row->addWidget(minute_);
+    row->addLayout(withSteps(minute_, QStringLiteral("minutos")));
     row->addStretch(1);
 }
 

@@ -1,0 +1,178 @@
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
+
+namespace plenora {
+
+using platform::ui::isDark;
+
+ThemeTokens AppTheme::build(Brightness b)
+{
+    const bool dark = isDark(b);
+    const QColor onSurface = dark ? AppColors::cream : AppColors::ink;
+
+    ThemeTokens t;
+    t.brightness = b;
+
+    ColorScheme& cs = t.colorScheme;
+    cs.brightness = b;
+    cs.primary = AppColors::lavender;
+    cs.onPrimary = AppColors::ink;
+    cs.secondary = AppColors::blush;
+    cs.onSecondary = AppColors::ink;
+    cs.tertiary = AppColors::mint;
+    cs.onTertiary = AppColors::ink;
+    cs.error = AppColors::error;
+    cs.onError = AppColors::white;
+    cs.surface = dark ? AppColors::nightSurface : AppColors::white;
+    cs.onSurface = onSurface;
+
+    t.scaffoldBackground = dark ? AppColors::nightBackground : AppColors::cream;
+    t.textTheme = AppTypography::textTheme(b);
+
+    t.appBar.background = AppColors::transparent;
+    t.appBar.foreground = onSurface;
+    t.appBar.elevation = 0;
+    t.appBar.scrolledUnderElevation = 0;
+    t.appBar.centerTitle = false;
+    t.appBar.titleStyle = AppTypography::labelLarge(b).withSize(16);
+
+    t.card.color = dark ? AppColors::nightSurface : AppColors::white;
+    t.card.elevation = 0;
+    t.card.margin = 0;
+    t.card.radius = 20;
+
+    t.chip.background = AppColors::withAlpha(AppColors::blush, 0.4);
+    t.chip.selectedColor = AppColors::lavender;
+    t.chip.padding = QMarginsF(12, 4, 12, 4);
+    t.chip.hasBorderSide = false;
+    t.chip.radius = 24;
+    t.chip.labelStyle = AppTypography::labelMedium(b);
+
+    t.navigationBar.height = 64;
+    t.navigationBar.background = dark ? AppColors::withAlpha(AppColors::nightSurface, 0.9)
+                                      : AppColors::withAlpha(AppColors::white, 0.9);
+    t.navigationBar.elevation = 0;
+    t.navigationBar.indicator = AppColors::withAlpha(AppColors::lavender, 0.5);
+    t.navigationBar.selectedLabel = AppTypography::labelMedium(b).withColor(onSurface).withWeight(600);
+    t.navigationBar.unselectedLabel = AppTypography::labelMedium(b).withColor(AppColors::inkMuted).withWeight(500);
+
+    t.divider.color = AppColors::glassBorder(b);
+    t.divider.thickness = 1;
+
+    t.icon.size = 22;
+    t.icon.color = onSurface;
+
+    t.floatingActionButton.background = AppColors::lavender;
+    t.floatingActionButton.foreground = AppColors::ink;
+    t.floatingActionButton.radius = 20;
+    return t;
+}
+
+QPalette AppTheme::palette(const ThemeTokens& t)
+{
+    const bool dark = isDark(t.brightness);
+    const ColorScheme& cs = t.colorScheme;
+    const QColor muted = AppTypography::mutedText(t.brightness);
+    QPalette p;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::Window, t.scaffoldBackground);
+        p.setColor(g, QPalette::WindowText, cs.onSurface);
+        p.setColor(g, QPalette::Base, cs.surface);
+        p.setColor(g, QPalette::AlternateBase, dark ? AppColors::nightField : AppColors::sand);
+        p.setColor(g, QPalette::Text, cs.onSurface);
+        p.setColor(g, QPalette::PlaceholderText, muted);
+        p.setColor(g, QPalette::Button, cs.surface);
+        p.setColor(g, QPalette::ButtonText, cs.onSurface);
+        p.setColor(g, QPalette::BrightText, cs.error);
+        p.setColor(g, QPalette::Highlight, cs.primary);
+        p.setColor(g, QPalette::HighlightedText, cs.onPrimary);
+        p.setColor(g, QPalette::Link, cs.primary);
+        p.setColor(g, QPalette::LinkVisited, cs.primary);
+        p.setColor(g, QPalette::ToolTipBase, dark ? AppColors::cream : AppColors::ink);
+        p.setColor(g, QPalette::ToolTipText, dark ? AppColors::ink : AppColors::cream);
+        p.setColor(g, QPalette::Light, dark ? AppColors::nightField : AppColors::white);
+        p.setColor(g, QPalette::Midlight, dark ? AppColors::nightSurface : AppColors::sand);
+        p.setColor(g, QPalette::Mid, muted);
+        p.setColor(g, QPalette::Dark, dark ? AppColors::black : AppColors::inkMuted);
+        p.setColor(g, QPalette::Shadow, AppColors::black);
+    }
+    QColor disabledText = cs.onSurface;
+    disabledText.setAlphaF(0.38);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    return p;
+}
+
+namespace {
+
+QString css(const QColor& c)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QString font(const TextStyle& s)
+{
+    return QStringLiteral("font-family: \"%1\"; font-size: %2px; font-weight: %3;")
+        .arg(s.family).arg(s.size).arg(s.weight);
+}
+
+}  // namespace
+
+QString AppTheme::styleSheet(const ThemeTokens& t)
+{
+    const ColorScheme& cs = t.colorScheme;
+    const TextTheme& tt = t.textTheme;
+    const QColor muted = AppTypography::mutedText(t.brightness);
+    const QColor field = isDark(t.brightness) ? AppColors::nightField : AppColors::sand;
+    QString s;
+    s += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; border-radius: 4px; padding: 4px 8px; %3 }\n")
+             .arg(css(isDark(t.brightness) ? AppColors::cream : AppColors::ink),
+                  css(isDark(t.brightness) ? AppColors::ink : AppColors::cream), font(tt.bodySmall.withSize(12)));
+    // Buttons: text buttons in the primary colour, filled buttons on it.
+    s += QStringLiteral("QPushButton[kind=\"text\"] { background: transparent; color: %1; border: none; border-radius: 20px; padding: 10px 12px; min-height: 20px; %2 }\n")
+             .arg(css(cs.primary), font(tt.labelLarge));
+    s += QStringLiteral("QPushButton[kind=\"text\"]:hover { background: %1; }\n").arg(css(AppColors::withAlpha(cs.primary, 0.12)));
+    s += QStringLiteral("QPushButton[kind=\"text\"]:pressed { background: %1; }\n").arg(css(AppColors::withAlpha(cs.primary, 0.2)));
+    s += QStringLiteral("QPushButton[kind=\"filled\"] { background: %1; color: %2; border: none; border-radius: 20px; padding: 10px 24px; min-height: 20px; %3 }\n")
+             .arg(css(cs.primary), css(cs.onPrimary), font(tt.labelLarge));
+    s += QStringLiteral("QPushButton[kind=\"filled\"]:hover { background: %1; }\n").arg(css(cs.primary.darker(106)));
+    s += QStringLiteral("QPushButton[kind=\"filled\"]:disabled { background: %1; color: %2; }\n")
+             .arg(css(AppColors::withAlpha(cs.onSurface, 0.12)), css(AppColors::withAlpha(cs.onSurface, 0.38)));
+    // Dialog parts of the view kit.
+    s += QStringLiteral("QLabel#plenoraDialogTitle { color: %1; font-family: \"%2\"; font-size: 24px; font-weight: 400; }\n")
+             .arg(css(cs.onSurface), AppTypography::plusJakartaSans);
+    s += QStringLiteral("QLabel#plenoraDialogText { color: %1; %2 }\n").arg(css(cs.onSurface), font(tt.bodyMedium));
+    s += QStringLiteral("QLabel#plenoraFieldLabel { color: %1; %2 }\n").arg(css(muted), font(tt.bodySmall));
+    s += QStringLiteral("QLabel#plenoraSnackBarText { %1 }\n").arg(font(tt.bodyMedium));
+    // Plain text fields: an underline that turns primary with the focus.
+    s += QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; border-bottom: 1px solid %2; padding: 8px 0px; selection-background-color: %3; %4 }\n")
+             .arg(css(cs.onSurface), css(muted), css(AppColors::withAlpha(cs.primary, 0.5)), font(tt.bodyLarge));
+    s += QStringLiteral("QLineEdit:focus { border-bottom: 2px solid %1; }\n").arg(css(cs.primary));
+    s += QStringLiteral("QSpinBox#plenoraTimeHour, QSpinBox#plenoraTimeMinute { background: %1; color: %2; border: none; border-radius: 8px; padding: 4px 8px; font-family: \"%3\"; font-size: 44px; }\n")
+             .arg(css(field), css(cs.onSurface), AppTypography::plusJakartaSans);
+    s += QStringLiteral("QSpinBox#plenoraTimeHour:focus, QSpinBox#plenoraTimeMinute:focus { background: %1; }\n")
+             .arg(css(AppColors::withAlpha(cs.primary, 0.45)));
+    // Thin scroll bars.
+    s += QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }\n"
+                        "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"
+                        "QScrollBar::handle { background: %1; border-radius: 4px; min-height: 24px; min-width: 24px; }\n"
+                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
+             .arg(css(AppColors::withAlpha(muted, 0.4)));
+    return s;
+}
+
+void AppTheme::apply(QApplication* app, Brightness b)
+{
+    if (!app) {
+        return;
+    }
+    const ThemeTokens t = build(b);
+    QApplication::setPalette(palette(t));
+    QApplication::setFont(t.textTheme.bodyMedium.font());
+    app->setStyleSheet(styleSheet(t));
+}
+
+}  // namespace plenora

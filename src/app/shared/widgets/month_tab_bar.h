@@ -1,0 +1,56 @@
+#pragma once
+
+#include "shared/widgets/month_tab_geometry.h"
+#include "platform/ui/value_transition.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace plenora {
+
+class VerticalMonthTabs;
+
+// The twelve month tabs through which the user picks a month. It shows the month its user
+// gives as selected and reports a tap on a tab (also on the selected one) with that tab's
+// month; it never changes the selection itself. Horizontal: a glass bar as wide as its place,
+// with the selection indicator sliding under the selected tab. Vertical: a VerticalMonthTabs.
+class MonthTabBar : public QWidget {
+    Q_OBJECT
+public:
+    MonthTabBar(int selectedMonth, std::function<void(int)> onMonth, Qt::Orientation orientation = Qt::Horizontal,
+                QWidget* parent = nullptr);
+
+    int selectedMonth() const { return selected_; }
+    void setSelectedMonth(int month);
+    Qt::Orientation orientation() const { return orientation_; }
+    VerticalMonthTabs* verticalTabs() const { return vertical_; }
+
+    HorizontalMonthTabGeometry geometryNow() const;
+    // The indicator as painted now (it slides toward its place after a change).
+    QRectF shownIndicator() const;
+    bool isAnimating() const { return indicatorX_.isRunning() || indicatorW_.isRunning(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void moveIndicator(bool animate);
+
+    int selected_;
+    std::function<void(int)> onMonth_;
+    Qt::Orientation orientation_;
+    VerticalMonthTabs* vertical_ = nullptr;
+    platform::ui::ValueTransition indicatorX_;
+    platform::ui::ValueTransition indicatorW_;
+    bool placed_ = false;
+    int pressed_ = -1;
+};
+
+}  // namespace plenora

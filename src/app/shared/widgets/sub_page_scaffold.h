@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shared/widgets/marble_background.h"
+
+#include <QList>
+#include <QString>
+
+namespace plenora::platform::ui {
+class IconButton;
+}
+
+namespace plenora {
+
+class ThemedLabel;
+
+// Where a floating action button stands.
+enum class FabLocation { endFloat, centerFloat, startFloat };
+
+struct SubPageScaffoldOptions {
+    QList<QWidget*> actions;                    // extra app-bar actions, in order
+    QWidget* floatingActionButton = nullptr;
+    FabLocation floatingActionButtonLocation = FabLocation::endFloat;
+};
+
+// The frame of a full-window page outside the shell, over the marble: a transparent app bar
+// with a back button ("Volver", back to the previous page or the fallback path), the title,
+// the page's actions and a home button ("Inicio", to "/"); the body fills the rest; the floating
+// action button, if any, floats at its place.
+class SubPageScaffold : public MarbleBackground {
+    Q_OBJECT
+public:
+    SubPageScaffold(const QString& title, QWidget* body, const QString& fallbackPath,
+                    SubPageScaffoldOptions options = {}, QWidget* parent = nullptr);
+
+    QString title() const { return title_; }
+    QString fallbackPath() const { return fallbackPath_; }
+    QWidget* body() const { return body_; }
+    QWidget* appBar() const { return appBar_; }
+    platform::ui::IconButton* backButton() const { return back_; }
+    platform::ui::IconButton* homeButton() const { return home_; }
+    ThemedLabel* titleLabel() const { return titleLabel_; }
+    QWidget* floatingActionButton() const { return fab_; }
+
+    static constexpr int kToolbarHeight = 56;
+    static constexpr int kFabMargin = 16;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeFab();
+
+    QString title_;
+    QString fallbackPath_;
+    QWidget* body_;
+    QWidget* appBar_;
+    platform::ui::IconButton* back_;
+    platform::ui::IconButton* home_;
+    ThemedLabel* titleLabel_;
+    QWidget* fab_;
+    FabLocation fabLocation_;
+};
+
+}  // namespace plenora

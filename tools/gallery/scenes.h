@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/theme/app_colors.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace gallery {
+
+struct Scene {
+    QString name;
+    QSize size;
+    std::function<QWidget*(plenora::Brightness)> build;
+    std::function<void(QWidget*)> afterShow;  // e.g. opens a sheet once the page stands
+    int settleMs = 500;
+};
+
+QList<Scene> scenes();
+
+}  // namespace gallery

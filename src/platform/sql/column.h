@@ -51,9 +51,19 @@ public:
 
     explicit Column(const ColumnDefinition* definition) : def_(definition) {}
 
+    // The same column in terms that SQLite must not answer from an index. For a filter that
+    // matches nearly every row (user_id in a file of one user) a scan of the table is cheaper
+    // than walking the index and looking every row up.
+    Column unindexed() const
+    {
+        Column c(def_);
+        c.unindexed_ = true;
+        return c;
+    }
+
     const ColumnDefinition& definition() const { return *def_; }
     const QString& name() const { return def_->name(); }
-    Expr expr() const { return Expr::column(*def_); }
+    Expr expr() const { return unindexed_ ? Expr::unindexedColumn(*def_) : Expr::column(*def_); }
 
     Expr equals(const Value& v) const { return compare("=", v); }
     Expr notEquals(const Value& v) const { return compare("<>", v); }
@@ -82,6 +92,7 @@ private:
         return Expr::binary(expr(), QLatin1StringView(op), Expr::value(BindValue(v)));
     }
     const ColumnDefinition* def_;
+    bool unindexed_ = false;
 };
 
 using TextColumn = Column<SqlType::Text>;

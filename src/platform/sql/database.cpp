@@ -33,6 +33,10 @@ std::unique_ptr<Connection> Database::open()
     std::unique_ptr<Connection> c = Connection::open(QFileInfo(path).absoluteFilePath());
     // The first read of the file: a file that is not a database fails here.
     c->select({QStringLiteral("PRAGMA journal_mode=WAL;"), {}});
+    // Settings of this connection only (nothing is stored in the file): a page cache that holds
+    // a few years of rows, so that repeated reads do not go back to the disk, and sorts in memory.
+    c->execute(QStringLiteral("PRAGMA cache_size = -65536;"));
+    c->execute(QStringLiteral("PRAGMA temp_store = MEMORY;"));
     const int stored = c->userVersion();
     const int target = schemaVersion();
     if (stored != target) {

@@ -19,6 +19,14 @@ Expr Expr::column(const ColumnDefinition& column)
     return Expr(std::move(n));
 }
 
+Expr Expr::unindexedColumn(const ColumnDefinition& column)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Column;
+    n->text = QLatin1Char('+') + column.qualifiedName();
+    return Expr(std::move(n));
+}
+
 Expr Expr::value(BindValue v)
 {
     auto n = std::make_shared<Node>();

@@ -32,6 +32,8 @@ public:
     Expr() = default;
 
     static Expr column(const ColumnDefinition& column);
+    // The column as "+column": the same value, but SQLite will not pick an index for the term.
+    static Expr unindexedColumn(const ColumnDefinition& column);
     static Expr value(BindValue v);
     static Expr binary(const Expr& left, QLatin1StringView op, const Expr& right);
     static Expr isNull(const Expr& e);

@@ -108,6 +108,11 @@ TEST_F(DatabaseTest, FiltersCountAndSingleRowReads)
     const NotesTable& t = db->notes();
     EXPECT_EQ(await(db->select(t).where(t.id().isIn({"a", "c", "x"})).count()), 2);
     EXPECT_EQ(await(db->select(t).where(t.id().isIn({})).count()), 0);
+    auto scan = db->select(t);
+    scan.where(t.id().unindexed().isIn({"a", "c"}));
+    EXPECT_TRUE(scan.statement().sql.contains(QStringLiteral("WHERE +\"notes\".\"id\" IN (?, ?)")))
+        << scan.statement().sql.toStdString();
+    EXPECT_EQ(await(scan.count()), 2);
     EXPECT_EQ(await(db->select(t).where(!t.id().equals("a") || t.body().isNotNull()).count()), 2);
     EXPECT_EQ(await(db->select(t).where(t.id().equals("zz")).getSingleOrNull()), std::nullopt);
     EXPECT_EQ(await(db->select(t).where(t.id().equals("b")).getSingleOrNull())->id, QStringLiteral("b"));

@@ -1,7 +1,9 @@
 #include "support/test_env.h"
 
+#include "platform/ui/font_loader.h"
+#include "platform/ui/icon_loader.h"
+
 #include <QDir>
-#include <QFontDatabase>
 
 #include <cstdlib>
 
@@ -22,10 +24,10 @@ void loadAppFonts()
     if (dir.isEmpty()) {
         return;
     }
-    QDir fonts(QDir(dir).filePath(QStringLiteral("lumen_assets/fonts")));
-    for (const QString& name : fonts.entryList({QStringLiteral("*.woff2"), QStringLiteral("*.ttf")}, QDir::Files)) {
-        QFontDatabase::addApplicationFont(fonts.filePath(name));
-    }
+    // The app's own loader: it registers each face from one file (see FontLoader) and makes
+    // the plain family names find the faces that carry an optical size in theirs.
+    platform::ui::FontLoader::registerFolder(QDir(dir).filePath(QStringLiteral("lumen_assets/fonts")));
+    platform::ui::IconLoader::setFolder(QDir(dir).filePath(QStringLiteral("lumen_assets/icons")));
 }
 
 }  // namespace plenora::test

@@ -1,0 +1,164 @@
+// Pure painting pieces of the view kit: blur, box decorations, shadows, text lines, colours.
+#include "platform/ui/box_decoration.h"
+#include "platform/ui/brightness.h"
+#include "platform/ui/gaussian_blur.h"
+#include "platform/ui/text_line.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace plenora::platform::ui;
+
+namespace {
+
+QImage canvas(int w, int h, QColor fill = Qt::transparent)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+}  // namespace
+
+TEST(GaussianBlur, BoxWidthsAddUpToTheVarianceOfSigma)
+{
+    for (double sigma : {1.0, 3.0, 4.5, 12.0}) {
+        int sizes[3];
+        boxSizesForSigma(sigma, sizes);
+        double variance = 0;
+        for (int w : sizes) {
+            EXPECT_EQ(w % 2, 1) << "box widths are odd";
+            variance += (w * w - 1) / 12.0;
+        }
+        EXPECT_NEAR(std::sqrt(variance), sigma, 0.35) << "sigma " << sigma;
+    }
+}
+
+TEST(GaussianBlur, FlatStaysFlatAndAnEdgeSpreadsLikeAGaussian)
+{
+    QImage flat = canvas(40, 30, QColor(120, 60, 200));
+    const QImage flatBlurred = gaussianBlur(flat, 6);
+    for (QPoint p : {QPoint(0, 0), QPoint(39, 29), QPoint(20, 15)}) {
+        EXPECT_EQ(flatBlurred.pixel(p), flat.pixel(p)) << "edges repeat, so nothing darkens at the border";
+    }
+
+    // Black on the left half, white on the right; sigma 4.
+    QImage edge = canvas(120, 8, Qt::white);
+    {
+        QPainter p(&edge);
+        p.fillRect(0, 0, 60, 8, Qt::black);
+    }
+    const QImage blurred = gaussianBlur(edge, 4);
+    auto level = [&](int x) { return qRed(blurred.pixel(x, 4)) / 255.0; };
+    EXPECT_NEAR((level(59) + level(60)) / 2, 0.5, 0.05);
+    EXPECT_NEAR(level(60 + 4), 0.84, 0.05) << "one sigma into the white side";
+    EXPECT_NEAR(level(59 - 4), 0.16, 0.05) << "one sigma into the black side";
+    EXPECT_DOUBLE_EQ(level(119), 1.0);
+    EXPECT_DOUBLE_EQ(level(0), 0.0);
+}
+
+TEST(BoxDecoration, RadiusShrinksEvenlyToFitTheBox)
+{
+    struct Case {
+        QRectF box;
+        double radius;
+        double fitted;
+    } cases[] = {
+        {QRectF(0, 0, 80, 32), 24, 16},   // a pill, not elliptical corners
+        {QRectF(0, 0, 100, 100), 20, 20},
+        {QRectF(0, 0, 10, 40), 24, 5},
+        {QRectF(0, 0, 50, 50), -3, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(fittedRadius(c.box, c.radius), c.fitted);
+    }
+}
+
+TEST(BoxDecoration, BorderLiesInsideTheBoxOverTheFill)
+{
+    QImage image = canvas(60, 60);
+    BoxDecoration d;
+    d.color = Qt::white;
+    d.borderColor = Qt::red;
+    d.borderWidth = 2;
+    {
+        QPainter p(&image);
+        paintBoxDecoration(p, QRectF(10, 10, 40, 40), d);
+    }
+    EXPECT_EQ(image.pixel(9, 30), qRgba(0, 0, 0, 0)) << "nothing outside the box";
+    EXPECT_EQ(image.pixel(10, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(11, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(12, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(30, 30), qRgb(255, 255, 255));
+}
+
+TEST(BoxDecoration, ShadowFallsBelowByItsOffset)
+{
+    QImage image = canvas(100, 120);
+    BoxShadow s{QPointF(0, 8), 24, 0, QColor(0, 0, 0, 200)};
+    {
+        QPainter p(&image);
+        paintShadow(p, QRectF(30, 30, 40, 40), 16, s);
+    }
+    const int below = qAlpha(image.pixel(50, 70 + 8));
+    const int above = qAlpha(image.pixel(50, 30 - 8));
+    EXPECT_GT(below, 0);
+    EXPECT_GT(below, above + 20) << "offset (0, 8) moves the shadow down";
+    EXPECT_GT(qAlpha(image.pixel(50, 50)), below) << "densest under the box";
+}
+
+TEST(BoxDecoration, GradientRunsFromTopLeftToBottomRight)
+{
+    QImage image = canvas(100, 100);
+    BoxDecoration d;
+    d.gradient = LinearGradientSpec{QPointF(-1, -1), QPointF(1, 1), {{0.0, Qt::black}, {1.0, Qt::white}}};
+    {
+        QPainter p(&image);
+        paintBoxDecoration(p, QRectF(0, 0, 100, 100), d);
+    }
+    EXPECT_LT(qRed(image.pixel(1, 1)), 10);
+    EXPECT_GT(qRed(image.pixel(98, 98)), 245);
+    EXPECT_NEAR(qRed(image.pixel(99, 0)), 128, 8) << "the other corners lie half-way";
+}
+
+TEST(Colours, AlphaIsRoundedHalvesUpAndBlendsArePerChannel)
+{
+    struct Case {
+        double a;
+        int alpha;
+    } cases[] = {{0.0, 0}, {0.5, 128}, {0.3, 77}, {1.0, 255}, {1.7, 255}, {-0.2, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(alpha8(c.a), c.alpha) << c.a;
+        EXPECT_EQ(withAlpha(QColor(10, 20, 30), c.a).alpha(), c.alpha);
+        EXPECT_EQ(withAlpha(QColor(10, 20, 30), c.a).red(), 10);
+    }
+    EXPECT_EQ(lerpColor(QColor(0, 100, 200, 0), QColor(100, 0, 200, 255), 0.25), QColor(25, 75, 200, 64));
+}
+
+TEST(Brightness, ComesFromTheWindowColourOfThePalette)
+{
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(250, 247, 242));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 27, 36));
+    EXPECT_EQ(brightnessOf(light), Brightness::light);
+    EXPECT_EQ(brightnessOf(dark), Brightness::dark);
+}
+
+TEST(TextLine, LineHeightScalesTheBoxAndKeepsTheBaselineInProportion)
+{
+    TextStyle s;
+    s.family = QStringLiteral("Plus Jakarta Sans");
+    s.size = 20;
+    const TextLineBox natural = measureTextLine(QStringLiteral("Hola"), s);
+    s.height = 1.5;
+    const TextLineBox tall = measureTextLine(QStringLiteral("Hola"), s);
+    EXPECT_DOUBLE_EQ(tall.height, 30);
+    EXPECT_NEAR(tall.baseline / tall.height, natural.baseline / natural.height, 1e-9);
+    EXPECT_DOUBLE_EQ(tall.width, natural.width);
+    EXPECT_GT(natural.width, 0);
+}

@@ -120,6 +120,8 @@ void Database::notifyUpdates(const QSet<QString>& tables)
 
 namespace detail {
 
+void throwClosed() { std::rethrow_exception(closedError()); }
+
 void writeInsert(SqlWriter& w, const Table& table, const ColumnMap& columns)
 {
     w.text(QStringLiteral("INSERT INTO ") + quoteIdentifier(table.entityName()));

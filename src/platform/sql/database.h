@@ -168,11 +168,18 @@ SqlStatement deleteStatement(const Table& table, const Expr& where);
 void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std::vector<OrderingTerm>& order,
                  std::optional<qint64> limit);
 
+[[noreturn]] void throwClosed();
+
+// Maps the rows on the caller's thread, unless the database (and with it the descriptor the
+// mapper reads) went away meanwhile.
 template <typename Row>
-QCoro::Task<std::vector<Row>> fetch(QFuture<std::shared_ptr<const ResultSet>> future,
+QCoro::Task<std::vector<Row>> fetch(QPointer<Database> database, QFuture<std::shared_ptr<const ResultSet>> future,
                                     std::function<Row(const RawRow&)> mapper)
 {
     const std::shared_ptr<const ResultSet> rows = co_await future;
+    if (!database) {
+        throwClosed();
+    }
     std::vector<Row> out;
     out.reserve(size_t(rows->rowCount()));
     for (int i = 0; i < rows->rowCount(); ++i) {
@@ -274,7 +281,7 @@ SqlStatement SelectQuery<T>::countStatement() const
 template <typename T>
 QCoro::Task<std::vector<typename T::RowType>> SelectQuery<T>::get() const
 {
-    return detail::fetch<Row>(database_->selectOnWorker(statement()), mapper());
+    return detail::fetch<Row>(QPointer<Database>(database_), database_->selectOnWorker(statement()), mapper());
 }
 
 template <typename T>

@@ -68,6 +68,10 @@ void LiveQueryBase::run()
 void LiveQueryBase::finish(std::shared_ptr<const ResultSet> rows, std::exception_ptr error)
 {
     running_ = false;
+    if (!database_) {
+        // The database and its descriptors are gone: nothing to map the rows with.
+        return;
+    }
     if (dirty_) {
         // A write landed while this ran: these rows may be stale.
         run();

@@ -147,6 +147,14 @@ TEST_F(DatabaseTest, EngineErrorsReachTheCaller)
     EXPECT_THROW(await(db->customStatement(QStringLiteral("UPDATE notes SET pinned = 2"))), SqliteError);
 }
 
+TEST_F(DatabaseTest, AReadInFlightWhenTheDatabaseGoesAwayFailsInsteadOfMappingWithAGoneTable)
+{
+    await(db->insert(db->notes(), note(QStringLiteral("a"), QStringLiteral("t"))));
+    auto pending = db->select(db->notes()).get();
+    db.reset();
+    EXPECT_THROW(await(std::move(pending)), Failure);
+}
+
 // --- live queries -------------------------------------------------------------------------------
 
 class LiveQueryTest : public DatabaseTest {

@@ -6,6 +6,7 @@
 #include "support/temp_dir.h"
 
 #include <QFile>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,14 @@ TEST_F(DatabaseTest, EngineErrorsReachTheCaller)
 TEST_F(DatabaseTest, AReadInFlightWhenTheDatabaseGoesAwayFailsInsteadOfMappingWithAGoneTable)
 {
     await(db->insert(db->notes(), note(QStringLiteral("a"), QStringLiteral("t"))));
+    // Holds the worker so that the read is surely still queued when the caller awaits it.
+    QSemaphore gate;
+    db->onWorker([&gate](Connection&) {
+        gate.acquire();
+        return 0;
+    });
     auto pending = db->select(db->notes()).get();
+    gate.release();
     db.reset();
     EXPECT_THROW(await(std::move(pending)), Failure);
 }

@@ -6,12 +6,12 @@ namespace plenora::platform {
 
 using detail::Entry;
 
-Ref& NotifierBase::ref() const { return entry_->ref; }
+Ref& NotifierBase::ref() const { return notifierEntry_->ref; }
 
 void NotifierBase::notifyChanged()
 {
-    if (container_ && entry_ && entry_->value) {
-        container_->changed(entry_);
+    if (notifierContainer_ && notifierEntry_ && notifierEntry_->value) {
+        notifierContainer_->changed(notifierEntry_);
     }
 }
 

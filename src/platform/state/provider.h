@@ -144,8 +144,8 @@ protected:
 private:
     template <typename N>
     friend class NotifierProvider;
-    detail::Entry* entry_ = nullptr;
-    ProviderContainer* container_ = nullptr;
+    detail::Entry* notifierEntry_ = nullptr;
+    ProviderContainer* notifierContainer_ = nullptr;
 };
 
 // One state value with small operations. Subclasses implement build(Ref&) for the first state
@@ -192,8 +192,8 @@ protected:
     void attach(void* value, detail::Entry* entry, ProviderContainer* c) const override
     {
         auto* n = static_cast<N*>(value);
-        n->entry_ = entry;
-        n->container_ = c;
+        n->notifierEntry_ = entry;
+        n->notifierContainer_ = c;
     }
     const void* observed(const void* value) const override { return &static_cast<const N*>(value)->state(); }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace plenora {
+
+// What the sync engine needs of the cloud: REST access under the signed-in cloud session.
+class SyncBackend {
+public:
+    struct Filter {
+        enum class Op { eq, gt };
+        QString column;
+        Op op;
+        QString value;
+    };
+
+    virtual ~SyncBackend() = default;
+    // Whether a cloud session is held (rows are pushed only under one).
+    virtual bool hasSession() const = 0;
+    // Insert or merge into the row with the same primary key.
+    virtual QCoro::Task<void> upsert(QString table, nlohmann::ordered_json row) = 0;
+    virtual QCoro::Task<void> deleteById(QString table, QString id) = 0;
+    virtual QCoro::Task<nlohmann::ordered_json> select(QString table, std::vector<Filter> filters) = 0;
+};
+
+}  // namespace plenora

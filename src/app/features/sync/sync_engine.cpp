@@ -1,0 +1,174 @@
+#include "features/sync/sync_engine.h"
+
+#include "core/config/app_config.h"
+#include "core/utils/iso_date.h"
+#include "data/database_provider.h"
+#include "features/auth/auth_notifier.h"
+#include "platform/net/system_connectivity.h"
+#include "platform/system/clock.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/failure.h"
+#include "platform/system/uuid.h"
+
+#include <QCoroSignal>
+#include <QTimer>
+
+namespace plenora {
+
+using nlohmann::ordered_json;
+using platform::Clock;
+
+const platform::Provider<std::shared_ptr<SyncBackend>> syncBackendProvider{
+    "syncBackendProvider", [](platform::Ref&) -> std::shared_ptr<SyncBackend> { return nullptr; }};
+
+const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityProvider{
+    "connectivityProvider",
+    [](platform::Ref&) -> std::shared_ptr<platform::Connectivity> { return std::make_shared<platform::SystemConnectivity>(); }};
+
+SyncEngineState SyncEngine::build(platform::Ref& ref)
+{
+    db_ = ref.watch(databaseProvider);
+    backend_ = ref.watch(syncBackendProvider);
+    connectivity_ = ref.read(connectivityProvider);
+    container_ = &ref.container();
+    if (AppConfig::hasSupabase()) {
+        std::weak_ptr<SyncCycleSignal> alive = cycles_;
+        QTimer::singleShot(0, [alive, this]() {
+            if (alive.lock()) {
+                syncNow();
+            }
+        });
+    }
+    return SyncEngineState{};
+}
+
+bool SyncEngine::cloudConfigured() const { return AppConfig::hasSupabase() && backend_ != nullptr; }
+
+QCoro::Task<qint64> SyncEngine::countQueue() { return db_->select(db_->syncQueue()).count(); }
+
+QCoro::Task<void> SyncEngine::enqueue(QString entity, QString entityId, QString operation,
+                                      std::optional<ordered_json> payload)
+{
+    SyncQueueCompanion row;
+    row.entity = entity;
+    row.entityId = entityId;
+    row.operation = operation;
+    row.payload = payload ? std::optional<QString>(QString::fromStdString(payload->dump()))
+                          : std::optional<QString>(std::nullopt);
+    row.createdAt = Clock::now();
+    co_await db_->insert(db_->syncQueue(), row);
+    const qint64 count = co_await countQueue();
+    setState(state().copyWith(std::nullopt, static_cast<int>(count)));
+    if (cloudConfigured()) {
+        syncNow();  // runs on by itself; it records its own failures
+    }
+}
+
+QCoro::Task<void> SyncEngine::syncNow()
+{
+    if (running_) {
+        // Joins the one follow-up cycle: the running cycle ends first, then the follow-up.
+        rerun_ = true;
+        const quint64 target = finishedCycles_ + 2;
+        std::shared_ptr<SyncCycleSignal> cycles = cycles_;
+        while (finishedCycles_ < target) {
+            co_await qCoro(cycles.get(), &SyncCycleSignal::cycleEnded);
+        }
+        co_return;
+    }
+    running_ = true;
+    do {
+        rerun_ = false;
+        co_await runCycle();
+        ++finishedCycles_;
+        emit cycles_->cycleEnded();
+    } while (rerun_);
+    running_ = false;
+}
+
+QCoro::Task<void> SyncEngine::runCycle()
+{
+    if (!cloudConfigured() || !backend_->hasSession()) {
+        setState(state().copyWith(SyncUiState::idle, std::nullopt, QStringLiteral("Modo local")));
+        co_return;
+    }
+    try {
+        const QList<platform::ConnectionKind> kinds = co_await connectivity_->checkConnectivity();
+        if (kinds.contains(platform::ConnectionKind::None)) {
+            setState(state().copyWith(SyncUiState::offline));
+            co_return;
+        }
+        setState(state().copyWith(SyncUiState::syncing));
+        co_await pushQueue();
+        co_await pullRemote();
+        const qint64 count = co_await countQueue();
+        SyncEngineState done;
+        done.uiState = SyncUiState::idle;
+        done.lastSyncAt = Clock::now();
+        done.pendingCount = static_cast<int>(count);
+        setState(done);
+    } catch (...) {
+        setState(state().copyWith(SyncUiState::error, std::nullopt, failureText(std::current_exception())));
+    }
+}
+
+QCoro::Task<void> SyncEngine::pushQueue()
+{
+    const auto& queue = db_->syncQueue();
+    const std::vector<SyncQueueData> rows =
+        co_await db_->select(queue).orderBy({queue.createdAt().asc(), queue.id().asc()}).get();
+    const QString userId = container_->read(currentUserIdProvider);
+    for (const SyncQueueData& row : rows) {
+        if (row.operation() == QLatin1String("delete")) {
+            co_await backend_->deleteById(row.entity(), row.entityId());
+        } else {
+            ordered_json body = ordered_json::object();
+            if (row.payload()) {
+                body = ordered_json::parse(row.payload()->toStdString());
+                if (!body.is_object()) {
+                    throw Failure(QStringLiteral("Cambio en cola no válido: ") + row.entity());
+                }
+            }
+            body["user_id"] = userId.toStdString();
+            body["updated_at"] = isoLocal(Clock::now()).toStdString();
+            co_await backend_->upsert(row.entity(), std::move(body));
+        }
+        co_await db_->remove(queue, queue.id().equals(row.id()));
+    }
+}
+
+QCoro::Task<void> SyncEngine::pullRemote()
+{
+    const QString userId = container_->read(currentUserIdProvider);
+    const auto& settings = db_->userSettings();
+    const std::optional<UserSetting> stored =
+        co_await db_->select(settings).where(settings.userId().equals(userId)).getSingleOrNull();
+    QDateTime last = QDateTime::fromSecsSinceEpoch(0).toLocalTime();
+    if (stored && stored->lastSyncAt()) {
+        last = *stored->lastSyncAt();
+    }
+    for (const char* table : kPulledTables) {
+        const QString name = QString::fromLatin1(table);
+        const ordered_json rows = co_await backend_->select(
+            name, {{QStringLiteral("user_id"), SyncBackend::Filter::Op::eq, userId},
+                   {QStringLiteral("updated_at"), SyncBackend::Filter::Op::gt, isoLocal(last)}});
+        if (!rows.is_array()) {
+            continue;
+        }
+        for (const auto& r : rows) {
+            QString id;
+            if (r.is_object() && r.contains("id")) {
+                id = r["id"].is_string() ? QString::fromStdString(r["id"].get<std::string>())
+                                         : QString::fromStdString(r["id"].dump());
+            }
+            platform::debugLog(QStringLiteral("Pulled ") + name + QLatin1Char(' ') + id);
+        }
+    }
+    UserSettingsCompanion next;
+    next.userId = userId;
+    next.deviceId = QStringLiteral("windows-") + platform::uuidV4();
+    next.lastSyncAt = std::optional<QDateTime>(Clock::now());
+    co_await db_->upsert(settings, next);
+}
+
+}  // namespace plenora

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "features/sync/sync_backend.h"
+#include "features/sync/sync_engine_state.h"
+#include "platform/net/connectivity.h"
+#include "platform/state/provider.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace plenora {
+
+class AppDatabase;
+
+// Announces the end of each sync cycle (the engine itself is not a QObject).
+class SyncCycleSignal : public QObject {
+    Q_OBJECT
+
+signals:
+    void cycleEnded();
+};
+
+// The outbox to the cloud: every queued write is one sync_queue row; a cycle pushes the queue in
+// creation order, pulls the five synced tables' changes and records the sync time.
+// One cycle runs at a time: a request during a cycle is merged into one follow-up cycle, and the
+// request completes when that follow-up ends.
+class SyncEngine : public platform::Notifier<SyncEngineState> {
+public:
+    SyncEngineState build(platform::Ref& ref) override;
+
+    QCoro::Task<void> enqueue(QString entity, QString entityId, QString operation,
+                              std::optional<nlohmann::ordered_json> payload = std::nullopt);
+    QCoro::Task<void> syncNow();
+
+    // Cycle steps, public for tests.
+    QCoro::Task<void> pushQueue();
+    QCoro::Task<void> pullRemote();
+
+private:
+    QCoro::Task<void> runCycle();
+    QCoro::Task<qint64> countQueue();
+    bool cloudConfigured() const;
+
+    AppDatabase* db_ = nullptr;
+    std::shared_ptr<SyncBackend> backend_;
+    std::shared_ptr<platform::Connectivity> connectivity_;
+    platform::ProviderContainer* container_ = nullptr;
+    std::shared_ptr<SyncCycleSignal> cycles_ = std::make_shared<SyncCycleSignal>();
+    bool running_ = false;
+    bool rerun_ = false;
+    quint64 finishedCycles_ = 0;
+};
+
+inline const platform::NotifierProvider<SyncEngine> syncEngineProvider{"syncEngineProvider"};
+
+// The cloud as the sync engine sees it: none unless the cloud is configured.
+extern const platform::Provider<std::shared_ptr<SyncBackend>> syncBackendProvider;
+// The network connectivity checker.
+extern const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityProvider;
+
+// The tables whose cloud changes a pull asks for, in order.
+inline constexpr const char* kPulledTables[] = {"habits", "habit_logs", "goals", "budget_entries", "daily_plans"};
+
+}  // namespace plenora

@@ -13,9 +13,42 @@ Brightness brightnessOf(const QPalette& palette)
     return palette.color(QPalette::Window).lightness() < 128 ? Brightness::dark : Brightness::light;
 }
 
+namespace {
+constexpr const char* kProperty = "plenoraBrightness";
+std::optional<Brightness>& applicationValue()
+{
+    static std::optional<Brightness> b;
+    return b;
+}
+}  // namespace
+
+Brightness applicationBrightness()
+{
+    return applicationValue().value_or(brightnessOf(QApplication::palette()));
+}
+
+void setApplicationBrightness(Brightness b)
+{
+    applicationValue() = b;
+}
+
+void setBrightness(QWidget* root, std::optional<Brightness> b)
+{
+    if (!root) {
+        return;
+    }
+    root->setProperty(kProperty, b ? QVariant(static_cast<int>(*b)) : QVariant());
+}
+
 Brightness brightnessOf(const QWidget* widget)
 {
-    return brightnessOf(widget ? widget->palette() : QApplication::palette());
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kProperty);
+        if (v.isValid()) {
+            return static_cast<Brightness>(v.toInt());
+        }
+    }
+    return applicationBrightness();
 }
 
 int alpha8(double a)

@@ -3,18 +3,29 @@
 #include <QColor>
 #include <QPalette>
 
+#include <optional>
+
 class QWidget;
 
 namespace plenora::platform::ui {
 
 enum class Brightness { light, dark };
 
-// The brightness of the theme in force for a widget. The theme travels in the palette: the
-// window colour of a dark theme is dark, of a light theme light. A palette set on part of the
-// window (a preview, a test) therefore themes that part alone, and every widget learns of a
-// change through its palette-change event.
+// The brightness of the theme in force for a widget: that of the nearest ancestor (itself
+// included) given one with setBrightness (a preview, a test), else the application's. Putting a
+// theme in force also sets the palette, so every widget learns of a change through its
+// palette-change event and reads the new brightness here. (The palette itself is no reliable
+// witness: a widget styled by a style sheet keeps a copy of the palette it was first styled
+// with.)
 Brightness brightnessOf(const QWidget* widget);
+// The brightness a palette stands for: dark when its window colour is dark.
 Brightness brightnessOf(const QPalette& palette);
+
+// The application's brightness; until set, that of the application palette.
+Brightness applicationBrightness();
+void setApplicationBrightness(Brightness b);
+// Gives a part of a window its own brightness (none: follow the application again).
+void setBrightness(QWidget* root, std::optional<Brightness> b);
 
 inline bool isDark(Brightness b) { return b == Brightness::dark; }
 

@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace plenora {
 
@@ -170,9 +171,20 @@ void AppTheme::apply(QApplication* app, Brightness b)
         return;
     }
     const ThemeTokens t = build(b);
+    // The brightness first: views read it when the palette change reaches them.
+    platform::ui::setApplicationBrightness(b);
     QApplication::setPalette(palette(t));
     QApplication::setFont(t.textTheme.bodyMedium.font());
     app->setStyleSheet(styleSheet(t));
+}
+
+void AppTheme::applyTo(QWidget* root, Brightness b)
+{
+    if (!root) {
+        return;
+    }
+    platform::ui::setBrightness(root, b);
+    root->setPalette(palette(build(b)));
 }
 
 }  // namespace plenora

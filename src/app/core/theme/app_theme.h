@@ -8,6 +8,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace plenora {
 
@@ -94,8 +95,8 @@ struct ThemeTokens {
     bool operator==(const ThemeTokens&) const = default;
 };
 
-// The two themes of the app, made by one builder, and their form for Qt: a palette that carries
-// the brightness and the colours, and a style sheet for the standard controls.
+// The two themes of the app, made by one builder, and their form for Qt: a palette with the
+// colours and a style sheet for the standard controls.
 class AppTheme {
 public:
     static ThemeTokens light() { return build(Brightness::light); }
@@ -108,6 +109,9 @@ public:
     // Puts the theme of b in force for the whole application: palette, style sheet and the
     // default font (body medium).
     static void apply(QApplication* app, Brightness b);
+    // Puts the theme of b in force for one part of a window only (a preview); the style sheet
+    // stays the application's.
+    static void applyTo(QWidget* root, Brightness b);
 };
 
 }  // namespace plenora

@@ -13,15 +13,13 @@
 
 namespace plenora {
 
-namespace {
-TextStyle labelStyle(Brightness b, bool selected)
+TextStyle MonthTabBar::labelStyle(Brightness b, bool selected)
 {
     return AppTypography::labelMedium(b)
         .withSize(HorizontalMonthTabGeometry::kLabelSize)
         .withColor(selected ? AppColors::ink : AppColors::inkMuted)
         .withWeight(selected ? 700 : 500);
 }
-}  // namespace
 
 MonthTabBar::MonthTabBar(int selectedMonth, std::function<void(int)> onMonth, Qt::Orientation orientation,
                          QWidget* parent)

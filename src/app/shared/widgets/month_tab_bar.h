@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/app_colors.h"
+#include "platform/ui/text_style.h"
 #include "shared/widgets/month_tab_geometry.h"
 #include "platform/ui/value_transition.h"
 
@@ -33,6 +35,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The label style: selected in ink at weight 700, else inkMuted at 500, in both themes.
+    static platform::ui::TextStyle labelStyle(Brightness b, bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,12 +12,10 @@
 
 namespace plenora {
 
-namespace {
-TextStyle labelStyle(Brightness b, bool selected)
+TextStyle PastelChip::labelStyle(Brightness b, bool selected)
 {
     return AppTypography::labelMedium(b).withColor(AppColors::ink).withWeight(selected ? 700 : 600);
 }
-}  // namespace
 
 PastelChip::PastelChip(const QString& label, std::optional<QColor> color, bool selected, std::function<void()> onTap,
                        QWidget* parent)

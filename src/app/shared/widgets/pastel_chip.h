@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/app_colors.h"
+#include "platform/ui/text_style.h"
 #include "platform/ui/value_transition.h"
 
 #include <QColor>
@@ -38,6 +40,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The label style: labelMedium in ink in both themes, weight 700 when selected, else 600.
+    static platform::ui::TextStyle labelStyle(Brightness b, bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,15 +17,15 @@ QColor fillFor(bool selected)
 {
     return selected ? AppColors::withAlpha(AppColors::lavender, 0.55) : AppColors::transparent;
 }
+}  // namespace
 
-TextStyle labelStyle(Brightness b, bool selected)
+TextStyle VerticalMonthTabs::labelStyle(Brightness b, bool selected)
 {
     return AppTypography::labelMedium(b)
         .withSize(VerticalMonthTabGeometry::kLabelSize)
         .withColor(selected ? AppColors::ink : AppColors::inkMuted)
         .withWeight(selected ? 700 : 500);
 }
-}  // namespace
 
 VerticalMonthTabs::VerticalMonthTabs(int selectedMonth, std::function<void(int)> onMonth, QWidget* parent)
     : QWidget(parent), selected_(selectedMonth), onMonth_(std::move(onMonth))

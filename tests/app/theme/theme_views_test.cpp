@@ -1,0 +1,126 @@
+// The theme in force: applying it, following the system setting, and the themed views.
+#include "core/theme/app_theme.h"
+#include "core/theme/app_typography.h"
+#include "core/theme/decorated_field.h"
+#include "core/theme/theme_controller.h"
+#include "core/theme/themed_label.h"
+#include "platform/ui/font_loader.h"
+#include "platform/ui/system_brightness.h"
+#include "support/await.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QGlyphRun>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRawFont>
+#include <QScrollArea>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+using namespace plenora;
+using platform::ui::Brightness;
+using platform::ui::SystemBrightness;
+
+namespace {
+
+// Restores the system setting and the light theme after a test.
+struct ThemeFixture : ::testing::Test {
+    void TearDown() override
+    {
+        SystemBrightness::instance().setOverride(std::nullopt);
+        AppTheme::apply(qApp, Brightness::light);
+    }
+};
+
+}  // namespace
+
+TEST_F(ThemeFixture, AppliedThemeReachesEveryWidgetThroughThePalette)
+{
+    QWidget page;
+    auto* field = new QLineEdit(&page);
+    auto* button = new QPushButton(QStringLiteral("Guardar"), &page);
+    button->setProperty("kind", QStringLiteral("text"));
+    auto* scroll = new QScrollArea(&page);
+    auto* inner = new QWidget();
+    scroll->setWidget(inner);
+    page.show();
+    for (Brightness b : {Brightness::dark, Brightness::light}) {
+        AppTheme::apply(qApp, b);
+        for (QWidget* w : {static_cast<QWidget*>(&page), static_cast<QWidget*>(field), static_cast<QWidget*>(button),
+                           static_cast<QWidget*>(inner)}) {
+            EXPECT_EQ(platform::ui::brightnessOf(w), b) << w->metaObject()->className();
+        }
+        EXPECT_EQ(QApplication::font().family(), QStringLiteral("Plus Jakarta Sans")) << "body medium";
+    }
+}
+
+TEST_F(ThemeFixture, FollowsTheSystemSettingLive)
+{
+    SystemBrightness& system = SystemBrightness::instance();
+    system.setOverride(Brightness::light);
+    ThemeController controller(qApp, &system);
+    ThemedLabel label(QStringLiteral("Hola"), [](Brightness b) { return AppTypography::bodyMedium(b); });
+    label.show();
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), AppColors::ink);
+
+    system.setOverride(Brightness::dark);
+    EXPECT_EQ(controller.brightness(), Brightness::dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppColors::nightBackground);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), AppColors::cream) << "the label took the dark style";
+    EXPECT_EQ(label.palette().color(QPalette::Window), AppColors::nightBackground);
+
+    system.setOverride(Brightness::light);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), AppColors::ink);
+    controller.setParent(nullptr);
+}
+
+TEST_F(ThemeFixture, EveryStyleDrawsInItsOwnTypeface)
+{
+    if (plenora::test::dataDir().isEmpty()) {
+        GTEST_SKIP() << "no built data folder";
+    }
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        const TextTheme t = AppTypography::textTheme(b);
+        for (const TextStyle& s : {t.displayLarge, t.displayMedium, t.headlineLarge, t.headlineMedium, t.titleLarge,
+                                   t.titleMedium, t.bodyLarge, t.bodyMedium, t.bodySmall, t.labelLarge, t.labelMedium,
+                                   AppTypography::titleMedium(b)}) {
+            QTextLayout layout(QStringLiteral("Ñandú: ¿hábitos?"), s.font());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                EXPECT_EQ(platform::ui::FontLoader::baseFamily(run.rawFont().familyName()).toLower(), s.family.toLower());
+                EXPECT_EQ(run.rawFont().weight(), s.weight) << s.family.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ThemeFixture, DecoratedFieldShowsTheOutlineOfItsState)
+{
+    QWidget window;
+    auto* edit = new QLineEdit();
+    auto* field = new DecoratedField(edit, QStringLiteral("Tarea"), &window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(edit->placeholderText(), QStringLiteral("Tarea"));
+    EXPECT_EQ(field->layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+
+    other->setFocus();
+    ASSERT_TRUE(plenora::test::waitUntil([&] { return other->hasFocus(); }));
+    EXPECT_EQ(field->activeBorder(), field->decoration().enabledBorder);
+    edit->setFocus();
+    ASSERT_TRUE(plenora::test::waitUntil([&] { return edit->hasFocus(); }));
+    EXPECT_EQ(field->activeBorder(), field->decoration().focusedBorder);
+    field->setEnabled(false);
+    EXPECT_EQ(field->activeBorder(), field->decoration().border);
+
+    AppTheme::apply(qApp, Brightness::dark);
+    EXPECT_EQ(field->decoration().fillColor, AppColors::nightField);
+    EXPECT_EQ(edit->palette().color(QPalette::Text), AppColors::cream);
+}

@@ -1,27 +1,47 @@
 #include "main.h"
 
+#include "app.h"
 #include "engine/lumen_app.h"
+#include "platform/ui/font_loader.h"
+#include "platform/ui/icon_loader.h"
+#include "startup.h"
 
-#include <QFont>
-#include <QLabel>
+#include <QDir>
 
 namespace plenora {
 
+namespace {
+
+struct Host {
+    void* engine;
+    void (*setRootView)(void*, void*);
+    void (*fail)(void*, const char*);
+};
+
+QCoro::Task<void> startAndHandOver(Host host)
+{
+    StartupResult result = co_await runStartup();
+    if (result.fatalError) {
+        host.fail(host.engine, result.fatalError->toUtf8().constData());
+        co_return;
+    }
+    host.setRootView(host.engine, new PlenoraApp(std::move(result.container)));
+}
+
+}  // namespace
+
 int appMain(const LumenAppArgs* args)
 {
-    if (!args || !args->set_root_view) {
-        return 2;
+    if (!args || !args->set_root_view || !args->fail) {
+        return -1;
     }
-    // Placeholder root view until start-up lands: the name, centred.
-    auto* view = new QLabel(QStringLiteral("Plenora"));
-    view->setObjectName(QStringLiteral("placeholder"));
-    view->setTextFormat(Qt::PlainText);
-    view->setAlignment(Qt::AlignCenter);
-    QFont font = view->font();
-    font.setPointSize(32);
-    view->setFont(font);
-    args->set_root_view(args->engine, view);
-    return LUMEN_APP_OK;
+    if (args->assets_path) {
+        const QDir assets(QString::fromUtf8(args->assets_path));
+        platform::ui::FontLoader::registerFolder(assets.filePath(QStringLiteral("fonts")));
+        platform::ui::IconLoader::setFolder(assets.filePath(QStringLiteral("icons")));
+    }
+    startAndHandOver(Host{args->engine, args->set_root_view, args->fail});
+    return LUMEN_APP_PENDING;
 }
 
 }  // namespace plenora

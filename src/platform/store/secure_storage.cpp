@@ -1,5 +1,6 @@
 #include "platform/store/secure_storage.h"
 
+#include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
 
 #include <QCoroSignal>
@@ -68,7 +69,15 @@ QCoro::Task<void> KeychainSecureStorage::remove(QString key)
 
 QCoro::Task<void> KeychainSecureStorage::clearAll()
 {
-    const QStringList keys = co_await readIndex();
+    QStringList keys;
+    try {
+        keys = co_await readIndex();
+    } catch (const Failure& f) {
+        // No reachable keychain (no secret service on this desktop): nothing can have been
+        // stored in it, so there is nothing to clear. The reason goes to the log, never a value.
+        debugLog(QStringLiteral("Almacén seguro: nada que borrar (") + f.message() + QLatin1Char(')'));
+        co_return;
+    }
     for (const QString& key : keys) {
         co_await remove(key);
     }

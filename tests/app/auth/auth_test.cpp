@@ -1,5 +1,6 @@
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_notifier.h"
+#include "features/auth/auth_repository.h"
 #include "platform/store/preference_store.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
@@ -18,6 +19,7 @@ protected:
     {
         PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         AuthBootstrap::resetForTesting();
+        setProcessSecureStorage(secure);
     }
     void TearDown() override
     {
@@ -26,6 +28,7 @@ protected:
     }
     PreferenceStore& prefs() { return PreferenceStore::shared(); }
     test::TempDir dir;
+    std::shared_ptr<platform::MemorySecureStorage> secure = std::make_shared<platform::MemorySecureStorage>();
 };
 
 TEST_F(AuthTest, RestoredModesTable)
@@ -84,7 +87,9 @@ TEST_F(AuthTest, TheRestoredStateIsTakenOnceAndGuestModeIsStored)
     EXPECT_TRUE(ids.empty());  // signed out and guest share the id: nothing rebuilt
     second.notifier(authProvider).setAuthState(AppAuthState::google(QStringLiteral("9"), QStringLiteral("g@x"), {}));
     EXPECT_EQ(ids, std::vector<QString>{QStringLiteral("google-9")});
+    test::await(secure->write(QStringLiteral("cloud_session"), QStringLiteral("x")));
     test::await(second.notifier(authProvider).signOut());
+    EXPECT_TRUE(secure->values().empty());
     EXPECT_FALSE(prefs().containsKey(QStringLiteral("auth_mode")));
     EXPECT_EQ(second.read(currentUserIdProvider), QStringLiteral("local-guest-user"));
 }

@@ -1,18 +1,93 @@
 #include "features/auth/auth_notifier.h"
 
+#include "core/config/app_config.h"
 #include "features/auth/auth_bootstrap.h"
+#include "features/auth/auth_repository.h"
+#include "features/google_calendar/google_calendar_service.h"
+#include "platform/system/failure.h"
 
 namespace plenora {
 
-AppAuthState AuthNotifier::build(platform::Ref&)
+AppAuthState AuthNotifier::cloudState(const platform::CloudUser& user)
 {
+    std::optional<QString> name;
+    if (user.userMetadata.is_object()) {
+        auto it = user.userMetadata.find("name");
+        if (it != user.userMetadata.end() && it->is_string()) {
+            name = QString::fromStdString(it->get<std::string>());
+        }
+    }
+    std::optional<QString> email;
+    if (!user.email.isEmpty()) {
+        email = user.email;
+    }
+    return AppAuthState::cloud(user.id, email, name, !user.emailConfirmedAt.isEmpty());
+}
+
+AppAuthState AuthNotifier::build(platform::Ref& ref)
+{
+    repository_ = ref.read(authRepositoryProvider);
+    container_ = &ref.container();
+    listenAuthChanges();
     if (auto initial = AuthBootstrap::takeInitialState()) {
         return *initial;
     }
     return resolveInitial();
 }
 
-AppAuthState AuthNotifier::resolveInitial() { return AppAuthState::signedOut(); }
+AppAuthState AuthNotifier::resolveInitial()
+{
+    if (!AppConfig::hasSupabase() || !repository_ || !repository_->hasClient()) {
+        return AppAuthState::signedOut();
+    }
+    const auto session = repository_->currentSession();
+    return session ? cloudState(session->user) : AppAuthState::signedOut();
+}
+
+void AuthNotifier::listenAuthChanges()
+{
+    if (!AppConfig::hasSupabase() || !repository_) {
+        return;
+    }
+    repository_->listen(context_.get(), [this](const platform::CloudAuthEvent& event) {
+        if (event.session) {
+            setState(cloudState(event.session->user));
+        } else if (!state().localMode) {
+            setState(AppAuthState::signedOut());
+        }
+    });
+}
+
+QCoro::Task<std::optional<QString>> AuthNotifier::signIn(QString email, QString password)
+{
+    try {
+        co_await repository_->signIn(email, password);
+        co_await AuthBootstrap::clear();
+    } catch (...) {
+        co_return failureText(std::current_exception());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AuthNotifier::signUp(QString name, QString email, QString password)
+{
+    try {
+        co_await repository_->signUp(email, name, password);
+    } catch (...) {
+        co_return failureText(std::current_exception());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AuthNotifier::resetPassword(QString email)
+{
+    try {
+        co_await repository_->resetPassword(email);
+    } catch (...) {
+        co_return failureText(std::current_exception());
+    }
+    co_return std::nullopt;
+}
 
 QCoro::Task<void> AuthNotifier::continueAsGuest()
 {
@@ -20,9 +95,40 @@ QCoro::Task<void> AuthNotifier::continueAsGuest()
     setState(AppAuthState::guest());
 }
 
+QCoro::Task<std::optional<QString>> AuthNotifier::signInWithGoogle()
+{
+    if (AppConfig::effectiveGoogleClientId().isEmpty()) {
+        co_return QStringLiteral("Falta GOOGLE_CLIENT_ID. Copia config.local.json.example a config.local.json con tu ID "
+                                 "de OAuth de Google Cloud.");
+    }
+    if (!AppConfig::hasGoogleDesktop()) {
+        co_return QStringLiteral("En Windows también necesitas GOOGLE_CLIENT_SECRET en config.local.json (cliente "
+                                 "OAuth tipo aplicación de escritorio).");
+    }
+    std::shared_ptr<GoogleCalendarService> google = container_->read(googleCalendarServiceProvider);
+    if (!co_await google->signIn()) {
+        co_return google->lastError().value_or(
+            QStringLiteral("No se pudo conectar con Google. Revisa tu ID de cliente OAuth (tipo aplicación de "
+                           "escritorio) en Google Cloud Console."));
+    }
+    const auto account = google->account();
+    if (!account) {
+        co_return QStringLiteral("No se obtuvo la cuenta de Google.");
+    }
+    co_await AuthBootstrap::saveGoogle(account->email, account->id);
+    setState(AppAuthState::google(account->id, account->email, account->name));
+    co_return std::nullopt;
+}
+
 QCoro::Task<void> AuthNotifier::signOut()
 {
     co_await AuthBootstrap::clear();
+    if (AppConfig::hasGoogle()) {
+        std::shared_ptr<GoogleCalendarService> google = container_->read(googleCalendarServiceProvider);
+        co_await google->signOut();
+    }
+    std::shared_ptr<AuthRepository> repository = repository_;
+    co_await repository->signOut();
     setState(AppAuthState::signedOut());
 }
 

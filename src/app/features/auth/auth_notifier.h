@@ -1,25 +1,50 @@
 #pragma once
 
 #include "features/auth/auth_state.h"
+#include "platform/cloud/cloud_user.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
+#include <QObject>
+
+#include <memory>
+#include <optional>
 
 namespace plenora {
 
-// Owns the account state. The cloud account's calls join when the cloud client is configured.
+class AuthRepository;
+
+// Owns the account state. The cloud's session events drive the cloud shape; guest and Google
+// are chosen here.
 class AuthNotifier : public platform::Notifier<AppAuthState> {
 public:
     AppAuthState build(platform::Ref& ref) override;
-    // The state without a restored one: signed out (the cloud session once the cloud is there).
+    // Without a restored state: the cloud session when there is one, else signed out.
     AppAuthState resolveInitial();
 
+    // Each gives none on success, else the failure's text form; the state changes only through
+    // the cloud's session event.
+    QCoro::Task<std::optional<QString>> signIn(QString email, QString password);
+    QCoro::Task<std::optional<QString>> signUp(QString name, QString email, QString password);
+    QCoro::Task<std::optional<QString>> resetPassword(QString email);
+
     QCoro::Task<void> continueAsGuest();
-    // Signs out of every mode: the stored mode is cleared and the state is signed out.
+    // None on success, else a Spanish message; the state is left alone on failure.
+    QCoro::Task<std::optional<QString>> signInWithGoogle();
+    // Ends every mode: stored mode cleared, Google and cloud signed out, state signed out.
     QCoro::Task<void> signOut();
 
     // Tests and the sign-in flows: replaces the state.
     void setAuthState(AppAuthState s) { setState(std::move(s)); }
+
+    static AppAuthState cloudState(const platform::CloudUser& user);
+
+private:
+    void listenAuthChanges();
+
+    std::shared_ptr<AuthRepository> repository_;
+    platform::ProviderContainer* container_ = nullptr;
+    std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
 };
 
 inline const platform::NotifierProvider<AuthNotifier> authProvider{"authProvider"};

@@ -4,6 +4,7 @@
 #include "core/utils/iso_date.h"
 #include "data/database_provider.h"
 #include "features/auth/auth_notifier.h"
+#include "features/auth/auth_repository.h"
 #include "platform/net/system_connectivity.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
@@ -18,8 +19,45 @@ namespace plenora {
 using nlohmann::ordered_json;
 using platform::Clock;
 
+namespace {
+
+// The sync engine's view of the cloud client.
+class CloudSyncBackend : public SyncBackend {
+public:
+    explicit CloudSyncBackend(std::shared_ptr<platform::CloudClient> client) : client_(std::move(client)) {}
+    bool hasSession() const override { return client_->hasSession(); }
+    QCoro::Task<void> upsert(QString table, ordered_json row) override
+    {
+        return client_->upsert(std::move(table), std::move(row));
+    }
+    QCoro::Task<void> deleteById(QString table, QString id) override
+    {
+        return client_->deleteWhereIdEq(std::move(table), std::move(id));
+    }
+    QCoro::Task<ordered_json> select(QString table, std::vector<Filter> filters) override
+    {
+        QList<platform::CloudFilter> cloud;
+        for (const Filter& f : filters) {
+            cloud.append(f.op == Filter::Op::eq ? platform::CloudFilter::eq(f.column, f.value)
+                                                : platform::CloudFilter::gt(f.column, f.value));
+        }
+        return client_->select(std::move(table), cloud);
+    }
+
+private:
+    std::shared_ptr<platform::CloudClient> client_;
+};
+
+}  // namespace
+
 const platform::Provider<std::shared_ptr<SyncBackend>> syncBackendProvider{
-    "syncBackendProvider", [](platform::Ref&) -> std::shared_ptr<SyncBackend> { return nullptr; }};
+    "syncBackendProvider", [](platform::Ref& ref) -> std::shared_ptr<SyncBackend> {
+        std::shared_ptr<platform::CloudClient> client = ref.watch(supabaseClientProvider);
+        if (!client) {
+            return nullptr;
+        }
+        return std::make_shared<CloudSyncBackend>(std::move(client));
+    }};
 
 const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityProvider{
     "connectivityProvider",

@@ -1,0 +1,60 @@
+#include "startup.h"
+
+#include "core/config/app_config.h"
+#include "core/config/runtime_config.h"
+#include "core/security/release_guard.h"
+#include "features/auth/auth_bootstrap.h"
+#include "features/auth/auth_repository.h"
+#include "features/google_calendar/google_calendar_sync.h"
+#include "features/settings/notification_service.h"
+#include "features/updates/update_notifier.h"
+#include "platform/async/deadline.h"
+#include "platform/cloud/cloud_client.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/failure.h"
+
+#include <QUrl>
+
+namespace plenora {
+
+QCoro::Task<StartupResult> runStartup()
+{
+    StartupResult result;
+    co_await RuntimeConfig::load();
+    AppConfig::applyRuntime(RuntimeConfig::googleClientId(), RuntimeConfig::googleClientSecret(),
+                            RuntimeConfig::supabaseUrl(), RuntimeConfig::supabaseAnonKey(),
+                            RuntimeConfig::updateManifestUrl());
+    try {
+        ReleaseGuard::assertSecureUpdateUrl(AppConfig::effectiveUpdateManifestUrl());
+    } catch (const StateError& e) {
+        result.fatalError = e.message();
+        co_return result;
+    }
+    if (AppConfig::hasSupabase()) {
+        try {
+            auto client = std::make_shared<platform::CloudClient>(QUrl(AppConfig::effectiveSupabaseUrl()),
+                                                                  AppConfig::effectiveSupabaseAnonKey(),
+                                                                  processSecureStorage());
+            co_await client->initialize();
+            setProcessCloudClient(client);
+        } catch (const std::exception& e) {
+            // An unusable cloud address leaves the program local; the address never reaches the log.
+            platform::debugLog(QStringLiteral("Nube no disponible: ") + failureText(e));
+        }
+    }
+    co_await AuthBootstrap::load();
+    result.container = std::make_unique<platform::ProviderContainer>();
+    result.container->read(notificationServiceProvider);
+    const bool synced = co_await platform::withDeadline(triggerAutoCalendarSyncOnStartup(*result.container),
+                                                        std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            kStartupCalendarSyncBound));
+    if (!synced) {
+        platform::debugLog(QStringLiteral("Google Calendar sync error: sin respuesta a tiempo; se sigue sin ella"));
+    }
+    if (AppConfig::hasUpdateCheck()) {
+        co_await result.container->notifier(updateProvider).check();
+    }
+    co_return result;
+}
+
+}  // namespace plenora

@@ -1,0 +1,230 @@
+#include "core/config/app_config.h"
+#include "data/app_database.h"
+#include "data/database_provider.h"
+#include "features/auth/auth_notifier.h"
+#include "features/auth/auth_repository.h"
+#include "features/sync/sync_engine.h"
+#include "platform/cloud/cloud_client.h"
+#include "platform/net/fake_connectivity.h"
+#include "platform/store/secure_storage.h"
+#include "platform/system/clock.h"
+#include "support/await.h"
+#include "support/fake_cloud.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace plenora;
+using nlohmann::ordered_json;
+using platform::ProviderContainer;
+
+namespace {
+
+// A container whose database is a temp file, whose cloud is the fake cloud and whose network
+// is a switch.
+class SyncEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Clock::setFixed(QDateTime(QDate(2025, 6, 18), QTime(10, 30)));
+        for (const char* t : {"habits", "habit_logs", "goals", "budget_entries", "daily_plans", "calendar_events"}) {
+            cloud.addTable(QString::fromLatin1(t));
+        }
+        cloud.addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreta123"));
+        AppConfig::applyRuntime({}, {}, cloud.url().toString(), cloud.anonKey(), {});
+        client = std::make_shared<platform::CloudClient>(cloud.url(), cloud.anonKey(),
+                                                         std::make_shared<platform::MemorySecureStorage>());
+        test::await(client->initialize());
+        setProcessCloudClient(client);
+        db = std::make_unique<AppDatabase>(dir.file(QStringLiteral("plenora.sqlite")));
+        AppDatabase* raw = db.get();
+        container.overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
+        container.overrideProvider(connectivityProvider,
+                                   [this](platform::Ref&) -> std::shared_ptr<platform::Connectivity> { return network; });
+        // The engine's first cycle, scheduled when it is made, runs before any session exists.
+        engine();
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(30));
+        EXPECT_EQ(state().message, QStringLiteral("Modo local"));
+    }
+    void TearDown() override
+    {
+        setProcessCloudClient(nullptr);
+        AppConfig::resetForTesting();
+        platform::Clock::reset();
+    }
+
+    SyncEngine& engine() { return container.notifier(syncEngineProvider); }
+    const SyncEngineState& state() { return container.read(syncEngineProvider); }
+    QString signIn()
+    {
+        const auto session = test::await(client->signInWithPassword(QStringLiteral("ana@example.com"),
+                                                                    QStringLiteral("secreta123")));
+        container.notifier(authProvider).setAuthState(AuthNotifier::cloudState(session.user));
+        return session.user.id;
+    }
+    void enqueue(const char* table, const QString& id, const char* op, std::optional<ordered_json> payload)
+    {
+        test::await(engine().enqueue(QString::fromLatin1(table), id, QString::fromLatin1(op), std::move(payload)));
+        platform::Clock::advance(std::chrono::seconds(1));
+    }
+    // The table requests sent so far (method and path), auth calls left out.
+    std::vector<test::FakeHttpRequest> tableRequests(const QByteArray& method)
+    {
+        std::vector<test::FakeHttpRequest> out;
+        for (const auto& r : cloud.server().requests()) {
+            if (r.method == method && r.path.startsWith(QLatin1String("/rest/v1/"))) {
+                out.push_back(r);
+            }
+        }
+        return out;
+    }
+    qint64 queued() { return test::await(db->select(db->syncQueue()).count()); }
+
+    test::TempDir dir;
+    test::FakeCloud cloud;
+    std::shared_ptr<platform::CloudClient> client;
+    std::shared_ptr<platform::FakeConnectivity> network = std::make_shared<platform::FakeConnectivity>();
+    std::unique_ptr<AppDatabase> db;
+    ProviderContainer container;
+};
+
+TEST_F(SyncEngineTest, WithoutASessionRowsWaitInLocalModeThenGoOutInOrderWithTheirStamps)
+{
+    ordered_json first{{"id", "h1"}, {"title", "Leer"}, {"user_id", "otro"}, {"updated_at", "ayer"}};
+    enqueue("habits", QStringLiteral("h1"), "insert", first);
+    enqueue("budget_entries", QStringLiteral("b1"), "update", std::nullopt);
+    enqueue("goals", QStringLiteral("g1"), "delete", std::nullopt);
+    test::await(engine().syncNow());
+    EXPECT_EQ(state().message, QStringLiteral("Modo local"));
+    EXPECT_EQ(state().pendingCount, 3);
+    EXPECT_TRUE(tableRequests("POST").empty());
+
+    const QString uid = signIn();
+    test::await(engine().syncNow());
+    const auto posts = tableRequests("POST");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].path, QStringLiteral("/rest/v1/habits"));
+    EXPECT_EQ(ordered_json::parse(posts[0].body.toStdString()),
+              (ordered_json{{"id", "h1"}, {"title", "Leer"}, {"user_id", uid.toStdString()},
+                            {"updated_at", "2025-06-18T10:30:03.000"}}));
+    EXPECT_EQ(posts[1].path, QStringLiteral("/rest/v1/budget_entries"));
+    EXPECT_EQ(ordered_json::parse(posts[1].body.toStdString()),
+              (ordered_json{{"user_id", uid.toStdString()}, {"updated_at", "2025-06-18T10:30:03.000"}}));
+    const auto deletes = tableRequests("DELETE");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].path, QStringLiteral("/rest/v1/goals"));
+    EXPECT_EQ(deletes[0].rawQuery, QByteArray("id=eq.g1"));
+    EXPECT_TRUE(deletes[0].body.isEmpty());
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(state().uiState, SyncUiState::idle);
+    EXPECT_EQ(state().pendingCount, 0);
+    EXPECT_FALSE(state().message.has_value());
+    EXPECT_TRUE(state().lastSyncAt.has_value());
+}
+
+TEST_F(SyncEngineTest, AFailureAtTheThirdRowKeepsItAndTheNextCycleResumesThere)
+{
+    for (int i = 1; i <= 5; ++i) {
+        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", ordered_json{{"id", "h" + std::to_string(i)}});
+    }
+    signIn();
+    cloud.setInterceptor([](const test::FakeHttpRequest& r) -> std::optional<test::FakeHttpReply> {
+        if (r.method == "POST" && r.body.contains("\"h3\"")) {
+            return test::FakeHttpReply::json(R"({"message":"fila rechazada"})", 500);
+        }
+        return std::nullopt;
+    });
+    test::await(engine().syncNow());
+    EXPECT_EQ(state().uiState, SyncUiState::error);
+    EXPECT_EQ(state().message, QStringLiteral("Exception: fila rechazada"));
+    EXPECT_EQ(queued(), 3);
+
+    // Offline keeps the message; a successful cycle clears it.
+    network->setOnline(false);
+    test::await(engine().syncNow());
+    EXPECT_EQ(state().uiState, SyncUiState::offline);
+    EXPECT_EQ(state().message, QStringLiteral("Exception: fila rechazada"));
+
+    network->setOnline(true);
+    cloud.setInterceptor({});
+    test::await(engine().syncNow());
+    EXPECT_EQ(state().uiState, SyncUiState::idle);
+    EXPECT_FALSE(state().message.has_value());
+    EXPECT_EQ(queued(), 0);
+    QStringList ids;
+    for (const auto& row : cloud.rows(QStringLiteral("habits"))) {
+        ids.append(QString::fromStdString(row["id"].get<std::string>()));
+    }
+    EXPECT_EQ(ids, (QStringList{"h1", "h2", "h3", "h4", "h5"}));
+}
+
+TEST_F(SyncEngineTest, PullsAskForChangesSinceTheLastSyncAndRecordANewDevice)
+{
+    const QString uid = signIn();
+    cloud.putRow(QStringLiteral("goals"),
+                 {{"id", "g9"}, {"user_id", uid.toStdString()}, {"updated_at", "2025-06-01T00:00:00.000"}});
+    test::LogCapture log;
+    test::await(engine().syncNow());
+    auto gets = tableRequests("GET");
+    ASSERT_EQ(gets.size(), 5u);
+    QStringList tables;
+    for (const auto& g : gets) {
+        tables.append(g.path.mid(9));
+        EXPECT_EQ(g.param(QStringLiteral("user_id")), QStringLiteral("eq.") + uid);
+        EXPECT_EQ(g.param(QStringLiteral("updated_at")), QStringLiteral("gt.1970-01-01T01:00:00.000"));
+    }
+    EXPECT_EQ(tables, (QStringList{"habits", "habit_logs", "goals", "budget_entries", "daily_plans"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Pulled goals g9")));
+    const auto firstDevice = test::await(db->select(db->userSettings()).getSingleOrNull())->deviceId();
+
+    platform::Clock::advance(std::chrono::minutes(5));
+    test::await(engine().syncNow());
+    gets = tableRequests("GET");
+    EXPECT_EQ(gets.back().param(QStringLiteral("updated_at")), QStringLiteral("gt.2025-06-18T10:30:00.000"));
+    const auto second = test::await(db->select(db->userSettings()).getSingleOrNull());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(second->deviceId(), firstDevice);
+    EXPECT_TRUE(second->deviceId().startsWith(QStringLiteral("windows-")));
+}
+
+TEST_F(SyncEngineTest, OverlappingRequestsNeverSendARowTwice)
+{
+    for (int i = 1; i <= 6; ++i) {
+        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", ordered_json{{"id", "h" + std::to_string(i)}});
+    }
+    signIn();
+    auto a = engine().syncNow();
+    auto b = engine().syncNow();
+    auto c = engine().syncNow();
+    test::await(std::move(a));
+    test::await(std::move(b));
+    test::await(std::move(c));
+    EXPECT_EQ(tableRequests("POST").size(), 6u);
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(state().uiState, SyncUiState::idle);
+}
+
+TEST(SyncEngineLocalTest, WithoutACloudTheQueueGrowsAndACycleSaysModoLocal)
+{
+    test::TempDir dir;
+    AppDatabase db(dir.file(QStringLiteral("plenora.sqlite")));
+    ProviderContainer container;
+    AppDatabase* raw = &db;
+    container.overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
+    auto& engine = container.notifier(syncEngineProvider);
+    EXPECT_EQ(container.read(syncEngineProvider).pendingCount, 0);
+    test::await(engine.enqueue(QStringLiteral("habits"), QStringLiteral("x"), QStringLiteral("insert"),
+                               ordered_json{{"id", "x"}}));
+    test::await(engine.enqueue(QStringLiteral("habits"), QStringLiteral("x"), QStringLiteral("delete")));
+    test::await(engine.syncNow());
+    EXPECT_EQ(container.read(syncEngineProvider).pendingCount, 2);
+    EXPECT_EQ(container.read(syncEngineProvider).message, QStringLiteral("Modo local"));
+    const auto rows = test::await(db.select(db.syncQueue()).orderBy({db.syncQueue().id().asc()}).get());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].payload(), QStringLiteral(R"({"id":"x"})"));
+    EXPECT_EQ(rows[1].payload(), std::nullopt);
+    EXPECT_EQ(rows[1].attempts(), 0);
+}
+
+}  // namespace

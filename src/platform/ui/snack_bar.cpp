@@ -33,9 +33,7 @@ SnackBar::SnackBar(QWidget* window)
     label_->setObjectName(QStringLiteral("plenoraSnackBarText"));
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
-    QPalette p = label_->palette();
-    p.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipText));
-    label_->setPalette(p);
+    recolour();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(label_);
@@ -79,9 +77,6 @@ void SnackBar::showNext()
     showing_ = true;
     currentDuration_ = m.duration;
     label_->setText(m.text);
-    QPalette p = label_->palette();
-    p.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipText));
-    label_->setPalette(p);
     appear_.setValue(0);
     place();
     QWidget::show();
@@ -118,6 +113,23 @@ bool SnackBar::eventFilter(QObject* watched, QEvent* event)
         place();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SnackBar::recolour()
+{
+    QPalette p = label_->palette();
+    if (p.color(QPalette::WindowText) != palette().color(QPalette::ToolTipText)) {
+        p.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipText));
+        label_->setPalette(p);
+    }
+}
+
+void SnackBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        recolour();  // the theme changed while a message is up
+    }
 }
 
 void SnackBar::paintEvent(QPaintEvent*)

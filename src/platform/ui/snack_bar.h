@@ -44,6 +44,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -51,6 +52,7 @@ private:
     void enqueue(const QString& text, std::chrono::milliseconds duration);
     void showNext();
     void place();
+    void recolour();
 
     struct Message {
         QString text;

@@ -183,11 +183,16 @@ TEST_F(AppDatabaseFile, ANewerFileKeepsItsTablesGetsTheIndexesAndIsStampedFive)
     EXPECT_EQ(file.tableSql(QStringLiteral("budget_entries")), storedForm(goldenTable(QStringLiteral("budget_entries"))));
 }
 
-TEST_F(AppDatabaseFile, AFileAtVersionFiveRunsNoStep)
+TEST_F(AppDatabaseFile, AFileAtVersionFiveRunsNoStepUntilTheIndexesAreAskedFor)
 {
     writeFile(path(), tablesOfVersion(5), 5);
     openOnce(path());
     EXPECT_TRUE(FileInspector(path()).indexNames().isEmpty());
+
+    AppDatabase db(path());
+    await(db.createIndexes());
+    await(db.close());
+    EXPECT_EQ(FileInspector(path()).indexNames(), goldenIndexNames());
 }
 
 // --- opening ------------------------------------------------------------------------------------

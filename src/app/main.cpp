@@ -8,6 +8,9 @@
 
 #include <QDir>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace plenora {
 
 namespace {
@@ -34,6 +37,12 @@ int appMain(const LumenAppArgs* args)
 {
     if (!args || !args->set_root_view || !args->fail) {
         return -1;
+    }
+    // Without TZ the C library re-reads /etc/localtime for every local-time conversion; naming
+    // it once keeps date-heavy reads fast and changes no result.
+    if (!std::getenv("TZ")) {
+        ::setenv("TZ", ":/etc/localtime", 1);
+        ::tzset();
     }
     if (args->assets_path) {
         const QDir assets(QString::fromUtf8(args->assets_path));

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app.h"
+#include "core/platform/engine_channels.h"
 #include "engine/lumen_app.h"
 #include "platform/ui/font_loader.h"
 #include "platform/ui/icon_loader.h"
@@ -43,6 +44,11 @@ int appMain(const LumenAppArgs* args)
     if (!std::getenv("TZ")) {
         ::setenv("TZ", ":/etc/localtime", 1);
         ::tzset();
+    }
+    // The native plugins serve URL launching and the connectivity check.
+    if (args->messenger && args->messenger_send_with_reply) {
+        EngineChannels::install(*args);
+        platform::UrlLauncher::install(std::make_shared<ChannelUrlLauncher>());
     }
     if (args->assets_path) {
         const QDir assets(QString::fromUtf8(args->assets_path));

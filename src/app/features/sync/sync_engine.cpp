@@ -1,6 +1,7 @@
 #include "features/sync/sync_engine.h"
 
 #include "core/config/app_config.h"
+#include "core/platform/engine_channels.h"
 #include "core/utils/iso_date.h"
 #include "data/database_provider.h"
 #include "features/auth/auth_notifier.h"
@@ -61,7 +62,12 @@ const platform::Provider<std::shared_ptr<SyncBackend>> syncBackendProvider{
 
 const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityProvider{
     "connectivityProvider",
-    [](platform::Ref&) -> std::shared_ptr<platform::Connectivity> { return std::make_shared<platform::SystemConnectivity>(); }};
+    [](platform::Ref&) -> std::shared_ptr<platform::Connectivity> {
+        if (EngineChannels::installed()) {
+            return std::make_shared<ChannelConnectivity>();  // through the connectivity plugin
+        }
+        return std::make_shared<platform::SystemConnectivity>();
+    }};
 
 SyncEngineState SyncEngine::build(platform::Ref& ref)
 {

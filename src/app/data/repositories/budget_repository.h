@@ -1,0 +1,101 @@
+#pragma once
+
+#include "data/app_database.h"
+#include "data/repositories/live_notifier.h"
+#include "data/repositories/notifier_family.h"
+#include "data/repositories/write_lanes.h"
+#include "platform/state/provider.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace plenora {
+
+class SyncEngine;
+
+// One row of the fixed-expense template.
+struct FixedExpenseTemplateRow {
+    int sortOrder;
+    const char* title;  // UTF-8
+};
+
+// The rows every month's fixed-expense tab starts with, in order.
+inline constexpr std::array<FixedExpenseTemplateRow, 8> kFixedExpenseTemplate{{
+    {0, "Renta / Hipoteca"},
+    {1, "Luz"},
+    {2, "Agua"},
+    {3, "Internet"},
+    {4, "Plan de celular"},
+    {5, "Despensa básica"},
+    {6, "Gasolina / Transporte"},
+    {7, "Suscripciones (Netflix, Spotify, iCloud)"},
+}};
+
+// The optional values of a new budget row.
+struct BudgetEntryOptions {
+    std::optional<QString> category;
+    std::optional<QDateTime> entryDate;
+    std::optional<double> goalTarget;
+    double savedTotal = 0;
+    int sortOrder = 0;
+};
+
+// The user's budget rows, each in a month (0..11) of the year-less calendar. Reads filter by the
+// user; a change or delete addresses the row by id alone. Every write is queued for sync.
+class BudgetRepository : public std::enable_shared_from_this<BudgetRepository> {
+public:
+    BudgetRepository(AppDatabase& db, QString userId, SyncEngine& sync,
+                     std::shared_ptr<WriteLanes> lanes = std::make_shared<WriteLanes>());
+
+    const QString& userId() const { return userId_; }
+
+    // The user's rows of the month, all types: by entry type, then sort order, then most
+    // recently changed first; live.
+    std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> watchMonth(int month);
+
+    // Inserts a row and queues an "insert".
+    QCoro::Task<void> addEntry(double amount, QString entryType, int month, QString title,
+                               BudgetEntryOptions options = {});
+    // Writes the entry's editable content to the row with its id (user and month untouched) and
+    // queues an "update", also when no row has that id.
+    QCoro::Task<void> updateEntry(BudgetEntry entry);
+    // Deletes the row with that id and queues a "delete" without payload.
+    QCoro::Task<void> deleteEntry(QString id);
+
+    // Adds the fixed-expense template to the month unless the user has a "fixed" row there.
+    // Calls for one month run one after another, so overlapping calls add the template once.
+    QCoro::Task<void> seedFixedTemplate(int month);
+
+private:
+    QCoro::Task<void> seed(int month);
+
+    QPointer<AppDatabase> db_;
+    QString userId_;
+    SyncEngine* sync_;
+    std::shared_ptr<WriteLanes> lanes_;
+};
+
+extern const platform::Provider<std::shared_ptr<BudgetRepository>> budgetRepositoryProvider;
+
+// A month's live list of budget rows.
+class BudgetMonthList : public LiveNotifier<std::vector<BudgetEntry>> {
+public:
+    explicit BudgetMonthList(int month = 0) : month_(month) {}
+    AsyncValue<std::vector<BudgetEntry>> build(platform::Ref& ref) override;
+
+private:
+    int month_;
+};
+
+// One member per month, kept for the life of the container once asked for; rebuilt with the
+// budget repository.
+extern const NotifierFamily<int, BudgetMonthList> budgetMonthProvider;
+
+}  // namespace plenora

@@ -1,0 +1,100 @@
+#include "data/repositories/flashcard_repository.h"
+
+#include "data/database_provider.h"
+#include "data/repositories/repository_support.h"
+#include "features/auth/auth_notifier.h"
+#include "features/study/spaced_repetition.h"
+#include "platform/system/clock.h"
+#include "platform/system/uuid.h"
+
+namespace plenora {
+
+FlashcardRepository::FlashcardRepository(AppDatabase& db, QString userId, std::shared_ptr<WriteLanes> lanes)
+    : db_(&db), userId_(std::move(userId)), lanes_(std::move(lanes))
+{
+}
+
+std::shared_ptr<platform::sql::LiveQuery<Flashcard>> FlashcardRepository::watchDueCards()
+{
+    const QDateTime instant = platform::Clock::now();
+    AppDatabase& db = requireDatabase(db_);
+    const FlashcardsTable& t = db.flashcards();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId_) && (t.nextReview().isNull() || t.nextReview().isSmallerOrEqual(instant)))
+        .orderBy({t.nextReview().asc()});
+    return q.watch();
+}
+
+std::shared_ptr<platform::sql::LiveQuery<Flashcard>> FlashcardRepository::watchSessionCards(QString studySessionId)
+{
+    AppDatabase& db = requireDatabase(db_);
+    const FlashcardsTable& t = db.flashcards();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId_) && t.studySessionId().equals(studySessionId)).orderBy({t.front().asc()});
+    return q.watch();
+}
+
+QCoro::Task<void> FlashcardRepository::saveCards(std::vector<FlashcardPair> cards, QString studySessionId)
+{
+    const QString key = laneKey({QStringLiteral("flashcards"), userId_, studySessionId});
+    return lanes_->run<void>(key, [self = keepAlive(*this), cards, studySessionId]() {
+        return self->storeCards(cards, studySessionId);
+    });
+}
+
+QCoro::Task<void> FlashcardRepository::storeCards(std::vector<FlashcardPair> cards, QString studySessionId)
+{
+    AppDatabase& db = requireDatabase(db_);
+    const FlashcardsTable& t = db.flashcards();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId_) && t.studySessionId().equals(studySessionId));
+    if (co_await q.count() > 0) {
+        co_return;
+    }
+    const QDateTime savedAt = platform::Clock::now();
+    for (const FlashcardPair& card : cards) {
+        AppDatabase& dbNow = requireDatabase(db_);
+        co_await dbNow.insert(dbNow.flashcards(),
+                              FlashcardsCompanion::insert(platform::uuidV4(), userId_, savedAt, QStringLiteral("pending"),
+                                                          studySessionId, card.front, card.back,
+                                                          {.nextReview = std::optional<QDateTime>(savedAt)}));
+    }
+}
+
+QCoro::Task<void> FlashcardRepository::reviewCard(Flashcard card, int rating)
+{
+    const auto self = keepAlive(*this);
+    const SrsResult next = SpacedRepetition::review(static_cast<int>(card.intervalDays()), rating,
+                                                    static_cast<int>(card.repetitions()), card.easeFactor());
+    const QDateTime now = platform::Clock::now();
+    FlashcardsCompanion c;
+    c.updatedAt = now;
+    c.syncStatus = QStringLiteral("pending");
+    c.easeFactor = next.easeFactor;
+    c.intervalDays = qint64(next.intervalDays);
+    c.repetitions = qint64(next.repetitions);
+    c.nextReview = std::optional<QDateTime>(next.nextReview);
+    c.lastReviewed = std::optional<QDateTime>(now);
+    AppDatabase& db = requireDatabase(db_);
+    const FlashcardsTable& t = db.flashcards();
+    co_await db.update(t, c, t.id().equals(card.id()));
+}
+
+const platform::Provider<std::shared_ptr<FlashcardRepository>> flashcardRepositoryProvider{
+    "flashcardRepositoryProvider", [](platform::Ref& ref) {
+        AppDatabase* db = ref.watch(databaseProvider);
+        const QString userId = ref.watch(currentUserIdProvider);
+        return std::make_shared<FlashcardRepository>(*db, userId, ref.read(writeLanesProvider));
+    }};
+
+AsyncValue<int> DueFlashcardsCount::build(platform::Ref& ref)
+{
+    const std::shared_ptr<FlashcardRepository>& repository = ref.watch(flashcardRepositoryProvider);
+    follow<Flashcard>(repository->watchDueCards(),
+                      [](const std::vector<Flashcard>& rows) { return static_cast<int>(rows.size()); });
+    return loading();
+}
+
+const platform::NotifierProvider<DueFlashcardsCount> dueFlashcardsCountProvider{"dueFlashcardsCountProvider"};
+
+}  // namespace plenora

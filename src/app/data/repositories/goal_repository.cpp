@@ -1,0 +1,57 @@
+#include "data/repositories/goal_repository.h"
+
+#include "data/database_provider.h"
+#include "data/repositories/repository_support.h"
+#include "features/auth/auth_notifier.h"
+#include "features/sync/sync_engine.h"
+#include "platform/system/clock.h"
+#include "platform/system/uuid.h"
+
+namespace plenora {
+
+using nlohmann::ordered_json;
+
+namespace {
+ordered_json textOrNull(const std::optional<QString>& text) { return text ? jsonString(*text) : ordered_json(); }
+}  // namespace
+
+GoalRepository::GoalRepository(AppDatabase& db, QString userId, SyncEngine& sync)
+    : db_(&db), userId_(std::move(userId)), sync_(&sync)
+{
+}
+
+std::shared_ptr<platform::sql::LiveQuery<Goal>> GoalRepository::watchGoals()
+{
+    AppDatabase& db = requireDatabase(db_);
+    const GoalsTable& t = db.goals();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId_)).orderBy({t.title().asc()});
+    return q.watch();
+}
+
+QCoro::Task<void> GoalRepository::addGoal(QString title, GoalOptions options)
+{
+    const auto self = keepAlive(*this);
+    const QString id = platform::uuidV4();
+    AppDatabase& db = requireDatabase(db_);
+    co_await db.insert(db.goals(), GoalsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"),
+                                                          title, {.description = std::optional<QString>(),
+                                                                  .category = options.category,
+                                                                  .imageUrl = options.imageUrl}));
+    ordered_json payload = ordered_json::object();
+    payload["id"] = jsonString(id);
+    payload["title"] = jsonString(title);
+    payload["category"] = textOrNull(options.category);
+    payload["description"] = nullptr;
+    payload["image_url"] = textOrNull(options.imageUrl);
+    co_await sync_->enqueue(QStringLiteral("goals"), id, QStringLiteral("insert"), std::move(payload));
+}
+
+const platform::Provider<std::shared_ptr<GoalRepository>> goalRepositoryProvider{
+    "goalRepositoryProvider", [](platform::Ref& ref) {
+        AppDatabase* db = ref.watch(databaseProvider);
+        const QString userId = ref.watch(currentUserIdProvider);
+        return std::make_shared<GoalRepository>(*db, userId, ref.readNotifier(syncEngineProvider));
+    }};
+
+}  // namespace plenora

@@ -1,0 +1,125 @@
+#include "data/repositories/habit_repository.h"
+
+#include "core/utils/iso_date.h"
+#include "data/database_provider.h"
+#include "data/repositories/repository_support.h"
+#include "features/auth/auth_notifier.h"
+#include "features/sync/sync_engine.h"
+#include "platform/system/clock.h"
+#include "platform/system/uuid.h"
+
+namespace plenora {
+
+using nlohmann::ordered_json;
+
+namespace {
+constexpr qint64 kDaySeconds = 24 * 60 * 60;
+const QString kColor = QStringLiteral("#B8E0D2");
+const QString kFrequency = QStringLiteral("daily");
+}  // namespace
+
+HabitRepository::HabitRepository(AppDatabase& db, QString userId, SyncEngine& sync, std::shared_ptr<WriteLanes> lanes)
+    : db_(&db), userId_(std::move(userId)), sync_(&sync), lanes_(std::move(lanes))
+{
+}
+
+std::shared_ptr<platform::sql::LiveQuery<Habit>> HabitRepository::watchHabits()
+{
+    AppDatabase& db = requireDatabase(db_);
+    const HabitsTable& t = db.habits();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId_) && t.isArchived().equals(false)).orderBy({t.title().asc()});
+    return q.watch();
+}
+
+QCoro::Task<void> HabitRepository::addHabit(QString habitType, QString title)
+{
+    const auto self = keepAlive(*this);
+    const QString id = platform::uuidV4();
+    AppDatabase& db = requireDatabase(db_);
+    co_await db.insert(db.habits(), HabitsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"),
+                                                            title, {.color = kColor, .frequency = kFrequency,
+                                                                    .habitType = habitType}));
+    ordered_json payload = ordered_json::object();
+    payload["id"] = jsonString(id);
+    payload["title"] = jsonString(title);
+    payload["color"] = jsonString(kColor);
+    payload["frequency"] = jsonString(kFrequency);
+    payload["sync_status"] = "synced";
+    co_await sync_->enqueue(QStringLiteral("habits"), id, QStringLiteral("insert"), std::move(payload));
+}
+
+QCoro::Task<void> HabitRepository::toggleLog(bool completed, int dayIndex, QString habitId, QDateTime weekStart)
+{
+    const QDateTime dayStart = weekStart.addSecs(dayIndex * kDaySeconds);
+    const QString key = laneKey({QStringLiteral("habit_logs"), userId_, habitId,
+                                 QString::number(dayStart.toMSecsSinceEpoch())});
+    return lanes_->run<void>(key, [self = keepAlive(*this), completed, dayIndex, habitId, weekStart]() {
+        return self->writeToggle(completed, dayIndex, habitId, weekStart);
+    });
+}
+
+QCoro::Task<void> HabitRepository::writeToggle(bool completed, int dayIndex, QString habitId, QDateTime weekStart)
+{
+    // Fixed 24-hour steps from the week start, not calendar days.
+    const QDateTime dayStart = weekStart.addSecs(dayIndex * kDaySeconds);
+    const QDateTime dayEnd = dayStart.addSecs(kDaySeconds);
+
+    AppDatabase& db = requireDatabase(db_);
+    const HabitLogsTable& t = db.habitLogs();
+    const platform::sql::Expr ofTheDay = t.userId().equals(userId_) && t.habitId().equals(habitId) &&
+                                         t.loggedAt().isBiggerOrEqual(dayStart) && t.loggedAt().isSmallerThan(dayEnd);
+    auto q = db.select(t);
+    q.where(ofTheDay);
+    const std::vector<HabitLog> old = co_await q.get();
+    if (!old.empty()) {
+        std::vector<QString> ids;
+        ids.reserve(old.size());
+        for (const HabitLog& log : old) {
+            ids.push_back(log.id());
+        }
+        AppDatabase& dbNow = requireDatabase(db_);
+        const HabitLogsTable& logs = dbNow.habitLogs();
+        co_await dbNow.remove(logs, logs.userId().equals(userId_) && logs.id().isIn(ids));
+        // The cloud drops the ticks the user cleared (or replaced) as well.
+        for (const QString& id : ids) {
+            co_await sync_->enqueue(QStringLiteral("habit_logs"), id, QStringLiteral("delete"));
+        }
+    }
+    if (!completed) {
+        co_return;
+    }
+
+    const QString id = platform::uuidV4();
+    AppDatabase& dbNow = requireDatabase(db_);
+    co_await dbNow.insert(dbNow.habitLogs(),
+                          HabitLogsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"),
+                                                     habitId, dayStart, {.completed = true, .dayOfWeek = qint64(dayIndex)}));
+    ordered_json payload = ordered_json::object();
+    payload["id"] = jsonString(id);
+    payload["habit_id"] = jsonString(habitId);
+    payload["logged_at"] = jsonString(isoLocal(dayStart));
+    payload["completed"] = true;
+    payload["day_of_week"] = dayIndex;
+    co_await sync_->enqueue(QStringLiteral("habit_logs"), id, QStringLiteral("insert"), std::move(payload));
+}
+
+std::shared_ptr<platform::sql::LiveQuery<HabitLog>> HabitRepository::watchLogsForWeek(QDateTime weekStart)
+{
+    AppDatabase& db = requireDatabase(db_);
+    const HabitLogsTable& t = db.habitLogs();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId_) && t.loggedAt().isBiggerOrEqual(weekStart) &&
+            t.loggedAt().isSmallerThan(weekStart.addSecs(7 * kDaySeconds)));
+    return q.watch();
+}
+
+const platform::Provider<std::shared_ptr<HabitRepository>> habitRepositoryProvider{
+    "habitRepositoryProvider", [](platform::Ref& ref) {
+        AppDatabase* db = ref.watch(databaseProvider);
+        const QString userId = ref.watch(currentUserIdProvider);
+        return std::make_shared<HabitRepository>(*db, userId, ref.readNotifier(syncEngineProvider),
+                                                 ref.read(writeLanesProvider));
+    }};
+
+}  // namespace plenora

@@ -1,0 +1,118 @@
+#include "data/repositories/onboarding_repository.h"
+
+#include "data/database_provider.h"
+#include "data/repositories/repository_support.h"
+#include "features/auth/auth_notifier.h"
+#include "features/sync/sync_engine.h"
+#include "platform/system/clock.h"
+#include "platform/system/uuid.h"
+
+namespace plenora {
+
+using nlohmann::ordered_json;
+
+namespace {
+const QString kPageType = QStringLiteral("onboarding");
+const QString kTitle = QStringLiteral("Comienza por ti");
+
+// The reflection of a page's content; the default one for content that cannot be read.
+OnboardingReflection reflectionOf(const std::optional<QString>& content)
+{
+    if (!content || content->isEmpty()) {
+        return OnboardingReflection();
+    }
+    const ordered_json decoded = ordered_json::parse(content->toStdString(), nullptr, false);
+    if (decoded.is_discarded() || !decoded.is_object()) {
+        return OnboardingReflection();
+    }
+    try {
+        return OnboardingReflection::fromJson(decoded);
+    } catch (const std::exception&) {
+        return OnboardingReflection();
+    }
+}
+}  // namespace
+
+OnboardingRepository::OnboardingRepository(AppDatabase& db, QString userId, SyncEngine& sync,
+                                           std::shared_ptr<WriteLanes> lanes)
+    : db_(&db), userId_(std::move(userId)), sync_(&sync), lanes_(std::move(lanes))
+{
+}
+
+QCoro::Task<std::optional<CanvasPage>> OnboardingRepository::findPage()
+{
+    AppDatabase& db = requireDatabase(db_);
+    const CanvasPagesTable& t = db.canvasPages();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId_) && t.pageType().equals(kPageType));
+    co_return co_await q.getSingleOrNull();
+}
+
+QCoro::Task<OnboardingReflection> OnboardingRepository::load()
+{
+    const auto self = keepAlive(*this);
+    const std::optional<CanvasPage> page = co_await findPage();
+    if (!page) {
+        co_return OnboardingReflection();
+    }
+    co_return reflectionOf(page->content());
+}
+
+QCoro::Task<void> OnboardingRepository::save(OnboardingReflection reflection)
+{
+    const QString key = laneKey({QStringLiteral("canvas_pages/onboarding"), userId_});
+    return lanes_->run<void>(key, [self = keepAlive(*this), reflection]() { return self->store(reflection); });
+}
+
+QCoro::Task<void> OnboardingRepository::store(OnboardingReflection reflection)
+{
+    const std::optional<CanvasPage> page = co_await findPage();
+    const QString id = page ? page->id() : platform::uuidV4();
+    CanvasPagesCompanion c;
+    c.id = id;
+    c.userId = userId_;
+    c.updatedAt = platform::Clock::now();
+    c.syncStatus = QStringLiteral("pending");
+    c.title = kTitle;
+    c.content = std::optional<QString>(jsonText(reflection.toJson()));
+    c.pageType = kPageType;
+    // sort_order stays absent: 0 on the first save, untouched afterwards.
+    AppDatabase& db = requireDatabase(db_);
+    co_await db.upsert(db.canvasPages(), c);
+    ordered_json payload = ordered_json::object();
+    payload["id"] = jsonString(id);
+    payload["page_type"] = jsonString(kPageType);
+    co_await sync_->enqueue(QStringLiteral("canvas_pages"), id, QStringLiteral("insert"), std::move(payload));
+}
+
+const platform::Provider<std::shared_ptr<OnboardingRepository>> onboardingRepositoryProvider{
+    "onboardingRepositoryProvider", [](platform::Ref& ref) {
+        AppDatabase* db = ref.watch(databaseProvider);
+        const QString userId = ref.watch(currentUserIdProvider);
+        return std::make_shared<OnboardingRepository>(*db, userId, ref.readNotifier(syncEngineProvider),
+                                                      ref.read(writeLanesProvider));
+    }};
+
+AsyncValue<OnboardingReflection> OnboardingReflectionLoader::build(platform::Ref& ref)
+{
+    loadFrom(ref.watch(onboardingRepositoryProvider));
+    return AsyncValue<OnboardingReflection>::loading();
+}
+
+QCoro::Task<void> OnboardingReflectionLoader::loadFrom(std::shared_ptr<OnboardingRepository> repository)
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    AsyncValue<OnboardingReflection> next;
+    try {
+        next = AsyncValue<OnboardingReflection>::data(co_await repository->load());
+    } catch (...) {
+        next = AsyncValue<OnboardingReflection>::failure(std::current_exception());
+    }
+    if (alive) {
+        setState(std::move(next));
+    }
+}
+
+const platform::NotifierProvider<OnboardingReflectionLoader> onboardingReflectionProvider{"onboardingReflectionProvider"};
+
+}  // namespace plenora

@@ -1,0 +1,35 @@
+#pragma once
+// Small helpers shared by the repositories.
+
+#include "data/app_database.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace plenora {
+
+// The database, or a failure when it has been closed and freed while an operation was on its way.
+AppDatabase& requireDatabase(const QPointer<AppDatabase>& db);
+
+// Compact JSON text of a value, as stored in text columns and queue payloads.
+QString jsonText(const nlohmann::ordered_json& value);
+
+// A JSON string from text.
+inline nlohmann::ordered_json jsonString(const QString& text) { return text.toStdString(); }
+
+// An owning handle on a repository held by a shared_ptr, so that an operation that runs on after
+// its caller let go keeps the repository; a non-owning one for a repository held otherwise.
+template <typename T>
+std::shared_ptr<T> keepAlive(T& object)
+{
+    if (auto owned = object.weak_from_this().lock()) {
+        return owned;
+    }
+    return std::shared_ptr<T>(std::shared_ptr<T>(), &object);
+}
+
+}  // namespace plenora

@@ -1,0 +1,134 @@
+#pragma once
+// A container over a database file in a temp folder, with the real sync engine (no cloud
+// configured, so the queue only grows), a frozen clock and helpers to read the change queue.
+
+#include "core/config/app_config.h"
+#include "data/app_database.h"
+#include "data/database_provider.h"
+#include "features/auth/auth_bootstrap.h"
+#include "features/auth/auth_notifier.h"
+#include "features/sync/sync_engine.h"
+#include "platform/state/provider.h"
+#include "platform/system/clock.h"
+#include "support/await.h"
+#include "support/temp_dir.h"
+
+#include "platform/sql/live_query.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace plenora::test {
+
+// One sync_queue row as the repositories leave it.
+struct Queued {
+    QString entity;
+    QString entityId;
+    QString operation;
+    std::optional<QString> payload;
+    bool operator==(const Queued&) const = default;
+};
+
+inline void PrintTo(const Queued& q, std::ostream* os)
+{
+    *os << '{' << q.entity.toStdString() << ", " << q.entityId.toStdString() << ", " << q.operation.toStdString()
+        << ", " << (q.payload ? q.payload->toStdString() : std::string("NULL")) << '}';
+}
+
+// Awaits tasks one after the other; they run together, as each started when it was made.
+inline void awaitAll(std::vector<QCoro::Task<void>>& tasks)
+{
+    for (auto& t : tasks) {
+        await(std::move(t));
+    }
+}
+
+// The first rows a live list emits (it fails the test on an error).
+template <typename Row>
+std::vector<Row> firstRows(const std::shared_ptr<platform::sql::LiveQuery<Row>>& live)
+{
+    QObject context;
+    bool failed = false;
+    live->listen(&context, [](const std::vector<Row>&) {}, [&failed](std::exception_ptr) { failed = true; });
+    EXPECT_TRUE(waitUntil([&] { return live->hasValue() || failed; }));
+    EXPECT_FALSE(failed);
+    return live->rows();
+}
+
+class RepositoryTest : public ::testing::Test {
+protected:
+    static inline const QString kGuest = QStringLiteral("local-guest-user");
+    // A Wednesday morning in Madrid.
+    static QDateTime frozenNow() { return QDateTime(QDate(2025, 6, 18), QTime(10, 30, 0)); }
+
+    void SetUp() override
+    {
+        AppConfig::resetForTesting();
+        AuthBootstrap::resetForTesting();
+        platform::Clock::setFixed(frozenNow());
+        database = std::make_unique<AppDatabase>(dir.file(QStringLiteral("plenora.sqlite")));
+        AppDatabase* db = database.get();
+        container = std::make_unique<platform::ProviderContainer>();
+        container->overrideProvider(databaseProvider, [db](platform::Ref&) { return db; });
+    }
+
+    void TearDown() override
+    {
+        container.reset();
+        await(database->close());
+        database.reset();
+        platform::Clock::reset();
+    }
+
+    AppDatabase& db() { return *database; }
+    SyncEngine& sync() { return container->notifier(syncEngineProvider); }
+
+    // Signs a cloud user in; the repository providers follow the new user id.
+    void signIn(const QString& userId)
+    {
+        container->notifier(authProvider).setAuthState(AppAuthState::cloud(userId, std::nullopt, std::nullopt, true));
+    }
+
+    std::vector<Queued> queued()
+    {
+        const auto& t = db().syncQueue();
+        const std::vector<SyncQueueData> rows = await(db().select(t).orderBy({t.id().asc()}).get());
+        std::vector<Queued> out;
+        for (const SyncQueueData& r : rows) {
+            out.push_back({r.entity(), r.entityId(), r.operation(), r.payload()});
+        }
+        return out;
+    }
+
+    TempDir dir;
+    std::unique_ptr<AppDatabase> database;
+    std::unique_ptr<platform::ProviderContainer> container;
+};
+
+// A real sync engine over a database that cannot open: every enqueue fails.
+class BrokenSync {
+public:
+    BrokenSync()
+    {
+        database_ = std::make_unique<AppDatabase>(AppDatabase::PathResolver([] { return QString(); }));
+        AppDatabase* db = database_.get();
+        container_.overrideProvider(databaseProvider, [db](platform::Ref&) { return db; });
+    }
+    SyncEngine& engine() { return container_.notifier(syncEngineProvider); }
+
+private:
+    std::unique_ptr<AppDatabase> database_;
+    platform::ProviderContainer container_;  // declared last: goes before the database
+};
+
+}  // namespace plenora::test

@@ -1,0 +1,56 @@
+#include "features/study/spaced_repetition.h"
+
+#include "platform/system/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace plenora::test {
+namespace {
+
+using platform::Clock;
+
+class SpacedRepetitionTest : public ::testing::Test {
+protected:
+    void TearDown() override { Clock::reset(); }
+};
+
+TEST_F(SpacedRepetitionTest, NineHardRatingsBringTheEaseToItsFloorWhereItStays)
+{
+    Clock::setFixed(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
+    SrsResult r{2.5, 0, 0, {}};
+    for (int i = 1; i <= 11; ++i) {
+        r = SpacedRepetition::review(r.intervalDays, 1, r.repetitions, r.easeFactor);
+        if (i < 9) {
+            EXPECT_GT(r.easeFactor, 1.3 + 1e-9) << "after " << i;
+        } else {
+            EXPECT_DOUBLE_EQ(r.easeFactor, 1.3) << "after " << i;
+        }
+        EXPECT_GE(r.intervalDays, 1);
+        EXPECT_LE(r.intervalDays, 365);
+    }
+}
+
+TEST_F(SpacedRepetitionTest, DueTimeIsIntervalTimes24HoursAlsoAcrossAClockChange)
+{
+    // Madrid leaves summer time on 26 October 2025: six 24-hour steps end an hour earlier on
+    // the wall clock.
+    struct Case {
+        QDateTime ratedAt;
+        QTime dueWallTime;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2025, 6, 10), QTime(21, 40)), QTime(21, 40)},
+        {QDateTime(QDate(2025, 10, 22), QTime(21, 40)), QTime(20, 40)},
+    };
+    for (const Case& c : cases) {
+        Clock::setFixed(c.ratedAt);
+        const SrsResult r = SpacedRepetition::review(1, 2, 1, 2.5);
+        ASSERT_EQ(r.intervalDays, 6);
+        EXPECT_EQ(r.nextReview.toSecsSinceEpoch() - c.ratedAt.toSecsSinceEpoch(), 6 * 86400);
+        EXPECT_EQ(r.nextReview.toLocalTime().time(), c.dueWallTime) << c.ratedAt.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.nextReview.date(), c.ratedAt.date().addDays(6));
+    }
+}
+
+}  // namespace
+}  // namespace plenora::test

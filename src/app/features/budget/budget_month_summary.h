@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/app_database.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace plenora {
+
+// The sections and totals of one month's budget entries. It shares the month's list as the live
+// list delivered it (all types mixed) and copies nothing; totals are worked out when asked.
+class BudgetMonthSummary {
+public:
+    using Entries = std::shared_ptr<const std::vector<BudgetEntry>>;
+
+    explicit BudgetMonthSummary(Entries entries);
+    explicit BudgetMonthSummary(std::vector<BudgetEntry> entries);
+
+    const std::vector<BudgetEntry>& entries() const { return *entries_; }
+
+    // The entries of one type by ascending sort order; equal sort orders keep the month's order.
+    std::vector<BudgetEntry> ofSection(const QString& entryType) const;
+    // The sum of a value over the entries of one type, from 0.0 in list order.
+    double sumSection(const QString& entryType, const std::function<double(const BudgetEntry&)>& value) const;
+    // The small expenses of both forms, in the month's order.
+    std::vector<BudgetEntry> smallExpenses() const;
+
+    double totalIncome() const;
+    double totalFixed() const;         // real amounts; budgeted amounts do not count
+    double totalVariable() const;
+    double totalCreditPaid() const;    // paid amounts, an empty one counting 0
+    double totalSaved() const;         // the month's contributions
+    double totalHormiga() const;       // both forms of small expenses
+    double totalExpenses() const;      // fixed + variable + credit paid + saved + small expenses
+    double balance() const;            // income − expenses
+
+private:
+    Entries entries_;
+};
+
+// "$" and the amount with two decimals, a point and no grouping ($1234.50, $-12.50).
+QString formatMoney(double amount);
+// The day and month as "dd/MM"; "—" without a date.
+QString formatDate(const std::optional<QDateTime>& date);
+
+}  // namespace plenora

@@ -1,0 +1,116 @@
+#include "shared/widgets/desktop_wellness_widgets.h"
+
+#include "core/providers/date_providers.h"
+#include "core/theme/app_typography.h"
+#include "core/theme/themed_label.h"
+#include "data/repositories/daily_plan_repository.h"
+#include "features/widgets/wellness_widget_bridge.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/failure.h"
+#include "shared/widgets/hydration_widget.h"
+#include "shared/widgets/skincare_widget.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace plenora {
+
+DesktopWellnessWidgets::DesktopWellnessWidgets(platform::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    content_ = new QWidget(this);
+    auto* col = new QVBoxLayout(content_);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    col->addWidget(new ThemedLabel(QStringLiteral("Widgets de autocuidado"), &AppTypography::labelLarge, content_));
+    auto* row = new QHBoxLayout();
+    row->setSpacing(16);
+    // The handlers read the day and the value of the last shown state at the time of the tap.
+    hydration_ = new HydrationWidget(0, [this](int glasses) {
+        quietly(saveHydration(container_, month_, day_, shown_, glasses));
+    }, content_);
+    skincare_ = new SkincareWidget(
+        false, false, [this](bool am) { quietly(saveSkincare(container_, month_, day_, shown_, am, std::nullopt)); },
+        [this](bool pm) { quietly(saveSkincare(container_, month_, day_, shown_, std::nullopt, pm)); }, content_);
+    row->addWidget(hydration_, 1);
+    row->addWidget(skincare_, 1);
+    col->addLayout(row);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(content_);
+    content_->hide();
+
+    container_.listen(selectedMonthProvider, this, [this](const int&) { follow(); });
+    container_.listen(selectedDayProvider, this, [this](const int&) { follow(); });
+    follow();
+}
+
+bool DesktopWellnessWidgets::hasPanels() const
+{
+    return !content_->isHidden();
+}
+
+void DesktopWellnessWidgets::follow()
+{
+    const int month = container_.read(selectedMonthProvider);
+    const int day = container_.read(selectedDayProvider);
+    if (streamListener_ && month == month_ && day == day_) {
+        return;
+    }
+    if (streamListener_) {
+        container_.unlisten(*streamListener_);
+    }
+    month_ = month;
+    day_ = day;
+    content_->hide();
+    streamListener_ = container_.listen(
+        dailyWellnessStreamProvider(DayKey{day, month}), this,
+        [this](const AsyncValue<DailyWellness>& value) {
+            if (value.hasValue()) {
+                showWellness(value.value());
+            } else {
+                content_->hide();
+            }
+        },
+        true);
+}
+
+void DesktopWellnessWidgets::showWellness(const DailyWellness& wellness)
+{
+    shown_ = wellness;
+    hydration_->setGlasses(wellness.hydrationGlasses());
+    skincare_->setValues(wellness.skincareAm(), wellness.skincarePm());
+    content_->show();
+}
+
+QCoro::Task<void> DesktopWellnessWidgets::saveHydration(platform::ProviderContainer& container, int month, int day,
+                                                        DailyWellness shown, int glasses)
+{
+    std::shared_ptr<DailyPlanRepository> repository = container.read(dailyPlanRepositoryProvider);
+    std::shared_ptr<WellnessWidgetBridge> bridge = container.read(wellnessWidgetBridgeProvider);
+    co_await repository->saveWellness(day, month, shown.copyWith({.hydrationGlasses = glasses}));
+    co_await bridge->update(glasses, shown.skincareAm(), shown.skincarePm());
+}
+
+QCoro::Task<void> DesktopWellnessWidgets::saveSkincare(platform::ProviderContainer& container, int month, int day,
+                                                       DailyWellness shown, std::optional<bool> skincareAm,
+                                                       std::optional<bool> skincarePm)
+{
+    std::shared_ptr<DailyPlanRepository> repository = container.read(dailyPlanRepositoryProvider);
+    std::shared_ptr<WellnessWidgetBridge> bridge = container.read(wellnessWidgetBridgeProvider);
+    const DailyWellness next = shown.copyWith({.skincareAm = skincareAm, .skincarePm = skincarePm});
+    co_await repository->saveWellness(day, month, next);
+    co_await bridge->update(next.hydrationGlasses(), next.skincareAm(), next.skincarePm());
+}
+
+QCoro::Task<void> DesktopWellnessWidgets::quietly(QCoro::Task<void> save)
+{
+    // A failed tap shows no message: the panels keep the stored state.
+    try {
+        co_await std::move(save);
+    } catch (const std::exception& e) {
+        platform::debugLog(QStringLiteral("wellness panels: save failed: %1").arg(failureText(e)));
+    }
+}
+
+}  // namespace plenora

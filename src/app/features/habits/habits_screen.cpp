@@ -250,7 +250,7 @@ HabitsScreen::HabitsScreen(platform::ProviderContainer& container, QWidget* pare
     emptyText_->setWordWrap(true);
     emptyCard_ = new GlassCard(emptyText_);
     column->addWidget(emptyCard_);
-    column->addStretch();
+    column->addStretch(1);
 
     fab_ = new AddHabitButton(this);
     connect(fab_, &QAbstractButton::clicked, this, [this] { addHabit(); });
@@ -316,6 +316,7 @@ void HabitsScreen::refresh()
     countLabel_->setText(QString::number(shown.size()) + QStringLiteral(" hábitos activos"));
     emptyText_->setText(QStringLiteral("Añade tu primer hábito ") + label + QStringLiteral(" con +"));
     emptyCard_->setVisible(shown.empty());
+    rowsBox_->setVisible(!shown.empty());
     rebuildRows(shown);
 }
 

@@ -165,6 +165,19 @@ protected:
         return await(db().select(t).orderBy({t.title().asc()}).get());
     }
 
+    // Closes the page and the database and opens both again over the same file.
+    void restart()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(420, 800);
+        container.reset();
+        await(database->close());
+        database = std::make_unique<AppDatabase>(dir.file(QStringLiteral("plenora.sqlite")));
+        AppDatabase* raw = database.get();
+        container = std::make_unique<platform::ProviderContainer>();
+        container->overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
+    }
+
     platform::ui::Dialog* dialog() { return window->findChild<platform::ui::Dialog*>(); }
 
     // Opens the add dialog, types a title, picks a type and presses a button (or Escape).
@@ -266,6 +279,31 @@ TEST_F(HabitsScreenTest, TheAddDialogStoresATrimmedTitleUnderTheChosenTypeOnly)
     ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1; }));
     EXPECT_EQ(screen->rows()[0]->titleLabel()->text(), "Agua");
     EXPECT_EQ(screen->state().selectedType, "daily");
+}
+
+TEST_F(HabitsScreenTest, TicksAndHabitsAreFoundAgainAfterARestart)
+{
+    HabitsScreen* screen = open();
+    runAddDialog(screen, "Agua", -1, "Guardar");
+    runAddDialog(screen, "Rezar", 2, "Guardar");
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1; }));
+    screen->rows()[0]->cell(2)->click();
+    screen->selectType("spiritual");
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1 && screen->rows()[0]->titleLabel()->text() == "Rezar"; }));
+    screen->rows()[0]->cell(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->rows()[0]->cell(0)->value(); }));
+    ASSERT_TRUE(waitUntil([&] { return logs().size() == 2u; }));
+
+    restart();
+    screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1; }));
+    EXPECT_EQ(screen->rows()[0]->titleLabel()->text(), "Agua");
+    EXPECT_TRUE(waitUntil([&] { return screen->rows()[0]->cell(2)->value(); }));
+    EXPECT_EQ(HabitsScreenState::ticksOf(habits()[0].id(), logs()),
+              QList<bool>({false, false, true, false, false, false, false}));
+    EXPECT_EQ(screen->ring()->percentageText(), "14%");
+    screen->selectType("spiritual");
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1 && screen->rows()[0]->cell(0)->value(); }));
 }
 
 }  // namespace

@@ -95,3 +95,69 @@ TEST_F(AuthTest, TheRestoredStateIsTakenOnceAndGuestModeIsStored)
 }
 
 }  // namespace
+
+#include "core/config/app_config.h"
+#include "platform/cloud/cloud_client.h"
+#include "support/fake_cloud.h"
+
+namespace {
+
+// The auth state with a configured cloud (the fake one on 127.0.0.1).
+class CloudAuthTest : public AuthTest {
+protected:
+    void SetUp() override
+    {
+        AuthTest::SetUp();
+        cloud.addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreta123"), {{"name", "Ana"}});
+        AppConfig::applyRuntime({}, {}, cloud.url().toString(), cloud.anonKey(), {});
+        client = std::make_shared<platform::CloudClient>(cloud.url(), cloud.anonKey(), secure);
+        test::await(client->initialize());
+        setProcessCloudClient(client);
+    }
+    void TearDown() override
+    {
+        setProcessCloudClient(nullptr);
+        AppConfig::resetForTesting();
+        AuthTest::TearDown();
+    }
+    test::FakeCloud cloud;
+    std::shared_ptr<platform::CloudClient> client;
+};
+
+TEST_F(CloudAuthTest, TheStartUpEventReplacesARestoredGoogleSignInButNotAGuest)
+{
+    prefs().setString(QStringLiteral("auth_mode"), QStringLiteral("google"));
+    prefs().setString(QStringLiteral("google_email"), QStringLiteral("g@example.com"));
+    test::await(AuthBootstrap::load());
+    {
+        ProviderContainer c;
+        EXPECT_TRUE(c.read(authProvider).isAuthenticated());
+        EXPECT_TRUE(test::waitUntil([&] { return !c.read(authProvider).isAuthenticated(); }));
+    }
+    prefs().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
+    test::await(AuthBootstrap::load());
+    ProviderContainer c;
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(c.read(authProvider).localMode);
+}
+
+TEST_F(CloudAuthTest, SignInTurnsAuthenticatedOnlyWithTheSessionEvent)
+{
+    test::await(AuthBootstrap::load());
+    ProviderContainer c;
+    auto& auth = c.notifier(authProvider);
+    EXPECT_EQ(test::await(auth.signIn(QStringLiteral("ana@example.com"), QStringLiteral("mala"))),
+              QStringLiteral("Exception: Invalid login credentials"));
+    EXPECT_FALSE(c.read(authProvider).isAuthenticated());
+    EXPECT_EQ(test::await(auth.signIn(QStringLiteral("ana@example.com"), QStringLiteral("secreta123"))), std::nullopt);
+    EXPECT_FALSE(c.read(authProvider).isAuthenticated());  // the event comes from the event loop
+    ASSERT_TRUE(test::waitUntil([&] { return c.read(authProvider).isAuthenticated(); }));
+    EXPECT_EQ(c.read(authProvider).displayName, QStringLiteral("Ana"));
+    EXPECT_EQ(c.read(currentUserIdProvider), client->currentSession()->user.id);
+    test::await(auth.signOut());
+    EXPECT_FALSE(c.read(authProvider).isAuthenticated());
+    EXPECT_FALSE(client->hasSession());
+    EXPECT_TRUE(secure->values().empty());
+}
+
+}  // namespace

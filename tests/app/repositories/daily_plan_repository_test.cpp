@@ -122,10 +122,12 @@ TEST_F(DailyPlanRepositoryTest, NewRowsWithoutWellnessTakeTheEmptyWellness)
 
 TEST_F(DailyPlanRepositoryTest, TwentyOverlappingFirstSavesLeaveOneRowWithTheLastValues)
 {
+    WorkerHold hold(db());
     std::vector<QCoro::Task<void>> saves;
     for (int i = 0; i < 20; ++i) {
         saves.push_back(repo().saveWellness(9, 3, wellness(i, {QStringLiteral("línea %1").arg(i), "", ""})));
     }
+    hold.release();
     awaitAll(saves);
 
     const std::vector<DailyPlan> rows = rowsOf(3, 9);

@@ -82,12 +82,14 @@ TEST_F(FlashcardRepositoryTest, OverlappingSavesOfOneSessionStoreOneBatchAndOthe
 {
     const QString session = QStringLiteral("session-2");
     putCard(QStringLiteral("theirs"), QStringLiteral("someone-else"), session, QStringLiteral("x"), std::nullopt);
+    WorkerHold hold(db());
     std::vector<QCoro::Task<void>> saves;
     for (int i = 0; i < 5; ++i) {
         saves.push_back(repo().saveCards(
             {{QStringLiteral("f%1").arg(i), QStringLiteral("1")}, {QStringLiteral("g%1").arg(i), QStringLiteral("2")}},
             session));
     }
+    hold.release();
     awaitAll(saves);
     const auto live = repo().watchSessionCards(session);
     QObject context;

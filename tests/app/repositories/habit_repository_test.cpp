@@ -126,12 +126,15 @@ TEST_F(HabitRepositoryTest, ToggleRemovesEveryLogOfTheDayAndQueuesEachRemoval)
 
 TEST_F(HabitRepositoryTest, OverlappingTogglesOfADayRunInCallOrder)
 {
+    putLog(QStringLiteral("before"), kGuest, QStringLiteral("h"), monday().addDays(3).addSecs(60));
+    WorkerHold hold(db());
     std::vector<QCoro::Task<void>> toggles;
     for (bool done : {true, false, true, true}) {
         toggles.push_back(repo().toggleLog(done, 3, QStringLiteral("h"), monday()));
     }
     // Another habit's toggle of the same day is not held back by them.
     toggles.push_back(repo().toggleLog(true, 3, QStringLiteral("other"), monday()));
+    hold.release();
     awaitAll(toggles);
 
     const std::vector<HabitLog> logs = logsOf(QStringLiteral("h"));
@@ -144,14 +147,15 @@ TEST_F(HabitRepositoryTest, OverlappingTogglesOfADayRunInCallOrder)
             ofH.push_back(q);
         }
     }
-    ASSERT_EQ(ofH.size(), 5u);
-    const char* operations[] = {"insert", "delete", "insert", "delete", "insert"};
+    ASSERT_EQ(ofH.size(), 6u);
+    const char* operations[] = {"delete", "insert", "delete", "insert", "delete", "insert"};
     for (std::size_t i = 0; i < ofH.size(); ++i) {
         EXPECT_EQ(ofH[i].operation, operations[i]) << i;
     }
-    EXPECT_EQ(ofH[1].entityId, ofH[0].entityId);
-    EXPECT_EQ(ofH[3].entityId, ofH[2].entityId);
-    EXPECT_EQ(ofH[4].entityId, logs.front().id());
+    EXPECT_EQ(ofH[0].entityId, "before");
+    EXPECT_EQ(ofH[2].entityId, ofH[1].entityId);
+    EXPECT_EQ(ofH[4].entityId, ofH[3].entityId);
+    EXPECT_EQ(ofH[5].entityId, logs.front().id());
 }
 
 TEST_F(HabitRepositoryTest, AddedHabitsAreListedByTitleInByteOrderWithoutArchivedOrOtherUsers)

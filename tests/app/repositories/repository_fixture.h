@@ -17,6 +17,8 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QFuture>
+#include <QSemaphore>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,34 @@ inline void awaitAll(std::vector<QCoro::Task<void>>& tasks)
         await(std::move(t));
     }
 }
+
+// Holds the database worker until release(): statements issued meanwhile all wait behind it, so
+// overlapping calls meet the way they would on a busy worker.
+class WorkerHold {
+public:
+    explicit WorkerHold(AppDatabase& db)
+    {
+        QSemaphore* gate = &gate_;
+        done_ = db.onWorker([gate](platform::sql::Connection&) {
+            gate->acquire();
+            return true;
+        });
+    }
+    ~WorkerHold() { release(); }
+    void release()
+    {
+        if (!released_) {
+            released_ = true;
+            gate_.release();
+            done_.waitForFinished();
+        }
+    }
+
+private:
+    QSemaphore gate_;
+    QFuture<bool> done_;
+    bool released_ = false;
+};
 
 // The first rows a live list emits (it fails the test on an error).
 template <typename Row>

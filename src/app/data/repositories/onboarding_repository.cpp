@@ -95,8 +95,13 @@ const platform::Provider<std::shared_ptr<OnboardingRepository>> onboardingReposi
 
 AsyncValue<OnboardingReflection> OnboardingReflectionLoader::build(platform::Ref& ref)
 {
+    // The load may end before build() returns (an awaited result that is already there does
+    // not suspend); its value is then the first state.
+    building_ = true;
+    early_.reset();
     loadFrom(ref.watch(onboardingRepositoryProvider));
-    return AsyncValue<OnboardingReflection>::loading();
+    building_ = false;
+    return early_ ? *early_ : AsyncValue<OnboardingReflection>::loading();
 }
 
 QCoro::Task<void> OnboardingReflectionLoader::loadFrom(std::shared_ptr<OnboardingRepository> repository)
@@ -108,7 +113,12 @@ QCoro::Task<void> OnboardingReflectionLoader::loadFrom(std::shared_ptr<Onboardin
     } catch (...) {
         next = AsyncValue<OnboardingReflection>::failure(std::current_exception());
     }
-    if (alive) {
+    if (!alive) {
+        co_return;
+    }
+    if (building_) {
+        early_ = std::move(next);
+    } else {
         setState(std::move(next));
     }
 }

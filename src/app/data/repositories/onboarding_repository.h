@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace plenora {
 
@@ -53,6 +54,8 @@ public:
 
 private:
     QCoro::Task<void> loadFrom(std::shared_ptr<OnboardingRepository> repository);
+    bool building_ = false;
+    std::optional<AsyncValue<OnboardingReflection>> early_;
     platform::LifetimeGuard guard_;
 };
 

@@ -38,6 +38,7 @@ DesktopWellnessWidgets::DesktopWellnessWidgets(platform::ProviderContainer& cont
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(content_);
+    outer->addStretch(1);
     content_->hide();
 
     container_.listen(selectedMonthProvider, this, [this](const int&) { follow(); });

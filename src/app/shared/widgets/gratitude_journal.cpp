@@ -71,6 +71,7 @@ GratitudeJournal::GratitudeJournal(std::array<TextController*, 3> controllers, s
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new GlassCard(body, {}, this));
+    outer->addStretch(1);  // room left over by a taller slot stays below the card
 }
 
 }  // namespace plenora

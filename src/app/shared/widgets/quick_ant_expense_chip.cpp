@@ -104,6 +104,7 @@ QuickAntExpenseChip::QuickAntExpenseChip(std::function<void()> onTap, QWidget* p
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new GlassCard(body, {}, this));
+    outer->addStretch(1);  // room left over by a taller slot stays below the card
 }
 
 }  // namespace plenora

@@ -102,6 +102,7 @@ SelfCareTracker::SelfCareTracker(bool morningDone, bool eveningDone, int glasses
     caption_ = new ThemedLabel(countText(glasses), &AppTypography::bodySmall, body);
     col->addWidget(caption_);
     outer->addWidget(new GlassCard(body, {}, this));
+    outer->addStretch(1);  // room left over by a taller slot stays below the card
 }
 
 void SelfCareTracker::setValues(bool morningDone, bool eveningDone, int glasses)

@@ -97,6 +97,7 @@ WeeklyWellnessChart::WeeklyWellnessChart(platform::ProviderContainer& container,
     GlassCardOptions options;
     options.blur = true;
     outer->addWidget(new GlassCard(body, options, this));
+    outer->addStretch(1);  // room left over by a taller slot stays below the card
 
     container_.listen(selectedMonthProvider, this, [this](const int&) { reload(); });
     container_.listen(selectedDayProvider, this, [this](const int&) { reload(); });

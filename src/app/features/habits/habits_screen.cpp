@@ -190,11 +190,12 @@ HabitsScreen::HabitsScreen(platform::ProviderContainer& container, QWidget* pare
     outer->addWidget(scroll_);
 
     auto* page = new QWidget();
-    page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 20, 20, 96);
     column->setSpacing(16);
     scroll_->setWidget(page);
+    page->setAutoFillBackground(false);  // the page lies on the window's background
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
     // Heading with the way to the games.
     auto* headingRow = new QHBoxLayout();

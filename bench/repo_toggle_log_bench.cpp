@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -135,23 +136,30 @@ struct ShownWeek {
 };
 
 // Ticking a day that is ticked already: its log is replaced (one delete and one insert queued).
+// With state.range(0), the habits page shows the week meanwhile: its live list reads the week
+// again after every write, on the same worker.
 void BM_ToggleLogTickATickedDay(benchmark::State& state)
 {
-    const QDateTime week = kStart.addDays(7 * 200);
-    ShownWeek shown(week);
+    const QDateTime week = kStart.addDays(7 * 200 + 7 * state.range(0));
+    std::optional<ShownWeek> shown;
+    if (state.range(0)) {
+        shown.emplace(week);
+    }
     static int n = 0;
     for (auto _ : state) {
         const int day = n++ % 7;
         run(dataSet().repo().toggleLog(true, day, QStringLiteral("habit-3"), week));
     }
-    state.counters["week_rows"] = double(shown.live->rows().size());
 }
 
 // Clearing a ticked day (one delete queued); every repetition clears another week's day.
 void BM_ToggleLogClear(benchmark::State& state)
 {
-    const QDateTime week = kStart.addDays(7 * 100);
-    ShownWeek shown(week);
+    const QDateTime week = kStart.addDays(7 * 100 + 7 * state.range(0));
+    std::optional<ShownWeek> shown;
+    if (state.range(0)) {
+        shown.emplace(week);
+    }
     static int n = 0;
     for (auto _ : state) {
         const int i = n++;
@@ -176,9 +184,15 @@ void configure(benchmark::internal::Benchmark* b)
         ->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_ToggleLogTickATickedDay)->Apply(configure);
-BENCHMARK(BM_ToggleLogClear)->Repetitions(70)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("p95", p95)->ReportAggregatesOnly(true);
+void configureClear(benchmark::internal::Benchmark* b)
+{
+    // 70 = the ticked days of ten habits in one week.
+    configure(b);
+    b->Repetitions(70);
+}
+
+BENCHMARK(BM_ToggleLogTickATickedDay)->Arg(0)->Arg(1)->Apply(configure);
+BENCHMARK(BM_ToggleLogClear)->Arg(0)->Arg(1)->Apply(configureClear);
 
 }  // namespace
 

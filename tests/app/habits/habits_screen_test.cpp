@@ -259,6 +259,25 @@ TEST_F(HabitsScreenTest, ATickIsStoredAtWholeDaysFromTheWeekStartAndShownFromThe
     EXPECT_EQ(screen->ring()->percentageText(), "0%");
 }
 
+TEST_F(HabitsScreenTest, ATickAfterTheWeekTurnedShowsTheNewWeek)
+{
+    putHabit("h1", "Agua", "daily");
+    HabitsScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1; }));
+    screen->rows()[0]->cell(6)->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->rows()[0]->cell(6)->value(); }));
+
+    platform::Clock::advance(std::chrono::hours(24 * 7));
+    screen->rows()[0]->cell(0)->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->rows()[0]->cell(0)->value() && !screen->rows()[0]->cell(6)->value();
+    }));
+    const std::vector<HabitLog> stored = logs();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].loggedAt(), weekStart());
+    EXPECT_EQ(stored[0].loggedAt(), weekStart().addMSecs(-24LL * 3600 * 1000));
+}
+
 TEST_F(HabitsScreenTest, TheAddDialogStoresATrimmedTitleUnderTheChosenTypeOnly)
 {
     HabitsScreen* screen = open();

@@ -282,7 +282,8 @@ void HabitsScreen::openQueries()
     // shown until the new ones arrive.
     const std::shared_ptr<HabitRepository> repo = container_.read(habitRepositoryProvider);
     habitsQuery_ = repo->watchHabits();
-    logsQuery_ = repo->watchLogsForWeek(weekStart());
+    queryWeek_ = weekStart();
+    logsQuery_ = repo->watchLogsForWeek(queryWeek_);
     habitsQuery_->listen(
         this,
         [this](const std::vector<Habit>& rows) {
@@ -355,7 +356,12 @@ void HabitsScreen::rebuildRows(const std::vector<Habit>& shown)
 void HabitsScreen::toggle(const QString& habitId, int day, bool value)
 {
     // Not awaited: the grid follows the live list of the week's logs.
-    container_.read(habitRepositoryProvider)->toggleLog(value, day, habitId, weekStart());
+    const QDateTime week = weekStart();
+    container_.read(habitRepositoryProvider)->toggleLog(value, day, habitId, week);
+    if (week != queryWeek_) {
+        // A new week began while the page stood: show the week the tick went to.
+        openQueries();
+    }
 }
 
 QList<HabitWeekRow*> HabitsScreen::rows() const

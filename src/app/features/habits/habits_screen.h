@@ -5,6 +5,7 @@
 #include "platform/state/provider.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
@@ -106,6 +107,7 @@ private:
     std::shared_ptr<platform::sql::LiveQuery<HabitLog>> logsQuery_;
     std::vector<Habit> habits_;
     std::vector<HabitLog> logs_;
+    QDateTime queryWeek_;
 
     QScrollArea* scroll_;
     ProgressRing* ring_;

@@ -215,6 +215,16 @@ TEST_F(DailyPlanRepositoryTest, WellnessStreamShowsTheEmptyRecordThenSavesAndFol
     EXPECT_TRUE(seen[3].isLoading());
 }
 
+TEST(DailyWellnessStreamTest, AFailingQueryShowsTheErrorState)
+{
+    AppDatabase broken(AppDatabase::PathResolver([] { return QString(); }));
+    platform::ProviderContainer container;
+    container.overrideProvider(databaseProvider, [&broken](platform::Ref&) { return &broken; });
+    const auto& member = dailyWellnessStreamProvider(DayKey{1, 0});
+    ASSERT_TRUE(waitUntil([&] { return container.read(member).hasError(); }));
+    EXPECT_EQ(container.read(member).errorText(), "Exception: No se encontró la carpeta de la base de datos");
+}
+
 TEST(DailyWellnessTest, FromPlanCases)
 {
     struct Case {

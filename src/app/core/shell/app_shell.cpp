@@ -158,8 +158,6 @@ void QuickAccessBar::setCurrentIndex(int index)
     }
 }
 
-void QuickAccessBar::paintEvent(QPaintEvent*) {}
-
 // --- MainColumn ------------------------------------------------------------------------------
 
 MainColumn::MainColumn(platform::ProviderContainer& container, platform::ShellHost* host,

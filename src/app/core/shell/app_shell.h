@@ -50,9 +50,6 @@ public:
     void setCurrentIndex(int index);
     QuickNavButton* button(int index) const { return buttons_.at(std::size_t(index)); }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     std::vector<QuickNavButton*> buttons_;
     QWidget* strip_;

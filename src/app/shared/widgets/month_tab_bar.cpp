@@ -133,19 +133,16 @@ void MonthTabBar::paintEvent(QPaintEvent*)
 
 void MonthTabBar::mousePressEvent(QMouseEvent* event)
 {
-    pressed_ = vertical_ ? -1 : geometryNow().hitTest(event->position()).value_or(-1);
-    if (pressed_ < 0) {
+    if (!tap_.press(vertical_ ? std::nullopt : geometryNow().hitTest(event->position()))) {
         event->ignore();
     }
 }
 
 void MonthTabBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    const int hit = geometryNow().hitTest(event->position()).value_or(-1);
-    const int pressed = pressed_;
-    pressed_ = -1;
-    if (hit >= 0 && hit == pressed && onMonth_) {
-        onMonth_(hit);
+    const std::optional<int> tapped = tap_.release(geometryNow().hitTest(event->position()));
+    if (tapped && onMonth_) {
+        onMonth_(*tapped);
     }
 }
 

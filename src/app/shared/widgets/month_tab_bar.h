@@ -55,7 +55,7 @@ private:
     platform::ui::ValueTransition indicatorX_;
     platform::ui::ValueTransition indicatorW_;
     bool placed_ = false;
-    int pressed_ = -1;
+    MonthTabTap tap_;
 };
 
 }  // namespace plenora

@@ -63,4 +63,28 @@ struct VerticalMonthTabGeometry {
     std::optional<int> hitTest(QPointF point) const;
 };
 
+// A tap on the month tabs: the tab under the press must be the tab under the release.
+class MonthTabTap {
+public:
+    // Gives whether the press is on a tab (a press in a gap goes on to what lies beneath).
+    bool press(std::optional<int> hit)
+    {
+        pressed_ = hit.value_or(-1);
+        return pressed_ >= 0;
+    }
+    // The tapped tab, if the release is on the pressed one.
+    std::optional<int> release(std::optional<int> hit)
+    {
+        const int pressed = pressed_;
+        pressed_ = -1;
+        if (hit && *hit == pressed) {
+            return hit;
+        }
+        return std::nullopt;
+    }
+
+private:
+    int pressed_ = -1;
+};
+
 }  // namespace plenora

@@ -45,7 +45,7 @@ private:
     int selected_;
     std::function<void(int)> onMonth_;
     std::array<platform::ui::ColorTransition*, 12> fills_{};
-    int pressed_ = -1;
+    MonthTabTap tap_;
 };
 
 }  // namespace plenora

@@ -1,6 +1,7 @@
 #include "features/wellness/brain_dump_fab.h"
 
 #include "core/theme/app_colors.h"
+#include "features/wellness/brain_dump_sheet.h"
 
 #include <QPainter>
 
@@ -10,8 +11,10 @@ BrainDumpFab::BrainDumpFab(platform::ProviderContainer& container, QWidget* pare
     : IconButton(QStringLiteral("psychology"), QStringLiteral("Vaciado mental"), parent), container_(container)
 {
     setObjectName(QStringLiteral("BrainDumpFab"));
+    setProperty("transitionTag", QStringLiteral("brain_dump_fab"));
     setIconColor(AppColors::ink);
     setFixedSize(40, 40);
+    connect(this, &QAbstractButton::clicked, this, [this] { showBrainDumpSheet(this, container_); });
 }
 
 void BrainDumpFab::paintEvent(QPaintEvent* event)

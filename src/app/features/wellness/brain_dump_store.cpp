@@ -1,0 +1,37 @@
+#include "features/wellness/brain_dump_store.h"
+
+#include "core/providers/date_providers.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/failure.h"
+
+namespace plenora {
+
+DayKey brainDumpDayOf(platform::ProviderContainer& container)
+{
+    const QDate date = container.read(selectedDateProvider).date();
+    return DayKey{date.day(), date.month() - 1};
+}
+
+QCoro::Task<QString> loadBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month, int day)
+{
+    const std::optional<DailyPlan> plan = co_await repository->getPlan(month, day);
+    co_return DailyWellness::fromPlan(plan).brainDump();
+}
+
+QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month, int day, QString text)
+{
+    const std::optional<DailyPlan> plan = co_await repository->getPlan(month, day);
+    const DailyWellness next = DailyWellness::fromPlan(plan).copyWith({.brainDump = text.trimmed()});
+    co_await repository->saveWellness(day, month, next);
+}
+
+QCoro::Task<void> runBrainDumpQuietly(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        platform::debugLog(QStringLiteral("brain dump: %1").arg(failureText(e)));
+    }
+}
+
+}  // namespace plenora

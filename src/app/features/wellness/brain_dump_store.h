@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/repositories/daily_plan_repository.h"
+#include "platform/state/provider.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace plenora {
+
+// The day the brain-dump views edit: the selected date's month (0..11) and day of the month.
+DayKey brainDumpDayOf(platform::ProviderContainer& container);
+
+// The stored brain dump of a day: empty for a day without a plan or without a brain dump.
+QCoro::Task<QString> loadBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month, int day);
+
+// Stores a day's brain dump, trimmed. The day's plan is read afresh just before, so skincare,
+// glasses and gratitude are written back as they are stored and only the brain dump changes.
+QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month, int day, QString text);
+
+// Runs a brain-dump task from a button: a failure shows nothing and goes to the debug log.
+QCoro::Task<void> runBrainDumpQuietly(QCoro::Task<void> task);
+
+}  // namespace plenora

@@ -1,0 +1,226 @@
+#include "features/budget/budget_row_editors.h"
+
+#include "data/repositories/budget_repository.h"
+#include "features/budget/amount_text.h"
+#include "features/budget/excel_editors.h"
+#include "features/budget/excel_row.h"
+#include "platform/ui/icon_button.h"
+
+#include <QPointer>
+
+#include <set>
+
+namespace plenora {
+
+// --- MoneyField ------------------------------------------------------------------------------
+
+MoneyField MoneyField::amount()
+{
+    return {[](const BudgetEntry& e) { return std::optional<double>(e.amount()); },
+            [](const BudgetEntry& e, double v) {
+                BudgetEntry::Changes c;
+                c.amount = v;
+                return e.copyWith(c);
+            }};
+}
+
+MoneyField MoneyField::budgetedAmount()
+{
+    return {[](const BudgetEntry& e) { return e.budgetedAmount(); },
+            [](const BudgetEntry& e, double v) {
+                BudgetEntry::Changes c;
+                c.budgetedAmount = std::optional<double>(v);
+                return e.copyWith(c);
+            }};
+}
+
+MoneyField MoneyField::paidAmount()
+{
+    return {[](const BudgetEntry& e) { return e.paidAmount(); },
+            [](const BudgetEntry& e, double v) {
+                BudgetEntry::Changes c;
+                c.paidAmount = std::optional<double>(v);
+                return e.copyWith(c);
+            }};
+}
+
+MoneyField MoneyField::goalTarget()
+{
+    return {[](const BudgetEntry& e) { return e.goalTarget(); },
+            [](const BudgetEntry& e, double v) {
+                BudgetEntry::Changes c;
+                c.goalTarget = std::optional<double>(v);
+                return e.copyWith(c);
+            }};
+}
+
+// --- BudgetEntryLedger -----------------------------------------------------------------------
+
+void BudgetEntryLedger::received(const BudgetEntry& entry) { records_[entry.id()].emitted = entry; }
+
+void BudgetEntryLedger::keepOnly(const std::vector<BudgetEntry>& entries)
+{
+    std::set<QString> ids;
+    for (const BudgetEntry& e : entries) {
+        ids.insert(e.id());
+    }
+    for (auto it = records_.begin(); it != records_.end();) {
+        it = ids.count(it->first) ? std::next(it) : records_.erase(it);
+    }
+}
+
+std::optional<BudgetEntry> BudgetEntryLedger::latest(const QString& id) const
+{
+    const auto it = records_.find(id);
+    if (it == records_.end()) {
+        return std::nullopt;
+    }
+    const Record& r = it->second;
+    return r.pending > 0 && r.sent ? r.sent : r.emitted;
+}
+
+int BudgetEntryLedger::pending(const QString& id) const
+{
+    const auto it = records_.find(id);
+    return it == records_.end() ? 0 : it->second.pending;
+}
+
+void BudgetEntryLedger::write(const std::shared_ptr<BudgetRepository>& repository, BudgetEntry entry)
+{
+    if (!repository) {
+        return;
+    }
+    Record& r = records_[entry.id()];
+    r.sent = entry;
+    ++r.pending;
+    // Not awaited: the table follows the month's live list.
+    run(shared_from_this(), repository, std::move(entry));
+}
+
+QCoro::Task<void> BudgetEntryLedger::run(std::shared_ptr<BudgetEntryLedger> self,
+                                         std::shared_ptr<BudgetRepository> repository, BudgetEntry entry)
+{
+    const QString id = entry.id();
+    try {
+        QCoro::Task<void> update = repository->updateEntry(std::move(entry));
+        co_await std::move(update);
+    } catch (...) {
+        // A failed write shows nothing: the cell keeps its text, the stored entry stays.
+    }
+    const auto it = self->records_.find(id);
+    if (it != self->records_.end() && it->second.pending > 0 && --it->second.pending == 0) {
+        it->second.sent.reset();
+    }
+}
+
+// --- BudgetRowEditors ------------------------------------------------------------------------
+
+namespace {
+
+// Writes the newest form of the entry with one change, through the repository of the moment.
+void writeChange(platform::ProviderContainer* container, const std::shared_ptr<BudgetEntryLedger>& ledger,
+                 const QString& id, const std::function<BudgetEntry(const BudgetEntry&)>& change)
+{
+    const std::optional<BudgetEntry> base = ledger->latest(id);
+    if (!base) {
+        return;
+    }
+    ledger->write(container->read(budgetRepositoryProvider), change(*base));
+}
+
+}  // namespace
+
+BudgetRowEditors::BudgetRowEditors(platform::ProviderContainer& container, std::shared_ptr<BudgetEntryLedger> ledger,
+                                   QString id, ExcelRow* row)
+    : container_(container), ledger_(std::move(ledger)), id_(std::move(id)), row_(row)
+{
+}
+
+BudgetEntry BudgetRowEditors::entry() const { return *ledger_->latest(id_); }
+
+ExcelCell* BudgetRowEditors::title(int flex)
+{
+    auto onChanged = [container = &container_, ledger = ledger_, id = id_](const QString& text) {
+        writeChange(container, ledger, id, [&text](const BudgetEntry& e) {
+            BudgetEntry::Changes c;
+            c.title = text;
+            return e.copyWith(c);
+        });
+    };
+    return custom(new ExcelCell(excelTextField(onChanged, entry().title()), flex));
+}
+
+ExcelCell* BudgetRowEditors::money(int flex, MoneyField field, ExcelAlign align)
+{
+    const double shown = field.read(entry()).value_or(0.0);
+    auto onChanged = [container = &container_, ledger = ledger_, id = id_, write = field.write](const QString& text) {
+        const std::optional<double> value = parseMoneyCellText(text);
+        if (!value) {
+            return;
+        }
+        writeChange(container, ledger, id, [&write, v = *value](const BudgetEntry& e) { return write(e, v); });
+    };
+    return custom(new ExcelCell(excelTextField(onChanged, QString::number(shown, 'f', 2), align, true), flex, false,
+                                align));
+}
+
+ExcelCell* BudgetRowEditors::paid(int flex)
+{
+    auto onChanged = [container = &container_, ledger = ledger_, id = id_](bool value) {
+        writeChange(container, ledger, id, [value](const BudgetEntry& e) {
+            BudgetEntry::Changes c;
+            c.isPaid = value;
+            return e.copyWith(c);
+        });
+    };
+    ExcelCheckbox* box = excelCheckbox(onChanged, entry().isPaid());
+    QPointer<ExcelCheckbox> guard(box);
+    return custom(new ExcelCell(box, flex), [guard](const BudgetEntry& e) {
+        if (guard) {
+            guard->setValue(e.isPaid());
+        }
+    });
+}
+
+ExcelCell* BudgetRowEditors::deleteButton(int flex)
+{
+    auto* button = new platform::ui::IconButton(QStringLiteral("delete"));
+    button->setObjectName(QStringLiteral("budgetRowDelete"));
+    button->setIconSize(18);
+    button->setFixedSize(40, 40);
+    QObject::connect(button, &QAbstractButton::clicked, button, [container = &container_, id = id_] {
+        // Not awaited: the row goes with the next list.
+        container->read(budgetRepositoryProvider)->deleteEntry(id);
+    });
+    return custom(new ExcelCell(button, flex));
+}
+
+ExcelCell* BudgetRowEditors::text(int flex, std::function<QString(const BudgetEntry&)> textOf, ExcelAlign align,
+                                  bool bold)
+{
+    ExcelCell* cell = ExcelCell::text(textOf(entry()), flex, false, align, bold);
+    QPointer<ExcelCell> guard(cell);
+    return custom(cell, [guard, textOf = std::move(textOf)](const BudgetEntry& e) {
+        if (guard) {
+            guard->setText(textOf(e));
+        }
+    });
+}
+
+ExcelCell* BudgetRowEditors::custom(ExcelCell* cell, std::function<void(const BudgetEntry&)> update)
+{
+    row_->addCell(cell);
+    if (update) {
+        updates_.push_back(std::move(update));
+    }
+    return cell;
+}
+
+void BudgetRowEditors::refresh(const BudgetEntry& entry)
+{
+    for (const auto& update : updates_) {
+        update(entry);
+    }
+}
+
+}  // namespace plenora

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "data/app_database.h"
+#include "features/budget/excel_cell.h"
+#include "platform/state/provider.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace plenora {
+
+class BudgetRepository;
+class ExcelRow;
+
+// One money column of a budget row: how to read it (none reads as 0) and how to write it.
+struct MoneyField {
+    std::function<std::optional<double>(const BudgetEntry&)> read;
+    std::function<BudgetEntry(const BudgetEntry&, double)> write;
+
+    static MoneyField amount();
+    static MoneyField budgetedAmount();
+    static MoneyField paidAmount();
+    static MoneyField goalTarget();
+};
+
+// The newest known form of each entry of one table, by id: the one the month's list emitted
+// last or, while writes of that entry are under way, the one the last write sent. Every write
+// starts from it, so that editing one column never sends an older value of another one.
+class BudgetEntryLedger : public std::enable_shared_from_this<BudgetEntryLedger> {
+public:
+    // Takes an emitted entry (kept aside while own writes of it are under way).
+    void received(const BudgetEntry& entry);
+    // Forgets the entries whose ids are not in the list.
+    void keepOnly(const std::vector<BudgetEntry>& entries);
+
+    std::optional<BudgetEntry> latest(const QString& id) const;
+    // How many writes of that entry are under way.
+    int pending(const QString& id) const;
+
+    // Writes the entry through the repository without waiting: issued now, so the writes of a
+    // table reach the database in the order they were made. A failed write changes nothing.
+    void write(const std::shared_ptr<BudgetRepository>& repository, BudgetEntry entry);
+
+private:
+    struct Record {
+        std::optional<BudgetEntry> emitted;
+        std::optional<BudgetEntry> sent;
+        int pending = 0;
+    };
+    static QCoro::Task<void> run(std::shared_ptr<BudgetEntryLedger> self, std::shared_ptr<BudgetRepository> repository,
+                                 BudgetEntry entry);
+
+    std::map<QString, Record> records_;
+};
+
+// The cells of one budget row, bound to one entry by id. Each call adds one cell at the right
+// of the row and gives it back. Editors write every change at once through
+// BudgetRepository::updateEntry and keep their own text; display cells are set again from the
+// newest entry whenever the month's list emits.
+class BudgetRowEditors {
+public:
+    BudgetRowEditors(platform::ProviderContainer& container, std::shared_ptr<BudgetEntryLedger> ledger, QString id,
+                     ExcelRow* row);
+
+    const QString& id() const { return id_; }
+    ExcelRow* row() const { return row_; }
+    // The newest known form of the entry.
+    BudgetEntry entry() const;
+
+    // The title, left-aligned; every change writes the text exactly as typed (empty too).
+    ExcelCell* title(int flex);
+    // A money value with two decimals, right-aligned; a change that reads as a number (a comma
+    // taken as the decimal point) writes it, anything else writes nothing.
+    ExcelCell* money(int flex, MoneyField field, ExcelAlign align = ExcelAlign::right);
+    // The paid mark; a click writes the new value.
+    ExcelCell* paid(int flex);
+    // The trash can: a click deletes the entry at once, without asking.
+    ExcelCell* deleteButton(int flex);
+    // A text made from the entry, made again at every emission.
+    ExcelCell* text(int flex, std::function<QString(const BudgetEntry&)> textOf, ExcelAlign align = ExcelAlign::left,
+                    bool bold = false);
+    // A cell of the caller's own, with what to do at every emission (may be empty).
+    ExcelCell* custom(ExcelCell* cell, std::function<void(const BudgetEntry&)> update = {});
+
+    // Shows a newer entry in the display cells (editors keep their text).
+    void refresh(const BudgetEntry& entry);
+
+private:
+    platform::ProviderContainer& container_;
+    std::shared_ptr<BudgetEntryLedger> ledger_;
+    QString id_;
+    ExcelRow* row_;
+    std::vector<std::function<void(const BudgetEntry&)>> updates_;
+};
+
+}  // namespace plenora

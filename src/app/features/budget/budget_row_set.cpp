@@ -1,0 +1,52 @@
+#include "features/budget/budget_row_set.h"
+
+#include <set>
+
+namespace plenora {
+
+BudgetRowSet::BudgetRowSet(platform::ProviderContainer& container, ExcelTable* table, FillRow fill)
+    : container_(container), table_(table), fill_(std::move(fill)), ledger_(std::make_shared<BudgetEntryLedger>())
+{
+}
+
+BudgetRowSet::~BudgetRowSet() = default;
+
+void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
+{
+    ledger_->keepOnly(entries);
+    QList<ExcelRow*> order;
+    order.reserve(qsizetype(entries.size()));
+    std::set<QString> shown;
+    for (const BudgetEntry& entry : entries) {
+        if (!shown.insert(entry.id()).second) {
+            continue;  // one row per id
+        }
+        ledger_->received(entry);
+        auto it = rows_.find(entry.id());
+        if (it == rows_.end()) {
+            auto* row = new ExcelRow();
+            row->setKey(entry.id());
+            auto editors = std::make_unique<BudgetRowEditors>(container_, ledger_, entry.id(), row);
+            fill_(*editors, entry);
+            it = rows_.emplace(entry.id(), std::move(editors)).first;
+        } else {
+            it->second->refresh(*ledger_->latest(entry.id()));
+        }
+        order.append(it->second->row());
+    }
+    // The table deletes the rows it no longer gets; their editors go with them.
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        it = shown.count(it->first) ? std::next(it) : rows_.erase(it);
+    }
+    if (table_) {
+        table_->setRows(order);
+    }
+}
+
+ExcelRow* BudgetRowSet::row(const QString& id) const
+{
+    const auto it = rows_.find(id);
+    return it == rows_.end() ? nullptr : it->second->row();
+}
+
+}  // namespace plenora

@@ -1,0 +1,68 @@
+#pragma once
+// The data rows of one budget table, kept by entry id.
+//
+// How a tab page uses it: make the ExcelTable once (title, header row, optional add button and
+// totals row) and a BudgetRowSet over it with a function that fills one row, then hand every
+// new list of the month to show():
+//
+//     table_ = new ExcelTable(QStringLiteral("1. Ingresos (entradas de dinero)"),
+//                             ExcelRow::header({{"Fecha", 2}, {"Concepto", 4},
+//                                               {"Monto", 3, ExcelAlign::right}, {"", 1}}));
+//     rows_ = std::make_unique<BudgetRowSet>(container(), table_,
+//         [](BudgetRowEditors& row, const BudgetEntry&) {
+//             row.text(2, [](const BudgetEntry& e) { return formatDate(e.entryDate()); });
+//             row.title(4);
+//             row.money(3, MoneyField::amount());
+//             row.deleteButton(1);
+//         });
+//     ...
+//     void IncomeTab::setMonth(const BudgetMonthSummary& s, int month)
+//     {
+//         rows_->show(s.ofSection(BudgetEntryType::income));
+//         totalCell_->setText(formatMoney(...));   // the tab keeps its footer cells itself
+//     }
+//
+// The fill function runs once per entry id, when its row first appears; afterwards the row is
+// only moved to its new place and its display cells (text(), custom() updates, the paid mark)
+// are set from the newest entry. Editors keep their text, cursor and focus while their entry
+// stays in the list, also when the entry moves because it was just written. Every write starts
+// from the newest form of the entry (BudgetEntryLedger), so editing the title and then the
+// amount of a row sends both. Rows whose entry left the list are deleted.
+
+#include "features/budget/budget_row_editors.h"
+#include "features/budget/excel_table.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace plenora {
+
+class BudgetRowSet {
+public:
+    using FillRow = std::function<void(BudgetRowEditors& row, const BudgetEntry& entry)>;
+
+    BudgetRowSet(platform::ProviderContainer& container, ExcelTable* table, FillRow fill);
+    ~BudgetRowSet();
+    BudgetRowSet(const BudgetRowSet&) = delete;
+    BudgetRowSet& operator=(const BudgetRowSet&) = delete;
+
+    // Shows these entries, in this order.
+    void show(const std::vector<BudgetEntry>& entries);
+
+    ExcelTable* table() const { return table_; }
+    ExcelRow* row(const QString& id) const;
+    const std::shared_ptr<BudgetEntryLedger>& ledger() const { return ledger_; }
+
+private:
+    platform::ProviderContainer& container_;
+    QPointer<ExcelTable> table_;
+    FillRow fill_;
+    std::shared_ptr<BudgetEntryLedger> ledger_;
+    std::map<QString, std::unique_ptr<BudgetRowEditors>> rows_;
+};
+
+}  // namespace plenora

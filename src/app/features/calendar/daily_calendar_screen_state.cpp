@@ -1,0 +1,301 @@
+#include "features/calendar/daily_calendar_screen_state.h"
+
+#include "core/providers/date_providers.h"
+#include "core/providers/timeless_mode.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/calendar_utils.h"
+#include "data/repositories/budget_repository.h"
+#include "data/repositories/daily_plan_repository.h"
+#include "data/repositories/write_lanes.h"
+#include "features/budget/titled_amount_dialog.h"
+#include "platform/system/clock.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/failure.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/snack_bar.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace plenora {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("No se pudo guardar el cambio");
+
+// One save of the page for a day: the stored brain dump is read back first, so a text saved
+// from the brain-dump sheet meanwhile is written back as it is. Runs inside the page's lane of
+// the day, so the read and the write of one save are not split by another save of the page.
+QCoro::Task<void> saveDay(std::shared_ptr<DailyPlanRepository> repo, int day, int month, ordered_json blocks,
+                          DailyWellness wellness)
+{
+    const std::optional<DailyPlan> stored = co_await repo->getPlan(month, day);
+    DailyPlanRepository::PlanChanges changes;
+    changes.timeBlocks = std::move(blocks);
+    changes.wellness = wellness.copyWith({.brainDump = DailyWellness::fromPlan(stored).brainDump()});
+    co_await repo->savePlan(day, month, std::move(changes));
+}
+
+}  // namespace
+
+DailyCalendarScreenState::DailyCalendarScreenState(platform::ProviderContainer& container, QWidget* view)
+    : QObject(view), container_(container), view_(view)
+{
+    for (TextController*& editor : editors_) {
+        editor = new TextController(QString(), this);
+    }
+    container_.listen(selectedDateProvider, this, [this](const QDateTime& date) { dateChanged(date); });
+    loadDay();
+}
+
+DailyCalendarScreenState::~DailyCalendarScreenState() = default;
+
+// --- fixed tables ------------------------------------------------------------------------------
+
+QColor DailyCalendarScreenState::barColor(int row)
+{
+    static const std::array<QColor, 5> colours{AppColors::blush, AppColors::lavender, AppColors::mint, AppColors::peach,
+                                               AppColors::butter};
+    return colours[std::size_t(((row % 5) + 5) % 5)];
+}
+
+QString DailyCalendarScreenState::weekdayName(const QDate& date)
+{
+    static const std::array<QString, 7> names{QStringLiteral("Lunes"),   QStringLiteral("Martes"),
+                                              QStringLiteral("Miércoles"), QStringLiteral("Jueves"),
+                                              QStringLiteral("Viernes"), QStringLiteral("Sábado"),
+                                              QStringLiteral("Domingo")};
+    return names[std::size_t(CalendarUtils::weekdayIndex(date))];
+}
+
+QString DailyCalendarScreenState::monthAbbreviation(int month0)
+{
+    static const std::array<QString, 12> names{
+        QStringLiteral("ENE"), QStringLiteral("FEB"), QStringLiteral("MAR"), QStringLiteral("ABR"),
+        QStringLiteral("MAY"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AGO"),
+        QStringLiteral("SEP"), QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DIC")};
+    return names[std::size_t(std::clamp(month0, 0, 11))];
+}
+
+QString DailyCalendarScreenState::hourText(int hour)
+{
+    return QStringLiteral("%1:00").arg(hour, 2, 10, QChar(u'0'));
+}
+
+QString DailyCalendarScreenState::headingTitle(const QDate& date)
+{
+    return weekdayName(date) + u' ' + QString::number(date.day());
+}
+
+QString DailyCalendarScreenState::headingSubtitle(const QDate& date, int year, bool timeless, int cycle)
+{
+    const QString month = monthAbbreviation(date.month() - 1);
+    if (timeless) {
+        return month + QStringLiteral(" · Ciclo ") + QString::number(cycle) + QStringLiteral(" · timeboxing");
+    }
+    return month + u' ' + QString::number(year) + QStringLiteral(" · timeboxing");
+}
+
+double DailyCalendarScreenState::jarProgress(int blocks)
+{
+    return std::clamp(double(blocks) / double(kHourRows), 0.0, 1.0);
+}
+
+QString DailyCalendarScreenState::jarLine(int blocks, int glasses)
+{
+    return QString::number(blocks) + QStringLiteral(" bloques · ") + QString::number(glasses) +
+           QStringLiteral("/8 vasos");
+}
+
+DailyTimeBlocks DailyCalendarScreenState::parseBlocks(const std::optional<QString>& text)
+{
+    return DailyTimeBlocks::parse(text);
+}
+
+// --- loading -----------------------------------------------------------------------------------
+
+void DailyCalendarScreenState::dateChanged(const QDateTime& date)
+{
+    if (date != requestedDate_) {
+        loadDay();
+    }
+}
+
+QCoro::Task<void> DailyCalendarScreenState::loadDay()
+{
+    QPointer<DailyCalendarScreenState> self(this);
+    const int generation = ++loadGeneration_;
+    ++loadsStarted_;
+    loading_ = true;
+    loadFailed_ = false;
+    emit changed();
+
+    const QDateTime date = container_.read(selectedDateProvider);
+    requestedDate_ = date;
+    const int month = date.date().month() - 1;
+    const int day = date.date().day();
+    std::optional<DailyPlan> plan;
+    bool failed = false;
+    try {
+        const std::shared_ptr<DailyPlanRepository> repo = container_.read(dailyPlanRepositoryProvider);
+        plan = co_await repo->getPlan(month, day);
+    } catch (const std::exception& e) {
+        platform::debugLog(QStringLiteral("daily page: loading %1/%2 failed: %3")
+                               .arg(day)
+                               .arg(month + 1)
+                               .arg(failureText(e)));
+        failed = true;
+    }
+    if (!self || generation != loadGeneration_) {
+        co_return;  // the page has closed, or a later load took over
+    }
+    if (failed) {
+        loadFailed_ = true;
+        loading_ = false;
+        emit changed();
+        co_return;
+    }
+    blocks_ = parseBlocks(plan ? plan->timeBlocks() : std::nullopt);
+    wellness_ = DailyWellness::fromPlan(plan);
+    for (std::size_t i = 0; i < editors_.size(); ++i) {
+        editors_[i]->setText(wellness_.gratitude().value(qsizetype(i)));
+    }
+    loading_ = false;
+    emit changed();
+}
+
+// --- saving ------------------------------------------------------------------------------------
+
+QCoro::Task<void> DailyCalendarScreenState::persist()
+{
+    const QDate date = container_.read(selectedDateProvider).date();
+    const int month = date.month() - 1;
+    const int day = date.day();
+    QStringList lines;
+    for (TextController* editor : editors_) {
+        lines.append(editor->text().trimmed());
+    }
+    DailyWellness wellness = wellness_.copyWith({.gratitude = lines});
+    ordered_json blocks = blocks_.toJson();
+
+    std::shared_ptr<DailyPlanRepository> repo = container_.read(dailyPlanRepositoryProvider);
+    std::shared_ptr<WriteLanes> lanes = container_.read(writeLanesProvider);
+    const QString key = laneKey({QStringLiteral("daily_page"), repo->userId(), QString::number(month),
+                                 QString::number(day)});
+    // Nothing of the page is touched after this point: a save outlives a closed page.
+    QCoro::Task<void> save = lanes->run<void>(key, [repo, day, month, blocks, wellness]() {
+        return saveDay(repo, day, month, blocks, wellness);
+    });
+    co_await std::move(save);
+}
+
+QCoro::Task<void> DailyCalendarScreenState::updateWellness(DailyWellness wellness)
+{
+    wellness_ = std::move(wellness);
+    emit changed();
+    QCoro::Task<void> save = persist();
+    co_await std::move(save);
+}
+
+void DailyCalendarScreenState::gratitudeEdited()
+{
+    quietly(persist());
+}
+
+QCoro::Task<void> DailyCalendarScreenState::quietly(QCoro::Task<void> operation)
+{
+    QPointer<DailyCalendarScreenState> self(this);
+    QString failure;
+    try {
+        co_await std::move(operation);
+    } catch (const std::exception& e) {
+        failure = failureText(e);
+    }
+    if (!failure.isEmpty()) {
+        platform::debugLog(QStringLiteral("daily page: %1").arg(failure));
+        if (self) {
+            self->noteSaveFailure();
+        }
+    }
+}
+
+void DailyCalendarScreenState::noteSaveFailure()
+{
+    // One notice at a time, however many keystrokes failed to save meanwhile.
+    if (failureNoticeUp_ || !view_) {
+        return;
+    }
+    platform::ui::SnackBar* bar = platform::ui::SnackBar::of(view_);
+    if (!bar) {
+        return;
+    }
+    failureNoticeUp_ = true;
+    connect(bar, &platform::ui::SnackBar::messageHidden, this, [this](const QString& text) {
+        if (text == kSaveFailed) {
+            failureNoticeUp_ = false;
+        }
+    }, Qt::UniqueConnection);
+    platform::ui::SnackBar::show(view_, kSaveFailed);
+}
+
+// --- user actions ------------------------------------------------------------------------------
+
+QCoro::Task<void> DailyCalendarScreenState::editBlock(int hour)
+{
+    QPointer<DailyCalendarScreenState> self(this);
+    const std::optional<QString> current = blocks_.title(hour);
+    QList<platform::ui::DialogAction> actions;
+    if (current) {
+        actions.append({QStringLiteral("Eliminar"), QStringLiteral("delete")});
+    }
+    actions.append({QStringLiteral("Cancelar"), QStringLiteral("cancel")});
+    actions.append({QStringLiteral("Guardar"), QStringLiteral("save")});
+    platform::ui::TextFieldSpec field{QString(), QStringLiteral("Título del bloque"), current.value_or(QString()), false};
+    QCoro::Task<std::optional<platform::ui::FormAnswer>> dialog = platform::ui::promptText(
+        view_, QStringLiteral("Bloque ") + hourText(hour), std::move(field), std::move(actions));
+    const std::optional<platform::ui::FormAnswer> answer = co_await std::move(dialog);
+    if (!self || !answer) {
+        co_return;
+    }
+    const QString action = answer->action.toString();
+    if (action == QLatin1String("cancel")) {
+        co_return;
+    }
+    const QString title = action == QLatin1String("save") ? answer->texts.value(0).trimmed() : QString();
+    if (title.isEmpty()) {
+        blocks_.remove(hour);
+    } else {
+        blocks_.set(hour, title);
+    }
+    emit changed();
+    QCoro::Task<void> save = persist();
+    co_await std::move(save);
+}
+
+void DailyCalendarScreenState::shiftDay(int days)
+{
+    const QDate next = container_.read(selectedDateProvider).date().addDays(days);
+    setSelectedDate(container_, next);
+}
+
+QCoro::Task<void> DailyCalendarScreenState::addAntExpense()
+{
+    QPointer<DailyCalendarScreenState> self(this);
+    QCoro::Task<std::optional<TitledAmount>> dialog = promptTitledAmount(
+        view_, QStringLiteral("Gasto hormiga"), QStringLiteral("Concepto"), QStringLiteral("Monto"));
+    const std::optional<TitledAmount> expense = co_await std::move(dialog);
+    if (!self || !expense) {
+        co_return;
+    }
+    const int month = container_.read(selectedMonthProvider);
+    std::shared_ptr<BudgetRepository> repo = container_.read(budgetRepositoryProvider);
+    BudgetEntryOptions options;
+    options.entryDate = platform::Clock::now();
+    QCoro::Task<void> add = repo->addEntry(expense->amount, QStringLiteral("hormiga"), month, expense->title, options);
+    co_await std::move(add);
+}
+
+}  // namespace plenora

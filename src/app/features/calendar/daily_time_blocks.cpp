@@ -1,0 +1,113 @@
+#include "features/calendar/daily_time_blocks.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace plenora {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// An element's "hour": an integer, or none when absent or null. False when it is of another
+// type (or an unsigned integer too large to be kept as it was written).
+bool readHour(const ordered_json& element, std::optional<std::int64_t>& hour)
+{
+    const auto it = element.find("hour");
+    if (it == element.end() || it->is_null()) {
+        return true;
+    }
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<std::uint64_t>();
+        if (value > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+            return false;
+        }
+        hour = std::int64_t(value);
+        return true;
+    }
+    if (it->is_number_integer()) {
+        hour = it->get<std::int64_t>();
+        return true;
+    }
+    return false;
+}
+
+// An element's "title": a text, or none when absent or null. False when it is of another type.
+bool readTitle(const ordered_json& element, std::optional<QString>& title)
+{
+    const auto it = element.find("title");
+    if (it == element.end() || it->is_null()) {
+        return true;
+    }
+    if (!it->is_string()) {
+        return false;
+    }
+    title = QString::fromStdString(it->get_ref<const std::string&>());
+    return true;
+}
+
+}  // namespace
+
+DailyTimeBlocks DailyTimeBlocks::parse(const std::optional<QString>& text)
+{
+    DailyTimeBlocks out;
+    if (!text || text->isEmpty()) {
+        return out;
+    }
+    const ordered_json doc = ordered_json::parse(text->toStdString(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        return out;
+    }
+    for (const ordered_json& element : doc) {
+        if (!element.is_object()) {
+            break;
+        }
+        std::optional<std::int64_t> hour;
+        std::optional<QString> title;
+        if (!readHour(element, hour) || !readTitle(element, title)) {
+            break;
+        }
+        if (hour && title) {
+            out.set(*hour, *title);
+        }
+    }
+    return out;
+}
+
+ordered_json DailyTimeBlocks::toJson() const
+{
+    ordered_json list = ordered_json::array();
+    for (const Block& b : blocks_) {
+        ordered_json element = ordered_json::object();
+        element["hour"] = b.hour;
+        element["title"] = b.title.toStdString();
+        list.push_back(std::move(element));
+    }
+    return list;
+}
+
+std::optional<QString> DailyTimeBlocks::title(std::int64_t hour) const
+{
+    const auto it = std::find_if(blocks_.begin(), blocks_.end(), [hour](const Block& b) { return b.hour == hour; });
+    if (it == blocks_.end()) {
+        return std::nullopt;
+    }
+    return it->title;
+}
+
+void DailyTimeBlocks::set(std::int64_t hour, const QString& title)
+{
+    const auto it = std::find_if(blocks_.begin(), blocks_.end(), [hour](const Block& b) { return b.hour == hour; });
+    if (it != blocks_.end()) {
+        it->title = title;
+    } else {
+        blocks_.push_back({hour, title});
+    }
+}
+
+void DailyTimeBlocks::remove(std::int64_t hour)
+{
+    std::erase_if(blocks_, [hour](const Block& b) { return b.hour == hour; });
+}
+
+}  // namespace plenora

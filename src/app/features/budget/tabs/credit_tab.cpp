@@ -1,12 +1,93 @@
 #include "features/budget/tabs/credit_tab.h"
 
+#include "data/repositories/budget_repository.h"
+#include "features/budget/budget_entry_kinds.h"
+#include "features/budget/budget_row_set.h"
+#include "features/budget/excel_table.h"
+#include "platform/system/debug_log.h"
+#include "platform/ui/icon_button.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
 namespace plenora {
+
+namespace {
+
+// The page: one vertical scrolling list with a 16-pixel inset, holding the table.
+void placeInScrollingPage(QWidget* page, QWidget* content)
+{
+    auto* scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* body = new QWidget();
+    body->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(content);
+    column->addStretch(1);
+    scroll->setWidget(body);
+}
+
+}  // namespace
 
 CreditTab::CreditTab(platform::ProviderContainer& container, QWidget* parent) : BudgetTabPage(container, parent)
 {
     setObjectName(QStringLiteral("CreditTab"));
+
+    table_ = new ExcelTable(QStringLiteral("4. Control de tarjetas y deudas"),
+                            ExcelRow::header({{QStringLiteral("Nombre"), 3},
+                                              {QStringLiteral("Corte"), 2},
+                                              {QStringLiteral("Límite pago"), 2},
+                                              {QStringLiteral("Pago s/interés"), 2, ExcelAlign::right},
+                                              {QStringLiteral("Pagado"), 2, ExcelAlign::right},
+                                              {QStringLiteral("✔"), 1}}));
+    platform::ui::IconButton* add = ExcelTable::makeAddButton();
+    connect(add, &QAbstractButton::clicked, this, &CreditTab::addCredit);
+    table_->setAction(add);
+    rows_ = std::make_unique<BudgetRowSet>(container, table_, &CreditTab::creditRow);
+    placeInScrollingPage(this, table_);
 }
 
-void CreditTab::setMonth(const BudgetMonthSummary&, int) {}
+CreditTab::~CreditTab() = default;
+
+void CreditTab::creditRow(BudgetRowEditors& row, const BudgetEntry&)
+{
+    row.title(3);
+    row.text(2, [](const BudgetEntry& e) { return formatDate(e.cutOffDate()); });
+    row.text(2, [](const BudgetEntry& e) { return formatDate(e.dueDate()); });
+    row.money(2, MoneyField::budgetedAmount());
+    row.money(2, MoneyField::paidAmount());
+    row.paid(1);
+}
+
+void CreditTab::setMonth(const BudgetMonthSummary& summary, int month)
+{
+    month_ = month;
+    rows_->show(summary.ofSection(BudgetEntryType::credit));
+}
+
+void CreditTab::addCredit()
+{
+    // Not awaited: the row comes back through the month's list.
+    runAdd(container().read(budgetRepositoryProvider), month_);
+}
+
+QCoro::Task<void> CreditTab::runAdd(std::shared_ptr<BudgetRepository> repository, int month)
+{
+    try {
+        QCoro::Task<void> add = repository->addEntry(0, BudgetEntryType::credit, month, QStringLiteral("Tarjeta / Deuda"));
+        co_await std::move(add);
+    } catch (...) {
+        // Shows nothing: the table stays as it was.
+        platform::debugLog(QStringLiteral("cards and debts: adding a row failed"));
+    }
+}
 
 }  // namespace plenora

@@ -1,12 +1,96 @@
 #include "features/budget/tabs/fixed_tab.h"
 
+#include "data/repositories/budget_repository.h"
+#include "features/budget/budget_entry_kinds.h"
+#include "features/budget/budget_row_set.h"
+#include "features/budget/excel_table.h"
+#include "features/budget/tabs/fixed_tab_state.h"
+#include "platform/system/debug_log.h"
+#include "platform/ui/icon_button.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
 namespace plenora {
+
+namespace {
+
+// The page: one vertical scrolling list with a 16-pixel inset, holding the table.
+void placeInScrollingPage(QWidget* page, QWidget* content)
+{
+    auto* scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* body = new QWidget();
+    body->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(content);
+    column->addStretch(1);
+    scroll->setWidget(body);
+}
+
+}  // namespace
 
 FixedTab::FixedTab(platform::ProviderContainer& container, QWidget* parent) : BudgetTabPage(container, parent)
 {
     setObjectName(QStringLiteral("FixedTab"));
+
+    table_ = new ExcelTable(QStringLiteral("2. Gastos fijos (obligatorios)"),
+                            ExcelRow::header({{QStringLiteral("Concepto"), 3},
+                                              {QStringLiteral("Fecha límite"), 2},
+                                              {QStringLiteral("Presupuestado"), 2, ExcelAlign::right},
+                                              {QStringLiteral("Real"), 2, ExcelAlign::right},
+                                              {QStringLiteral("✔"), 1}}));
+    platform::ui::IconButton* add = ExcelTable::makeAddButton();
+    connect(add, &QAbstractButton::clicked, this, &FixedTab::addFixed);
+    table_->setAction(add);
+
+    budgetedTotal_ = ExcelCell::text(formatMoney(0), 2, true, ExcelAlign::right);
+    realTotal_ = ExcelCell::text(formatMoney(0), 2, true, ExcelAlign::right);
+    table_->setFooter(new ExcelRow({ExcelCell::text(QStringLiteral("TOTALES"), 3, true), ExcelCell::empty(2),
+                                    budgetedTotal_, realTotal_, ExcelCell::empty(1)}));
+    rows_ = std::make_unique<BudgetRowSet>(container, table_, &FixedTabState::fixedRow);
+    placeInScrollingPage(this, table_);
+
+    state_ = new FixedTabState(this);
 }
 
-void FixedTab::setMonth(const BudgetMonthSummary&, int) {}
+FixedTab::~FixedTab() = default;
+
+std::shared_ptr<BudgetRepository> FixedTab::repository() const { return container().read(budgetRepositoryProvider); }
+
+void FixedTab::setMonth(const BudgetMonthSummary& summary, int month)
+{
+    month_ = month;
+    rows_->show(summary.ofSection(BudgetEntryType::fixed));
+    budgetedTotal_->setText(formatMoney(summary.sumSection(
+        BudgetEntryType::fixed, [](const BudgetEntry& e) { return e.budgetedAmount().value_or(0.0); })));
+    realTotal_->setText(formatMoney(summary.totalFixed()));
+    state_->monthShown(month);
+}
+
+void FixedTab::addFixed()
+{
+    // Not awaited: the row comes back through the month's list.
+    runAdd(repository(), month_);
+}
+
+QCoro::Task<void> FixedTab::runAdd(std::shared_ptr<BudgetRepository> repository, int month)
+{
+    try {
+        QCoro::Task<void> add = repository->addEntry(0, BudgetEntryType::fixed, month, QStringLiteral("Nuevo gasto fijo"));
+        co_await std::move(add);
+    } catch (...) {
+        // Shows nothing: the table stays as it was.
+        platform::debugLog(QStringLiteral("fixed expenses: adding a row failed"));
+    }
+}
 
 }  // namespace plenora

@@ -1,12 +1,125 @@
 #include "features/budget/tabs/savings_tab.h"
 
+#include "data/repositories/budget_repository.h"
+#include "features/budget/amount_text.h"
+#include "features/budget/budget_entry_kinds.h"
+#include "features/budget/budget_row_set.h"
+#include "features/budget/excel_table.h"
+#include "features/budget/tabs/savings_progress_cell.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/failure.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/icon_button.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
 namespace plenora {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// The page: one vertical scrolling list with a 16-pixel inset, holding the table.
+void placeInScrollingPage(QWidget* page, QWidget* content)
+{
+    auto* scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* body = new QWidget();
+    body->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(content);
+    column->addStretch(1);
+    scroll->setWidget(body);
+}
+
+}  // namespace
 
 SavingsTab::SavingsTab(platform::ProviderContainer& container, QWidget* parent) : BudgetTabPage(container, parent)
 {
     setObjectName(QStringLiteral("SavingsTab"));
+
+    table_ = new ExcelTable(QStringLiteral("5. Metas de ahorro"),
+                            ExcelRow::header({{QStringLiteral("Meta"), 3},
+                                              {QStringLiteral("Meta total"), 2, ExcelAlign::right},
+                                              {QStringLiteral("Aportación mes"), 2, ExcelAlign::right},
+                                              {QStringLiteral("Progreso"), 3}}));
+    ui::IconButton* button = ExcelTable::makeAddButton();
+    connect(button, &QAbstractButton::clicked, this, [this] { addFromButton(); });
+    table_->setAction(button);
+    rows_ = std::make_unique<BudgetRowSet>(container, table_, &SavingsTab::savingsRow);
+    placeInScrollingPage(this, table_);
 }
 
-void SavingsTab::setMonth(const BudgetMonthSummary&, int) {}
+SavingsTab::~SavingsTab() = default;
+
+void SavingsTab::savingsRow(BudgetRowEditors& row, const BudgetEntry& entry)
+{
+    row.title(3);
+    row.money(2, MoneyField::goalTarget());
+    row.money(2, MoneyField::amount());
+    auto* progress = new SavingsProgressCell(SavingsProgress::of(entry));
+    QPointer<SavingsProgressCell> guard(progress);
+    row.custom(new ExcelCell(progress, 3), [guard](const BudgetEntry& e) {
+        if (guard) {
+            guard->setProgress(SavingsProgress::of(e));
+        }
+    });
+}
+
+void SavingsTab::setMonth(const BudgetMonthSummary& summary, int month)
+{
+    month_ = month;
+    rows_->show(summary.ofSection(BudgetEntryType::savings));
+}
+
+QCoro::Task<void> SavingsTab::add()
+{
+    QPointer<SavingsTab> self(this);
+    QList<ui::TextFieldSpec> fields{
+        ui::TextFieldSpec{{}, QStringLiteral("Viaje, fondo de emergencia…"), {}, false},
+        ui::TextFieldSpec{{}, QStringLiteral("Meta total $"), {}, true},
+        ui::TextFieldSpec{{}, QStringLiteral("Aportación este mes $"), {}, true},
+    };
+    QList<ui::DialogAction> actions{ui::DialogAction{QStringLiteral("Cancelar"), false},
+                                    ui::DialogAction{QStringLiteral("Guardar"), true}};
+    const std::optional<ui::FormAnswer> answer =
+        co_await ui::promptFields(this, QStringLiteral("Nueva meta de ahorro"), std::move(fields), std::move(actions));
+    if (!self || !answer || !answer->action.toBool() || answer->texts.size() != 3) {
+        co_return;
+    }
+    const QString name = answer->texts.at(0).trimmed();
+    const std::optional<double> total = parseAmountText(answer->texts.at(1));
+    const std::optional<double> contribution = parseAmountText(answer->texts.at(2));
+    if (name.isEmpty() || !total || !contribution) {
+        co_return;
+    }
+    BudgetEntryOptions options;
+    options.goalTarget = *total;
+    options.savedTotal = *contribution;
+    std::shared_ptr<BudgetRepository> repository = container().read(budgetRepositoryProvider);
+    QCoro::Task<void> write = repository->addEntry(*contribution, BudgetEntryType::savings, month_, name, options);
+    co_await std::move(write);
+}
+
+QCoro::Task<void> SavingsTab::addFromButton()
+{
+    try {
+        QCoro::Task<void> adding = add();
+        co_await std::move(adding);
+    } catch (const std::exception& e) {
+        // Shows nothing; the dialog is already closed.
+        platform::debugLog(QStringLiteral("savings goals: adding a goal failed: %1").arg(failureText(e)));
+    }
+}
 
 }  // namespace plenora

@@ -9,6 +9,7 @@
 #include "data/repositories/daily_plan_repository.h"
 #include "features/auth/auth_state.h"
 #include "features/calendar/daily_hour_row.h"
+#include "features/wellness/brain_dump_sheet.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
@@ -23,6 +24,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -333,6 +335,24 @@ TEST_F(DailyCalendarScreenTest, ABrainDumpSavedFromTheSheetSurvivesALaterGratitu
     const DailyWellness stored = DailyWellness::fromPlan(await(repo().getPlan(5, 18)));
     EXPECT_EQ(stored.brainDump(), "llamar a mamá");
     EXPECT_EQ(stored.gratitude(), QStringList({"sol!", "", ""}));
+
+    // The same through the sheet the page's shortcut opens.
+    screen->brainDumpButton()->click();
+    BrainDumpSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window->findChild<BrainDumpSheet*>();
+        return sheet && !sheet->isLoading();
+    }));
+    EXPECT_EQ(sheet->month(), 5);
+    EXPECT_EQ(sheet->day(), 18);
+    EXPECT_EQ(sheet->editor()->toPlainText(), "llamar a mamá");
+    sheet->editor()->setPlainText(QStringLiteral("comprar pan"));
+    await(sheet->save());
+    QTest::keyClicks(screen->gratitude()->field(1), QStringLiteral("mar"));
+    ASSERT_TRUE(waitUntil([&] { return queuedPlans() == 9; }));
+    const DailyWellness after = DailyWellness::fromPlan(await(repo().getPlan(5, 18)));
+    EXPECT_EQ(after.brainDump(), "comprar pan");
+    EXPECT_EQ(after.gratitude(), QStringList({"sol!", "mar", ""}));
 }
 
 TEST_F(DailyCalendarScreenTest, ASmallExpenseIsStoredOnlyWithAConceptAndAReadableAmount)

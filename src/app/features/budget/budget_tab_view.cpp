@@ -1,0 +1,171 @@
+#include "features/budget/budget_tab_view.h"
+
+#include "core/theme/app_colors.h"
+#include "features/budget/budget_tab_page.h"
+#include "features/budget/tabs/credit_tab.h"
+#include "features/budget/tabs/fixed_tab.h"
+#include "features/budget/tabs/hormiga_tab.h"
+#include "features/budget/tabs/income_tab.h"
+#include "features/budget/tabs/resumen_tab.h"
+#include "features/budget/tabs/savings_tab.h"
+#include "features/budget/tabs/variable_tab.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTabBar>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace plenora {
+
+namespace {
+
+// A turning arc in lavender, as long as it is shown.
+class LoadingIndicator : public QWidget {
+public:
+    explicit LoadingIndicator(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("budgetLoadingIndicator"));
+        setFixedSize(kSize, kSize);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        spin_.setStartValue(0.0);
+        spin_.setEndValue(1.0);
+        spin_.setDuration(1400);
+        spin_.setLoopCount(-1);
+        QObject::connect(&spin_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+
+    static constexpr int kSize = 36;
+
+protected:
+    void showEvent(QShowEvent*) override { spin_.start(); }
+    void hideEvent(QHideEvent*) override { spin_.stop(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double stroke = 4;
+        const QRectF r = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        const double phase = spin_.currentValue().toDouble();
+        QPen pen(AppColors::lavender, stroke);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        // The arc grows and shrinks while it turns.
+        const double sweep = 40 + 230 * (0.5 - 0.5 * std::cos(phase * 2 * M_PI));
+        p.drawArc(r, int(std::lround(-phase * 720 * 16)), int(std::lround(-sweep * 16)));
+    }
+
+private:
+    QVariantAnimation spin_;
+};
+
+}  // namespace
+
+BudgetTabView::BudgetTabView(platform::ProviderContainer& container, QTabBar* tabs, QWidget* parent)
+    : QWidget(parent), container_(container), tabs_(tabs)
+{
+    setObjectName(QStringLiteral("BudgetTabView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    indicator_ = new LoadingIndicator(this);
+    indicator_->hide();
+    if (tabs_) {
+        connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
+    }
+}
+
+BudgetTabView::~BudgetTabView() = default;
+
+const std::array<QString, 7>& BudgetTabView::labels()
+{
+    static const std::array<QString, 7> l = {QStringLiteral("Resumen"),      QStringLiteral("Ingresos"),
+                                             QStringLiteral("Gastos fijos"), QStringLiteral("Variables"),
+                                             QStringLiteral("Tarjetas"),     QStringLiteral("Metas"),
+                                             QStringLiteral("Gastos hormiga")};
+    return l;
+}
+
+BudgetTabPage* BudgetTabView::makePage(int index, platform::ProviderContainer& container)
+{
+    switch (index) {
+    case 0:
+        return new ResumenTab(container);
+    case 1:
+        return new IncomeTab(container);
+    case 2:
+        return new FixedTab(container);
+    case 3:
+        return new VariableTab(container);
+    case 4:
+        return new CreditTab(container);
+    case 5:
+        return new SavingsTab(container);
+    case 6:
+        return new HormigaTab(container);
+    default:
+        return nullptr;
+    }
+}
+
+void BudgetTabView::setMonth(int month, const BudgetMonthSummary& summary, bool loading)
+{
+    month_ = month;
+    summary_ = summary;
+    loading_ = loading;
+    hasMonth_ = true;
+    const int index = tabs_ ? tabs_->currentIndex() : 0;
+    if (!page_ || pageIndex_ != index) {
+        showTab(index);
+    } else {
+        page_->setMonth(summary_, month_);
+    }
+    indicator_->setVisible(loading_);
+    if (loading_) {
+        placeIndicator();
+        indicator_->raise();
+    }
+}
+
+void BudgetTabView::clearPage()
+{
+    delete page_.data();
+    pageIndex_ = -1;
+    hasMonth_ = false;
+    indicator_->hide();
+}
+
+void BudgetTabView::showTab(int index)
+{
+    if (!hasMonth_) {
+        return;
+    }
+    if (page_ && pageIndex_ == index) {
+        return;
+    }
+    // The page that leaves the view goes with its view state.
+    delete page_.data();
+    pageIndex_ = index;
+    page_ = makePage(index, container_);
+    if (!page_) {
+        return;
+    }
+    layout()->addWidget(page_);
+    page_->setMonth(summary_, month_);
+    page_->show();
+    indicator_->raise();
+}
+
+void BudgetTabView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeIndicator();
+}
+
+void BudgetTabView::placeIndicator()
+{
+    indicator_->move((width() - indicator_->width()) / 2, kIndicatorInset);
+}
+
+}  // namespace plenora

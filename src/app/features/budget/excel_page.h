@@ -1,0 +1,13 @@
+#pragma once
+
+class QVBoxLayout;
+class QWidget;
+
+namespace plenora {
+
+// The frame of a budget sheet page: one vertical scrolling column over the whole page with a
+// 16 px inset, on the page's (transparent) background. Gives the column to fill; it has no
+// spacing of its own, and a stretch at its end is the caller's choice.
+QVBoxLayout* makeSheetPageColumn(QWidget* page);
+
+}  // namespace plenora

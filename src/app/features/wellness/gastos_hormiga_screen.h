@@ -1,18 +1,79 @@
 #pragma once
 
-#include "shared/widgets/placeholder_page.h"
+#include "data/app_database.h"
+#include "platform/state/provider.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
 
 namespace plenora {
 
-// An empty page until its feature lands.
-class GastosHormigaScreen : public PlaceholderPage {
+class GastosHormigaChip;
+class GlassCard;
+class SubPageScaffold;
+class ThemedLabel;
+
+// An amount as the small-expense page shows it: rounded to a whole number, halves away from
+// zero (35.7 reads 36).
+QString gastosHormigaAmount(double amount);
+
+// The small expenses of the selected month outside the budget sheet: the quick chips, a dialog
+// for any other expense, the month's total and one line per small expense (both forms). It
+// keeps no data of its own: what it lists comes from the month's live list, and it follows the
+// selected month and the current user.
+class GastosHormigaScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit GastosHormigaScreen(platform::ProviderContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, "GastosHormigaScreen", parent)
-    {
-    }
+    explicit GastosHormigaScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
+
+    // Adds a small expense to the month selected now and confirms it with a snack bar (title,
+    // " · $" and the whole amount). A failed write shows nothing.
+    QCoro::Task<void> addQuick(QString title, double amount);
+    // Asks for an expense of the user's own wording ("Gasto hormiga") and adds it when the
+    // dialog gave a title and an amount.
+    QCoro::Task<void> addCustom();
+
+    // One listed expense.
+    struct Line {
+        GlassCard* card;
+        ThemedLabel* ant;
+        ThemedLabel* title;
+        ThemedLabel* amount;
+    };
+
+    int shownMonth() const { return month_; }
+    SubPageScaffold* scaffold() const { return scaffold_; }
+    const QList<GastosHormigaChip*>& chips() const { return chips_; }
+    ThemedLabel* totalLabel() const { return total_; }
+    const QList<Line>& lines() const { return lines_; }
+    ThemedLabel* emptyText() const { return emptyText_; }
+    bool isEmptyShown() const;
+
+private:
+    void follow();
+    void showEntries(const std::vector<BudgetEntry>& entries);
+
+    platform::ProviderContainer& container_;
+    int month_ = -1;
+    std::optional<std::uint64_t> listener_;
+
+    SubPageScaffold* scaffold_;
+    QList<GastosHormigaChip*> chips_;
+    ThemedLabel* total_;
+    QWidget* linesBox_;
+    QVBoxLayout* linesLayout_;
+    QList<Line> lines_;
+    GlassCard* emptyCard_;
+    ThemedLabel* emptyText_;
 };
 
 }  // namespace plenora

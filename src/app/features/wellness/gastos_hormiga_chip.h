@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+
+namespace plenora {
+
+// A chip of the small-expense page: a rounded glass pill with a label, led by a small icon when
+// it has one. A press runs its clicked handlers.
+class GastosHormigaChip : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit GastosHormigaChip(const QString& label, const QString& iconName = {}, QWidget* parent = nullptr);
+
+    QString iconName() const { return iconName_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int kHeight = 32;
+    static constexpr double kIconSize = 18;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString iconName_;
+};
+
+}  // namespace plenora

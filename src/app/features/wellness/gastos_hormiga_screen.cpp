@@ -1,0 +1,195 @@
+#include "features/wellness/gastos_hormiga_screen.h"
+
+#include "core/providers/date_providers.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_typography.h"
+#include "core/theme/themed_label.h"
+#include "data/repositories/budget_repository.h"
+#include "features/budget/budget_entry_kinds.h"
+#include "features/budget/budget_month_summary.h"
+#include "features/budget/titled_amount_dialog.h"
+#include "features/wellness/gastos_hormiga_chip.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/failure.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/snack_bar.h"
+#include "shared/widgets/glass_card.h"
+#include "shared/widgets/sub_page_scaffold.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace plenora {
+
+namespace {
+
+// Runs an add from a chip: a failure shows nothing and goes to the debug log.
+QCoro::Task<void> quietly(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        platform::debugLog(QStringLiteral("gastos hormiga: %1").arg(failureText(e)));
+    }
+}
+
+}  // namespace
+
+QString gastosHormigaAmount(double amount) { return QString::number(std::round(amount), 'f', 0); }
+
+GastosHormigaScreen::GastosHormigaScreen(platform::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    setObjectName(QStringLiteral("GastosHormigaScreen"));
+
+    auto* scroll = new QScrollArea();
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget();
+    page->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    scroll->setWidget(page);
+
+    auto* intro = new ThemedLabel(QStringLiteral("Esos gastitos del día a día — sin presión contable"),
+                                  &AppTypography::bodySmall);
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    column->addSpacing(16);
+
+    auto* chipBox = new QWidget();
+    auto* flow = new platform::ui::FlowLayout(chipBox, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const HormigaPreset& preset : hormigaPresets()) {
+        auto* chip = new GastosHormigaChip(preset.chipText(), QString(), chipBox);
+        const QString title = preset.title;
+        const double amount = preset.amount;
+        connect(chip, &QAbstractButton::clicked, this, [this, title, amount] { quietly(addQuick(title, amount)); });
+        flow->addWidget(chip);
+        chips_.append(chip);
+    }
+    auto* other = new GastosHormigaChip(QStringLiteral("Otro"), QStringLiteral("add"), chipBox);
+    connect(other, &QAbstractButton::clicked, this, [this] { quietly(addCustom()); });
+    flow->addWidget(other);
+    chips_.append(other);
+    column->addWidget(chipBox);
+    column->addSpacing(24);
+
+    auto* totalRow = new QWidget();
+    auto* totalLayout = new QHBoxLayout(totalRow);
+    totalLayout->setContentsMargins(0, 0, 0, 0);
+    totalLayout->addWidget(new ThemedLabel(QStringLiteral("Total hormigas"), &AppTypography::titleMedium), 1);
+    total_ = new ThemedLabel(QStringLiteral("$0"),
+                             [](Brightness b) { return AppTypography::headline(b).withColor(AppColors::peach); });
+    total_->setObjectName(QStringLiteral("gastosHormigaTotal"));
+    totalLayout->addWidget(total_);
+    column->addWidget(new GlassCard(totalRow, {.borderRadius = 16, .shadow = true, .blur = true}));
+    column->addSpacing(16);
+
+    linesBox_ = new QWidget();
+    linesLayout_ = new QVBoxLayout(linesBox_);
+    linesLayout_->setContentsMargins(0, 0, 0, 0);
+    linesLayout_->setSpacing(8);
+    column->addWidget(linesBox_);
+
+    emptyText_ = new ThemedLabel(QStringLiteral("Sin gastos hormiga este mes — ¡genial!"), &AppTypography::bodyMedium);
+    emptyText_->setWordWrap(true);
+    emptyCard_ = new GlassCard(emptyText_, {.borderRadius = 16, .shadow = true, .blur = false});
+    column->addWidget(emptyCard_);
+    column->addStretch(1);
+
+    scaffold_ = new SubPageScaffold(QStringLiteral("Gastos hormiga"), scroll, QStringLiteral("/"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold_);
+
+    showEntries({});
+    container_.listen(selectedMonthProvider, this, [this](const int&) { follow(); });
+    follow();
+}
+
+bool GastosHormigaScreen::isEmptyShown() const { return !emptyCard_->isHidden(); }
+
+void GastosHormigaScreen::follow()
+{
+    const int month = container_.read(selectedMonthProvider);
+    if (listener_ && month == month_) {
+        return;
+    }
+    if (listener_) {
+        container_.unlisten(*listener_);
+    }
+    month_ = month;
+    // The month's list follows the current user by itself (it is made anew with the repository).
+    // Until it has rows, and after a read error, the page shows an empty month.
+    listener_ = container_.listen(
+        budgetMonthProvider(month), this,
+        [this](const AsyncValue<std::vector<BudgetEntry>>& value) {
+            showEntries(value.hasValue() ? value.value() : std::vector<BudgetEntry>());
+        },
+        true);
+}
+
+void GastosHormigaScreen::showEntries(const std::vector<BudgetEntry>& entries)
+{
+    const BudgetMonthSummary summary(entries);
+    const std::vector<BudgetEntry> small = summary.smallExpenses();
+    total_->setText(QStringLiteral("$") + gastosHormigaAmount(summary.totalHormiga()));
+
+    for (const Line& line : lines_) {
+        line.card->hide();
+        line.card->deleteLater();
+    }
+    lines_.clear();
+    for (const BudgetEntry& entry : small) {
+        auto* row = new QWidget();
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+        auto* ant = new ThemedLabel(QStringLiteral("🐜"), [](Brightness b) { return AppTypography::bodyLarge(b).withSize(20); });
+        auto* title = new ThemedLabel(entry.title(), &AppTypography::bodyLarge);
+        title->setWordWrap(true);
+        auto* amount = new ThemedLabel(QStringLiteral("-$") + gastosHormigaAmount(entry.amount()), &AppTypography::labelLarge);
+        layout->addWidget(ant);
+        layout->addWidget(title, 1);
+        layout->addWidget(amount);
+        auto* card = new GlassCard(row, {.borderRadius = 16, .shadow = true, .blur = false}, linesBox_);
+        linesLayout_->addWidget(card);
+        lines_.append({card, ant, title, amount});
+    }
+    linesBox_->setVisible(!small.empty());
+    emptyCard_->setVisible(small.empty());
+}
+
+QCoro::Task<void> GastosHormigaScreen::addQuick(QString title, double amount)
+{
+    QPointer<GastosHormigaScreen> self(this);
+    const int month = container_.read(selectedMonthProvider);
+    std::shared_ptr<BudgetRepository> repository = container_.read(budgetRepositoryProvider);
+    co_await repository->addEntry(amount, BudgetEntryType::hormiga, month, title);
+    if (self) {
+        platform::ui::SnackBar::show(self, title + QStringLiteral(" · $") + gastosHormigaAmount(amount));
+    }
+}
+
+QCoro::Task<void> GastosHormigaScreen::addCustom()
+{
+    QPointer<GastosHormigaScreen> self(this);
+    QCoro::Task<std::optional<TitledAmount>> asked = promptTitledAmount(
+        this, QStringLiteral("Gasto hormiga"), QStringLiteral("¿En qué gastaste?"), QStringLiteral("Monto $"));
+    const std::optional<TitledAmount> answer = co_await std::move(asked);
+    if (!self || !answer) {
+        co_return;
+    }
+    co_await addQuick(answer->title, answer->amount);
+}
+
+}  // namespace plenora

@@ -10,6 +10,7 @@
 #include "features/auth/auth_state.h"
 #include "features/calendar/daily_hour_row.h"
 #include "features/wellness/brain_dump_sheet.h"
+#include "features/wellness/brain_dump_store.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
@@ -318,6 +319,25 @@ TEST_F(DailyCalendarScreenTest, TenQuickGratitudeEditsOfANewDayLeaveOneRowWithTh
     EXPECT_EQ(stored[0].timeBlocks(), QStringLiteral("[]"));
     EXPECT_EQ(stored[0].atemporalMonth(), 5);
     EXPECT_EQ(stored[0].atemporalDay(), 18);
+}
+
+TEST_F(DailyCalendarScreenTest, ABrainDumpSaveAmongPageSavesUnderWayKeepsBoth)
+{
+    DailyCalendarScreen* screen = open(QDate(2025, 6, 18));
+    std::optional<QCoro::Task<void>> dump;
+    {
+        // The page's save and the brain dump's both read the day before the worker answers.
+        WorkerHold hold(db());
+        QTest::keyClicks(screen->gratitude()->field(0), QStringLiteral("a"));
+        dump.emplace(saveBrainDump(container->read(dailyPlanRepositoryProvider), container->read(writeLanesProvider),
+                                   5, 18, QStringLiteral("llamar")));
+        QTest::keyClicks(screen->gratitude()->field(0), QStringLiteral("b"));
+    }
+    await(std::move(*dump));
+    ASSERT_TRUE(waitUntil([&] { return queuedPlans() == 3; }));
+    const DailyWellness stored = DailyWellness::fromPlan(await(repo().getPlan(5, 18)));
+    EXPECT_EQ(stored.brainDump(), "llamar");
+    EXPECT_EQ(stored.gratitude(), QStringList({"ab", "", ""}));
 }
 
 TEST_F(DailyCalendarScreenTest, ABrainDumpSavedFromTheSheetSurvivesALaterGratitudeEdit)

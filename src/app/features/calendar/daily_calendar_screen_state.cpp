@@ -27,8 +27,8 @@ namespace {
 const QString kSaveFailed = QStringLiteral("No se pudo guardar el cambio");
 
 // One save of the page for a day: the stored brain dump is read back first, so a text saved
-// from the brain-dump sheet meanwhile is written back as it is. Runs inside the page's lane of
-// the day, so the read and the write of one save are not split by another save of the page.
+// from the brain-dump sheet meanwhile is written back as it is. Runs in the day's edit lane, so
+// the read and the write of one save are not split by another save of the page or the brain dump.
 QCoro::Task<void> saveDay(std::shared_ptr<DailyPlanRepository> repo, int day, int month, ordered_json blocks,
                           DailyWellness wellness)
 {
@@ -183,8 +183,7 @@ QCoro::Task<void> DailyCalendarScreenState::persist()
 
     std::shared_ptr<DailyPlanRepository> repo = container_.read(dailyPlanRepositoryProvider);
     std::shared_ptr<WriteLanes> lanes = container_.read(writeLanesProvider);
-    const QString key = laneKey({QStringLiteral("daily_page"), repo->userId(), QString::number(month),
-                                 QString::number(day)});
+    const QString key = dayPlanEditLane(repo->userId(), month, day);
     // Nothing of the page is touched after this point: a save outlives a closed page.
     QCoro::Task<void> save = lanes->run<void>(key, [repo, day, month, blocks, wellness]() {
         return saveDay(repo, day, month, blocks, wellness);

@@ -18,11 +18,25 @@ QCoro::Task<QString> loadBrainDump(std::shared_ptr<DailyPlanRepository> reposito
     co_return DailyWellness::fromPlan(plan).brainDump();
 }
 
-QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month, int day, QString text)
+namespace {
+
+QCoro::Task<void> readAndSave(std::shared_ptr<DailyPlanRepository> repository, int month, int day, QString text)
 {
     const std::optional<DailyPlan> plan = co_await repository->getPlan(month, day);
     const DailyWellness next = DailyWellness::fromPlan(plan).copyWith({.brainDump = text.trimmed()});
     co_await repository->saveWellness(day, month, next);
+}
+
+}  // namespace
+
+QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, std::shared_ptr<WriteLanes> lanes,
+                                int month, int day, QString text)
+{
+    const QString key = dayPlanEditLane(repository->userId(), month, day);
+    QCoro::Task<void> save = lanes->run<void>(key, [repository, month, day, text]() {
+        return readAndSave(repository, month, day, text);
+    });
+    co_await std::move(save);
 }
 
 QCoro::Task<void> runBrainDumpQuietly(QCoro::Task<void> task)

@@ -100,6 +100,20 @@ TEST(ExcelTable, StripesOddDataRowsOnlyAndKeepsRowsItIsGivenAgain)
     EXPECT_FALSE(rows[1]->isStriped());
     ASSERT_TRUE(test::waitUntil([&] { return rows[4]->y() == table->header()->height(); }));
     EXPECT_GT(rows[0]->y(), rows[4]->y());
+
+    // A new row in the middle; every row then lies right under the one before it, the footer
+    // under the last.
+    ExcelRow* fresh = dataRow(QStringLiteral("new"));
+    table->setRows({rows[4], rows[0], fresh, rows[1], rows[3]});
+    ASSERT_TRUE(test::waitUntil([&] { return fresh->isVisible() && fresh->y() > rows[0]->y(); }));
+    int y = table->header()->height();
+    for (ExcelRow* r : table->rows()) {
+        EXPECT_EQ(r->y(), y) << r->key().toStdString();
+        EXPECT_EQ(r->width(), 920);
+        y += r->height();
+    }
+    EXPECT_EQ(table->footer()->y(), y);
+    EXPECT_EQ(table->grid()->height(), y + table->footer()->height());
 }
 
 TEST(ExcelTable, GridIsExactly920WideAndScrollsSidewaysUnderTheTitleLine)

@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-#include <set>
+#include <QSet>
 
 namespace plenora {
 
@@ -56,16 +56,25 @@ MoneyField MoneyField::goalTarget()
 
 // --- BudgetEntryLedger -----------------------------------------------------------------------
 
-void BudgetEntryLedger::received(const BudgetEntry& entry) { records_[entry.id()].emitted = entry; }
+bool BudgetEntryLedger::received(const BudgetEntry& entry)
+{
+    std::optional<BudgetEntry>& emitted = records_[entry.id()].emitted;
+    if (emitted && *emitted == entry) {
+        return false;
+    }
+    emitted = entry;
+    return true;
+}
 
 void BudgetEntryLedger::keepOnly(const std::vector<BudgetEntry>& entries)
 {
-    std::set<QString> ids;
+    QSet<QString> ids;
+    ids.reserve(qsizetype(entries.size()));
     for (const BudgetEntry& e : entries) {
         ids.insert(e.id());
     }
     for (auto it = records_.begin(); it != records_.end();) {
-        it = ids.count(it->first) ? std::next(it) : records_.erase(it);
+        it = ids.contains(it->first) ? std::next(it) : records_.erase(it);
     }
 }
 

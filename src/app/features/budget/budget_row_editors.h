@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,8 +34,9 @@ struct MoneyField {
 // starts from it, so that editing one column never sends an older value of another one.
 class BudgetEntryLedger : public std::enable_shared_from_this<BudgetEntryLedger> {
 public:
-    // Takes an emitted entry (kept aside while own writes of it are under way).
-    void received(const BudgetEntry& entry);
+    // Takes an emitted entry (kept aside while own writes of it are under way); true when it
+    // differs from the one emitted before.
+    bool received(const BudgetEntry& entry);
     // Forgets the entries whose ids are not in the list.
     void keepOnly(const std::vector<BudgetEntry>& entries);
 
@@ -56,7 +57,7 @@ private:
     static QCoro::Task<void> run(std::shared_ptr<BudgetEntryLedger> self, std::shared_ptr<BudgetRepository> repository,
                                  BudgetEntry entry);
 
-    std::map<QString, Record> records_;
+    std::unordered_map<QString, Record> records_;
 };
 
 // The cells of one budget row, bound to one entry by id. Each call adds one cell at the right

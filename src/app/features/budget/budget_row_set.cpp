@@ -1,6 +1,6 @@
 #include "features/budget/budget_row_set.h"
 
-#include <set>
+#include <QSet>
 
 namespace plenora {
 
@@ -16,12 +16,14 @@ void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
     ledger_->keepOnly(entries);
     QList<ExcelRow*> order;
     order.reserve(qsizetype(entries.size()));
-    std::set<QString> shown;
+    QSet<QString> shown;
+    shown.reserve(qsizetype(entries.size()));
     for (const BudgetEntry& entry : entries) {
-        if (!shown.insert(entry.id()).second) {
+        if (shown.contains(entry.id())) {
             continue;  // one row per id
         }
-        ledger_->received(entry);
+        shown.insert(entry.id());
+        const bool changed = ledger_->received(entry);
         auto it = rows_.find(entry.id());
         if (it == rows_.end()) {
             auto* row = new ExcelRow();
@@ -29,14 +31,14 @@ void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
             auto editors = std::make_unique<BudgetRowEditors>(container_, ledger_, entry.id(), row);
             fill_(*editors, entry);
             it = rows_.emplace(entry.id(), std::move(editors)).first;
-        } else {
+        } else if (changed || ledger_->pending(entry.id()) > 0) {
             it->second->refresh(*ledger_->latest(entry.id()));
         }
         order.append(it->second->row());
     }
     // The table deletes the rows it no longer gets; their editors go with them.
     for (auto it = rows_.begin(); it != rows_.end();) {
-        it = shown.count(it->first) ? std::next(it) : rows_.erase(it);
+        it = shown.contains(it->first) ? std::next(it) : rows_.erase(it);
     }
     if (table_) {
         table_->setRows(order);

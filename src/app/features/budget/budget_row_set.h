@@ -35,7 +35,7 @@
 #include <QPointer>
 
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -62,7 +62,7 @@ private:
     QPointer<ExcelTable> table_;
     FillRow fill_;
     std::shared_ptr<BudgetEntryLedger> ledger_;
-    std::map<QString, std::unique_ptr<BudgetRowEditors>> rows_;
+    std::unordered_map<QString, std::unique_ptr<BudgetRowEditors>> rows_;
 };
 
 }  // namespace plenora

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace plenora {
 
@@ -43,27 +44,36 @@ public:
     void invalidate() override
     {
         hfwWidth_ = -1;
+        sizeHint_.reset();
+        minimumSize_.reset();
         QLayout::invalidate();
     }
 
+    // Kept until a cell changes: a long table asks every row again on each layout.
     QSize sizeHint() const override
     {
-        int w = 0;
-        int h = 0;
-        for (const QLayoutItem* item : items_) {
-            const QSize s = item->sizeHint();
-            w += s.width();
-            h = std::max(h, s.height());
+        if (!sizeHint_) {
+            int w = 0;
+            int h = 0;
+            for (const QLayoutItem* item : items_) {
+                const QSize s = item->sizeHint();
+                w += s.width();
+                h = std::max(h, s.height());
+            }
+            sizeHint_ = QSize(w, h);
         }
-        return {w, h};
+        return *sizeHint_;
     }
     QSize minimumSize() const override
     {
-        int h = 0;
-        for (const QLayoutItem* item : items_) {
-            h = std::max(h, item->minimumSize().height());
+        if (!minimumSize_) {
+            int h = 0;
+            for (const QLayoutItem* item : items_) {
+                h = std::max(h, item->minimumSize().height());
+            }
+            minimumSize_ = QSize(0, h);
         }
-        return {0, h};
+        return *minimumSize_;
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
@@ -105,6 +115,8 @@ private:
     QList<QLayoutItem*> items_;
     mutable int hfwWidth_ = -1;
     mutable int hfwHeight_ = 0;
+    mutable std::optional<QSize> sizeHint_;
+    mutable std::optional<QSize> minimumSize_;
 };
 
 }  // namespace

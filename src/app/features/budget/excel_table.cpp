@@ -60,6 +60,125 @@ private:
     }
 };
 
+// The grid's column: header, data rows and footer stacked at the grid's width, each as tall as
+// its height for that width. It keeps each row's height and only moves the rows whose place
+// changed, so that a long table whose one row moved is laid out again in a few steps.
+class GridColumnLayout : public QLayout {
+public:
+    explicit GridColumnLayout(QWidget* parent) : QLayout(parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    ~GridColumnLayout() override { qDeleteAll(items_); }
+
+    void addItem(QLayoutItem* item) override
+    {
+        items_.append(item);
+        invalidate();
+    }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= items_.size()) {
+            return nullptr;
+        }
+        QLayoutItem* out = items_.takeAt(index);
+        invalidate();
+        return out;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void invalidate() override
+    {
+        measuredWidth_ = -1;
+        QLayout::invalidate();
+    }
+
+    // Puts these widgets in this order (new ones are taken in; ones left out are let go, not
+    // deleted).
+    void setOrder(const QList<QWidget*>& widgets)
+    {
+        QHash<QWidget*, QLayoutItem*> byWidget;
+        byWidget.reserve(items_.size());
+        for (QLayoutItem* item : std::as_const(items_)) {
+            byWidget.insert(item->widget(), item);
+        }
+        QList<QLayoutItem*> next;
+        next.reserve(widgets.size());
+        for (QWidget* w : widgets) {
+            QLayoutItem* item = byWidget.take(w);
+            if (!item) {
+                addChildWidget(w);
+                item = new QWidgetItemV2(w);
+            }
+            next.append(item);
+        }
+        qDeleteAll(byWidget);
+        items_ = std::move(next);
+        invalidate();
+    }
+
+    QSize sizeHint() const override
+    {
+        measure(ExcelTable::kContentWidth);
+        return {ExcelTable::kContentWidth, total_};
+    }
+    QSize minimumSize() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        measure(width);
+        return total_;
+    }
+
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        measure(rect.width());
+        int y = rect.top();
+        for (int i = 0; i < items_.size(); ++i) {
+            QLayoutItem* item = items_[i];
+            if (item->isEmpty()) {
+                continue;
+            }
+            const QRect r(rect.left(), y, rect.width(), heights_[i]);
+            if (!item->widget() || item->widget()->geometry() != r) {
+                item->setGeometry(r);
+            }
+            y += heights_[i];
+        }
+    }
+
+private:
+    void measure(int width) const
+    {
+        if (width == measuredWidth_) {
+            return;
+        }
+        heights_.resize(items_.size());
+        total_ = 0;
+        for (int i = 0; i < items_.size(); ++i) {
+            const QLayoutItem* item = items_[i];
+            const QWidget* w = item->widget();
+            int h = 0;
+            if (!item->isEmpty()) {
+                // Rows keep their own height for a width; asking them again is cheap.
+                h = w ? (w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height())
+                      : item->sizeHint().height();
+            }
+            heights_[i] = h;
+            total_ += h;
+        }
+        measuredWidth_ = width;
+    }
+
+    QList<QLayoutItem*> items_;
+    mutable QList<int> heights_;
+    mutable int measuredWidth_ = -1;
+    mutable int total_ = 0;
+};
+
 }  // namespace
 
 ExcelTable::ExcelTable(const QString& title, ExcelRow* header, QWidget* parent) : QWidget(parent)
@@ -83,9 +202,7 @@ ExcelTable::ExcelTable(const QString& title, ExcelRow* header, QWidget* parent) 
     grid_->setObjectName(QStringLiteral("excelGrid"));
     grid_->setAutoFillBackground(false);
     grid_->setFixedWidth(kContentWidth);
-    gridLayout_ = new QVBoxLayout(grid_);
-    gridLayout_->setContentsMargins(0, 0, 0, 0);
-    gridLayout_->setSpacing(0);
+    gridLayout_ = new GridColumnLayout(grid_);
     header_ = header ? header : new ExcelRow();
     gridLayout_->addWidget(header_);
     scroller_->setWidget(grid_);
@@ -126,8 +243,9 @@ void ExcelTable::setFooter(ExcelRow* footer)
     }
     delete footer_;
     footer_ = footer;
+    relayout();
     if (footer_) {
-        gridLayout_->addWidget(footer_);
+        footer_->show();
     }
     fitGrid();
 }
@@ -138,35 +256,37 @@ void ExcelTable::setRows(const QList<ExcelRow*>& rows)
         return;
     }
     const QSet<ExcelRow*> keep(rows.begin(), rows.end());
-    // Lift the rows that stay out of the grid (their widgets stay where they are) ...
-    QHash<ExcelRow*, QLayoutItem*> lifted;
-    for (int i = gridLayout_->count() - 1; i >= 0; --i) {
-        auto* row = qobject_cast<ExcelRow*>(gridLayout_->itemAt(i)->widget());
-        if (row && row != header_ && row != footer_ && keep.contains(row)) {
-            lifted.insert(row, gridLayout_->takeAt(i));
-        }
-    }
-    // ... drop the rows that went ...
-    for (ExcelRow* row : std::as_const(rows_)) {
+    const QSet<ExcelRow*> had(rows_.begin(), rows_.end());
+    const QList<ExcelRow*> before = rows_;
+    rows_ = rows;
+    // The rows that stay keep their widgets (text, cursor, focus); the layout only moves them.
+    relayout();
+    for (ExcelRow* row : before) {
         if (!keep.contains(row)) {
-            gridLayout_->removeWidget(row);
             delete row;
         }
     }
-    // ... and put every row in its new place under the header.
-    int index = 1;
-    for (ExcelRow* row : rows) {
-        if (QLayoutItem* item = lifted.take(row)) {
-            gridLayout_->insertItem(index, item);
-        } else {
-            gridLayout_->insertWidget(index, row);
+    for (ExcelRow* row : std::as_const(rows_)) {
+        if (!had.contains(row)) {
             row->show();
         }
-        ++index;
     }
-    rows_ = rows;
     restripe();
     fitGrid();
+}
+
+void ExcelTable::relayout()
+{
+    QList<QWidget*> order;
+    order.reserve(rows_.size() + 2);
+    order.append(header_);
+    for (ExcelRow* row : std::as_const(rows_)) {
+        order.append(row);
+    }
+    if (footer_) {
+        order.append(footer_);
+    }
+    static_cast<GridColumnLayout*>(gridLayout_)->setOrder(order);
 }
 
 ExcelRow* ExcelTable::row(const QString& key) const

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class QScrollArea;
-class QVBoxLayout;
+class QLayout;
 
 namespace plenora {
 
@@ -64,6 +64,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void relayout();
     void fitGrid();
     void restyle();
     void restripe();
@@ -73,7 +74,7 @@ private:
     QPointer<QWidget> action_;
     QScrollArea* scroller_;
     QWidget* grid_;
-    QVBoxLayout* gridLayout_;
+    QLayout* gridLayout_;
     ExcelRow* header_;
     ExcelRow* footer_ = nullptr;
     QList<ExcelRow*> rows_;

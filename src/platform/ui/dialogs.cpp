@@ -53,6 +53,15 @@ Dialog::Dialog(QWidget* context, const QString& title, QWidget* content, const Q
             buttons_.append(b);
         }
         column->addLayout(row);
+        // Return in a one-line field presses the last action (the one that confirms).
+        QPushButton* last = buttons_.constLast();
+        for (QLineEdit* field : panel_->findChildren<QLineEdit*>()) {
+            connect(field, &QLineEdit::returnPressed, last, [last] {
+                if (last->isEnabled()) {
+                    last->click();
+                }
+            });
+        }
     }
 }
 

@@ -166,6 +166,25 @@ TEST(Dialogs, FormFieldsComeBackInOrder)
     EXPECT_EQ(answer->texts, (QStringList{QStringLiteral("Café"), QStringLiteral("2.5")}));
 }
 
+TEST(Dialogs, ReturnInAFieldPressesTheLastAction)
+{
+    Window win;
+    auto task = promptFields(win.w.get(), QStringLiteral("Bloque 08:00"),
+                             {TextFieldSpec{{}, QStringLiteral("Concepto"), {}, false},
+                              TextFieldSpec{{}, QStringLiteral("Monto"), {}, true}},
+                             {{QStringLiteral("Eliminar"), 0}, {QStringLiteral("Cancelar"), 1}, {QStringLiteral("Guardar"), 2}});
+    auto* dialog = win.find<Dialog>();
+    ASSERT_TRUE(dialog);
+    const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+    ASSERT_EQ(fields.size(), 2);
+    QTest::keyClicks(fields[0], QStringLiteral("Leer"));
+    QTest::keyClick(fields[0], Qt::Key_Return);
+    const auto answer = await(std::move(task));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->action, QVariant(2));
+    EXPECT_EQ(answer->texts, (QStringList{QStringLiteral("Leer"), QString()}));
+}
+
 TEST(Dialogs, ConfirmGivesTrueFalseOrNone)
 {
     enum class How { confirm, cancel, escape, outside };

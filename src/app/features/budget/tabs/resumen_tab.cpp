@@ -3,13 +3,13 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
+#include "features/budget/excel_page.h"
 #include "features/budget/tabs/resumen_balance_row.h"
 #include "features/budget/tabs/resumen_bar_chart.h"
 #include "features/budget/tabs/resumen_ring_chart.h"
 #include "shared/widgets/glass_card.h"
 
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -65,22 +65,7 @@ ResumenTab::ResumenTab(platform::ProviderContainer& container, QWidget* parent) 
 {
     setObjectName(QStringLiteral("ResumenTab"));
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
-
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-    scroll_->setWidget(page);
+    QVBoxLayout* column = makeSheetPageColumn(this);
 
     const ResumenViewModel empty = ResumenViewModel::of(BudgetMonthSummary(std::vector<BudgetEntry>{}));
 

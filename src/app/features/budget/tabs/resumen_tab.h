@@ -5,8 +5,6 @@
 
 #include <array>
 
-class QScrollArea;
-
 namespace plenora {
 
 class ResumenBalanceRow;
@@ -46,7 +44,6 @@ private:
     void present(const ResumenViewModel& model);
 
     ResumenViewModel model_;
-    QScrollArea* scroll_ = nullptr;
     std::array<ResumenBalanceRow*, 6> rows_{};
     ResumenBalanceRow* closing_ = nullptr;
     QWidget* distribution_ = nullptr;

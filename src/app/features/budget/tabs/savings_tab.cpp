@@ -4,6 +4,7 @@
 #include "features/budget/amount_text.h"
 #include "features/budget/budget_entry_kinds.h"
 #include "features/budget/budget_row_set.h"
+#include "features/budget/excel_page.h"
 #include "features/budget/excel_table.h"
 #include "features/budget/tabs/savings_progress_cell.h"
 #include "platform/system/debug_log.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/icon_button.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -24,22 +24,9 @@ namespace {
 // The page: one vertical scrolling list with a 16-pixel inset, holding the table.
 void placeInScrollingPage(QWidget* page, QWidget* content)
 {
-    auto* scroll = new QScrollArea(page);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    auto* body = new QWidget();
-    body->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = makeSheetPageColumn(page);
     column->addWidget(content);
     column->addStretch(1);
-    scroll->setWidget(body);
 }
 
 }  // namespace

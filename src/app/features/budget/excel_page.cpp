@@ -26,4 +26,11 @@ QVBoxLayout* makeSheetPageColumn(QWidget* page)
     return column;
 }
 
+void placeInSheetPage(QWidget* page, QWidget* content)
+{
+    QVBoxLayout* column = makeSheetPageColumn(page);
+    column->addWidget(content);
+    column->addStretch(1);
+}
+
 }  // namespace plenora

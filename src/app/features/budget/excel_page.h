@@ -10,4 +10,7 @@ namespace plenora {
 // spacing of its own, and a stretch at its end is the caller's choice.
 QVBoxLayout* makeSheetPageColumn(QWidget* page);
 
+// A sheet page that holds one view (a table) at the top of that column.
+void placeInSheetPage(QWidget* page, QWidget* content);
+
 }  // namespace plenora

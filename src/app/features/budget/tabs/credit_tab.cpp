@@ -8,21 +8,8 @@
 #include "platform/system/debug_log.h"
 #include "platform/ui/icon_button.h"
 
-#include <QVBoxLayout>
 
 namespace plenora {
-
-namespace {
-
-// The page: one vertical scrolling list with a 16-pixel inset, holding the table.
-void placeInScrollingPage(QWidget* page, QWidget* content)
-{
-    QVBoxLayout* column = makeSheetPageColumn(page);
-    column->addWidget(content);
-    column->addStretch(1);
-}
-
-}  // namespace
 
 CreditTab::CreditTab(platform::ProviderContainer& container, QWidget* parent) : BudgetTabPage(container, parent)
 {
@@ -39,7 +26,7 @@ CreditTab::CreditTab(platform::ProviderContainer& container, QWidget* parent) : 
     connect(add, &QAbstractButton::clicked, this, &CreditTab::addCredit);
     table_->setAction(add);
     rows_ = std::make_unique<BudgetRowSet>(container, table_, &CreditTab::creditRow);
-    placeInScrollingPage(this, table_);
+    placeInSheetPage(this, table_);
 }
 
 CreditTab::~CreditTab() = default;

@@ -9,21 +9,8 @@
 #include "platform/system/debug_log.h"
 #include "platform/ui/icon_button.h"
 
-#include <QVBoxLayout>
 
 namespace plenora {
-
-namespace {
-
-// The page: one vertical scrolling list with a 16-pixel inset, holding the table.
-void placeInScrollingPage(QWidget* page, QWidget* content)
-{
-    QVBoxLayout* column = makeSheetPageColumn(page);
-    column->addWidget(content);
-    column->addStretch(1);
-}
-
-}  // namespace
 
 FixedTab::FixedTab(platform::ProviderContainer& container, QWidget* parent) : BudgetTabPage(container, parent)
 {
@@ -44,7 +31,7 @@ FixedTab::FixedTab(platform::ProviderContainer& container, QWidget* parent) : Bu
     table_->setFooter(new ExcelRow({ExcelCell::text(QStringLiteral("TOTALES"), 3, true), ExcelCell::empty(2),
                                     budgetedTotal_, realTotal_, ExcelCell::empty(1)}));
     rows_ = std::make_unique<BudgetRowSet>(container, table_, &FixedTabState::fixedRow);
-    placeInScrollingPage(this, table_);
+    placeInSheetPage(this, table_);
 
     state_ = new FixedTabState(this);
 }

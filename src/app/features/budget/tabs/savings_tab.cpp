@@ -13,23 +13,10 @@
 #include "platform/ui/icon_button.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace plenora {
 
 namespace ui = platform::ui;
-
-namespace {
-
-// The page: one vertical scrolling list with a 16-pixel inset, holding the table.
-void placeInScrollingPage(QWidget* page, QWidget* content)
-{
-    QVBoxLayout* column = makeSheetPageColumn(page);
-    column->addWidget(content);
-    column->addStretch(1);
-}
-
-}  // namespace
 
 SavingsTab::SavingsTab(platform::ProviderContainer& container, QWidget* parent) : BudgetTabPage(container, parent)
 {
@@ -44,7 +31,7 @@ SavingsTab::SavingsTab(platform::ProviderContainer& container, QWidget* parent) 
     connect(button, &QAbstractButton::clicked, this, [this] { addFromButton(); });
     table_->setAction(button);
     rows_ = std::make_unique<BudgetRowSet>(container, table_, &SavingsTab::savingsRow);
-    placeInScrollingPage(this, table_);
+    placeInSheetPage(this, table_);
 }
 
 SavingsTab::~SavingsTab() = default;

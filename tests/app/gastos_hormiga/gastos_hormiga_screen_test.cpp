@@ -5,7 +5,7 @@
 #include "core/theme/themed_label.h"
 #include "data/repositories/budget_repository.h"
 #include "features/budget/budget_entry_kinds.h"
-#include "features/wellness/gastos_hormiga_chip.h"
+#include "shared/widgets/action_chip.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/glass_card.h"
@@ -55,9 +55,9 @@ protected:
         return out;
     }
 
-    GastosHormigaChip* chip(const GastosHormigaScreen* s, const QString& text)
+    ActionChip* chip(const GastosHormigaScreen* s, const QString& text)
     {
-        for (GastosHormigaChip* c : s->chips()) {
+        for (ActionChip* c : s->chips()) {
             if (c->text() == text) {
                 return c;
             }
@@ -75,7 +75,7 @@ TEST_F(GastosHormigaScreenTest, SnackChipAddsAHormigaEntryOf60WithoutDateAndList
     EXPECT_EQ(screen->scaffold()->title(), QStringLiteral("Gastos hormiga"));
     EXPECT_EQ(screen->scaffold()->fallbackPath(), QStringLiteral("/"));
     QStringList chipTexts;
-    for (GastosHormigaChip* c : screen->chips()) {
+    for (ActionChip* c : screen->chips()) {
         chipTexts << c->text();
     }
     EXPECT_EQ(chipTexts, QStringList({"☕ Café $45", "🍫 Antojo $35", "🚕 Transporte $50", "🛍️ Compra rápida $80",

@@ -8,7 +8,7 @@
 #include "features/budget/budget_entry_kinds.h"
 #include "features/budget/budget_month_summary.h"
 #include "features/budget/titled_amount_dialog.h"
-#include "features/wellness/gastos_hormiga_chip.h"
+#include "shared/widgets/action_chip.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
 #include "platform/ui/flow_layout.h"
@@ -69,14 +69,14 @@ GastosHormigaScreen::GastosHormigaScreen(platform::ProviderContainer& container,
     auto* flow = new platform::ui::FlowLayout(chipBox, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const HormigaPreset& preset : hormigaPresets()) {
-        auto* chip = new GastosHormigaChip(preset.chipText(), QString(), chipBox);
+        auto* chip = new ActionChip(preset.chipText(), QString(), chipBox);
         const QString title = preset.title;
         const double amount = preset.amount;
         connect(chip, &QAbstractButton::clicked, this, [this, title, amount] { quietly(addQuick(title, amount)); });
         flow->addWidget(chip);
         chips_.append(chip);
     }
-    auto* other = new GastosHormigaChip(QStringLiteral("Otro"), QStringLiteral("add"), chipBox);
+    auto* other = new ActionChip(QStringLiteral("Otro"), QStringLiteral("add"), chipBox);
     connect(other, &QAbstractButton::clicked, this, [this] { quietly(addCustom()); });
     flow->addWidget(other);
     chips_.append(other);

@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace plenora {
 
-class GastosHormigaChip;
+class ActionChip;
 class GlassCard;
 class SubPageScaffold;
 class ThemedLabel;
@@ -52,7 +52,7 @@ public:
 
     int shownMonth() const { return month_; }
     SubPageScaffold* scaffold() const { return scaffold_; }
-    const QList<GastosHormigaChip*>& chips() const { return chips_; }
+    const QList<ActionChip*>& chips() const { return chips_; }
     ThemedLabel* totalLabel() const { return total_; }
     const QList<Line>& lines() const { return lines_; }
     ThemedLabel* emptyText() const { return emptyText_; }
@@ -67,7 +67,7 @@ private:
     std::optional<std::uint64_t> listener_;
 
     SubPageScaffold* scaffold_;
-    QList<GastosHormigaChip*> chips_;
+    QList<ActionChip*> chips_;
     ThemedLabel* total_;
     QWidget* linesBox_;
     QVBoxLayout* linesLayout_;

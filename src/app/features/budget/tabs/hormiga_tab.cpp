@@ -9,73 +9,13 @@
 #include "features/budget/titled_amount_dialog.h"
 #include "platform/system/clock.h"
 #include "platform/ui/flow_layout.h"
-#include "platform/ui/icon_loader.h"
-#include "platform/ui/text_line.h"
+#include "shared/widgets/action_chip.h"
 
-#include <QAbstractButton>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace plenora {
-
-namespace {
-
-// A pill that runs an action: its label, after a small icon when it has one.
-class SheetChip : public QAbstractButton {
-public:
-    SheetChip(const QString& label, const QString& icon, QWidget* parent = nullptr) : QAbstractButton(parent), icon_(icon)
-    {
-        setText(label);
-        setAccessibleName(label);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF fm(labelStyle().font());
-        const double lead = icon_.isEmpty() ? 12 : 8 + kIcon + 6;
-        return QSize(int(std::ceil(lead + fm.horizontalAdvance(text()) + 12)), 32);
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const Brightness b = platform::ui::brightnessOf(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        p.fillPath(path, isDown() ? AppColors::withAlpha(AppColors::lavender, 0.35) : AppColors::glassOverlay(b));
-        p.setPen(QPen(AppColors::glassBorder(b), 1));
-        p.drawPath(path);
-        double x = 12;
-        if (!icon_.isEmpty()) {
-            platform::ui::IconLoader::paint(p, QRectF(8, (height() - kIcon) / 2.0, kIcon, kIcon), icon_,
-                                            AppTypography::text(b));
-            x = 8 + kIcon + 6;
-        }
-        platform::ui::paintTextLine(p, QRectF(x, 0, width() - x, height()), text(), labelStyle());
-    }
-
-private:
-    static constexpr double kIcon = 16;
-    platform::ui::TextStyle labelStyle() const
-    {
-        const Brightness b = platform::ui::brightnessOf(this);
-        return AppTypography::labelLarge(b).withColor(AppTypography::text(b));
-    }
-
-    QString icon_;
-};
-
-}  // namespace
 
 HormigaTab::HormigaTab(platform::ProviderContainer& container, QWidget* parent) : BudgetTabPage(container, parent)
 {
@@ -92,11 +32,11 @@ HormigaTab::HormigaTab(platform::ProviderContainer& container, QWidget* parent) 
     flow->setContentsMargins(0, 0, 0, 0);
     const auto& presets = hormigaPresets();
     for (int i = 0; i < int(presets.size()); ++i) {
-        auto* chip = new SheetChip(presets[size_t(i)].chipText(), QString());
+        auto* chip = new ActionChip(presets[size_t(i)].chipText(), QString());
         connect(chip, &QAbstractButton::clicked, this, [this, i] { addPreset(i); });
         chips_.append(chip);
     }
-    auto* other = new SheetChip(QStringLiteral("Otro"), QStringLiteral("add"));
+    auto* other = new ActionChip(QStringLiteral("Otro"), QStringLiteral("add"));
     connect(other, &QAbstractButton::clicked, this, [this] { addCustom(); });
     chips_.append(other);
     for (QAbstractButton* chip : chips_) {

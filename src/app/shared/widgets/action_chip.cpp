@@ -1,4 +1,4 @@
-#include "features/wellness/gastos_hormiga_chip.h"
+#include "shared/widgets/action_chip.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
@@ -20,7 +20,7 @@ TextStyle chipLabelStyle(const QWidget* w) { return AppTypography::labelLarge(pl
 
 }  // namespace
 
-GastosHormigaChip::GastosHormigaChip(const QString& label, const QString& iconName, QWidget* parent)
+ActionChip::ActionChip(const QString& label, const QString& iconName, QWidget* parent)
     : QAbstractButton(parent), iconName_(iconName)
 {
     setText(label);
@@ -30,14 +30,14 @@ GastosHormigaChip::GastosHormigaChip(const QString& label, const QString& iconNa
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize GastosHormigaChip::sizeHint() const
+QSize ActionChip::sizeHint() const
 {
     const QFontMetricsF fm(chipLabelStyle(this).font());
     const double lead = iconName_.isEmpty() ? 12 : 8 + kIconSize + 6;
     return QSize(int(std::ceil(lead + fm.horizontalAdvance(text()) + 12)), kHeight);
 }
 
-void GastosHormigaChip::paintEvent(QPaintEvent*)
+void ActionChip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

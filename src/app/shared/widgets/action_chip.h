@@ -5,12 +5,12 @@
 
 namespace plenora {
 
-// A chip of the small-expense page: a rounded glass pill with a label, led by a small icon when
+// A chip that runs an action: a rounded glass pill with a label, led by a small icon when
 // it has one. A press runs its clicked handlers.
-class GastosHormigaChip : public QAbstractButton {
+class ActionChip : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit GastosHormigaChip(const QString& label, const QString& iconName = {}, QWidget* parent = nullptr);
+    explicit ActionChip(const QString& label, const QString& iconName = {}, QWidget* parent = nullptr);
 
     QString iconName() const { return iconName_; }
 

@@ -40,6 +40,7 @@ TEST_F(DesktopPanelsTest, NewDayTapOnTheThirdGlassSavesThreeAndWritesTheFiveKeys
     QTest::mouseClick(panels->hydration()->glass(2), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return caption(*panels) == "3 / 8 vasos"; }));
     EXPECT_EQ(stored(5, 18).hydrationGlasses(), 3);
+    ASSERT_TRUE(waitUntil([&] { return prefs().containsKey(Bridge::kUpdated); }));
     EXPECT_EQ(prefs().keys(), (QStringList{"widget_hydration", "widget_skincare_am", "widget_skincare_pm",
                                            "widget_max_glasses", "widget_updated"}));
     EXPECT_EQ(prefs().getInt(Bridge::kHydration), 3);
@@ -60,7 +61,8 @@ TEST_F(DesktopPanelsTest, TapsWorkFromTheStoredCount)
     QTest::mouseClick(panels->hydration()->glass(0), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return caption(*panels) == "1 / 8 vasos"; }));
     EXPECT_EQ(stored(5, 18), DailyWellness(false, false, 1, {"a", "b", "c"}, "idea"));
-    EXPECT_EQ(prefs().getInt(Bridge::kHydration), 1);
+    // The preferences follow each save once it is stored.
+    EXPECT_TRUE(waitUntil([&] { return prefs().getInt(Bridge::kHydration) == 1; }));
 }
 
 TEST_F(DesktopPanelsTest, EveningTapKeepsTheRestAndMirrorsTheStoredCount)
@@ -71,6 +73,7 @@ TEST_F(DesktopPanelsTest, EveningTapKeepsTheRestAndMirrorsTheStoredCount)
     QTest::mouseClick(panels->skincare()->eveningChip(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return panels->skincare()->eveningChip()->isDone(); }));
     EXPECT_EQ(stored(5, 18), DailyWellness(true, true, 4, {"sol", "", ""}, ""));
+    ASSERT_TRUE(waitUntil([&] { return prefs().getBool(Bridge::kSkincarePm); }));
     EXPECT_EQ(prefs().getInt(Bridge::kHydration), 4);
     EXPECT_EQ(prefs().getBool(Bridge::kSkincareAm), true);
     EXPECT_EQ(prefs().getBool(Bridge::kSkincarePm), true);

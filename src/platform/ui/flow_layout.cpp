@@ -7,32 +7,8 @@
 namespace plenora::platform::ui {
 
 FlowLayout::FlowLayout(QWidget* parent, int spacing, int runSpacing)
-    : QLayout(parent), spacing_(spacing), runSpacing_(runSpacing)
+    : ItemListLayout(parent), spacing_(spacing), runSpacing_(runSpacing)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlowLayout::~FlowLayout()
-{
-    while (QLayoutItem* item = takeAt(0)) {
-        delete item;
-    }
-}
-
-void FlowLayout::addItem(QLayoutItem* item)
-{
-    items_.append(item);
-    invalidate();
-}
-
-QLayoutItem* FlowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= items_.size()) {
-        return nullptr;
-    }
-    QLayoutItem* item = items_.takeAt(index);
-    invalidate();
-    return item;
 }
 
 QList<QRect> FlowLayout::place(const QList<QSize>& sizes, int width, int spacing, int runSpacing)

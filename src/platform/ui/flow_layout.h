@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLayout>
+#include "platform/ui/item_list_layout.h"
+
 #include <QList>
 
 namespace plenora::platform::ui {
@@ -8,21 +9,15 @@ namespace plenora::platform::ui {
 // A layout that places its items in a row from left to right and wraps to a new row when the
 // next item would not fit; `spacing` lies between items of a row, `runSpacing` between rows.
 // Items keep their preferred size (capped at the available width).
-class FlowLayout : public QLayout {
+class FlowLayout : public ItemListLayout {
     Q_OBJECT
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8, int runSpacing = 8);
-    ~FlowLayout() override;
 
     void setSpacing(int spacing) override { spacing_ = spacing; invalidate(); }
     int spacing() const override { return spacing_; }
     void setRunSpacing(int s) { runSpacing_ = s; invalidate(); }
     int runSpacing() const { return runSpacing_; }
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return static_cast<int>(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override;
 
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
@@ -37,7 +32,6 @@ public:
 private:
     int doLayout(const QRect& rect, bool apply) const;
 
-    QList<QLayoutItem*> items_;
     int spacing_;
     int runSpacing_;
 };

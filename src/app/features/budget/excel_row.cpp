@@ -1,5 +1,7 @@
 #include "features/budget/excel_row.h"
 
+#include "platform/ui/item_list_layout.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
@@ -19,27 +21,10 @@ int flexOf(const QLayoutItem* item)
 }
 
 // Cells side by side by flex weight, each stretched to the height of the tallest.
-class FlexRowLayout : public QLayout {
+class FlexRowLayout : public platform::ui::ItemListLayout {
 public:
-    explicit FlexRowLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-    ~FlexRowLayout() override { qDeleteAll(items_); }
+    explicit FlexRowLayout(QWidget* parent) : ItemListLayout(parent) {}
 
-    void addItem(QLayoutItem* item) override
-    {
-        items_.append(item);
-        invalidate();
-    }
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        if (index < 0 || index >= items_.size()) {
-            return nullptr;
-        }
-        QLayoutItem* out = items_.takeAt(index);
-        invalidate();
-        return out;
-    }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     void invalidate() override
     {
@@ -112,7 +97,6 @@ private:
         return out;
     }
 
-    QList<QLayoutItem*> items_;
     mutable int hfwWidth_ = -1;
     mutable int hfwHeight_ = 0;
     mutable std::optional<QSize> sizeHint_;

@@ -4,6 +4,7 @@
 #include "core/theme/themed_label.h"
 #include "features/budget/excel_editors.h"
 #include "platform/ui/icon_button.h"
+#include "platform/ui/item_list_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -63,31 +64,10 @@ private:
 // The grid's column: header, data rows and footer stacked at the grid's width, each as tall as
 // its height for that width. It keeps each row's height and only moves the rows whose place
 // changed, so that a long table whose one row moved is laid out again in a few steps.
-class GridColumnLayout : public QLayout {
+class GridColumnLayout : public platform::ui::ItemListLayout {
 public:
-    explicit GridColumnLayout(QWidget* parent) : QLayout(parent)
-    {
-        setContentsMargins(0, 0, 0, 0);
-        setSizeConstraint(QLayout::SetNoConstraint);
-    }
-    ~GridColumnLayout() override { qDeleteAll(items_); }
+    explicit GridColumnLayout(QWidget* parent) : ItemListLayout(parent) { setSizeConstraint(QLayout::SetNoConstraint); }
 
-    void addItem(QLayoutItem* item) override
-    {
-        items_.append(item);
-        invalidate();
-    }
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        if (index < 0 || index >= items_.size()) {
-            return nullptr;
-        }
-        QLayoutItem* out = items_.takeAt(index);
-        invalidate();
-        return out;
-    }
     Qt::Orientations expandingDirections() const override { return {}; }
     void invalidate() override
     {
@@ -173,7 +153,6 @@ private:
         measuredWidth_ = width;
     }
 
-    QList<QLayoutItem*> items_;
     mutable QList<int> heights_;
     mutable int measuredWidth_ = -1;
     mutable int total_ = 0;

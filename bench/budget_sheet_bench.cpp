@@ -8,6 +8,7 @@
 //
 // Arg 1: the entries are of every kind (about 290 of them income rows on the page);
 // arg 0: all 2,000 are income rows, all on the page.
+#include "bench_support.h"
 #include "core/providers/date_providers.h"
 #include "data/app_database.h"
 #include "data/database_provider.h"
@@ -38,28 +39,8 @@ namespace {
 
 using namespace plenora;
 
-QCoro::Task<void> drive(QCoro::Task<void> t, bool* flag)
-{
-    co_await std::move(t);
-    *flag = true;
-}
-
-void run(QCoro::Task<void> task)
-{
-    bool done = false;
-    auto driver = drive(std::move(task), &done);
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
-
-template <typename Pred>
-void spinUntil(Pred pred)
-{
-    while (!pred()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-}
+using bench::run;
+using bench::spinUntil;
 
 constexpr int kMonth = 4;
 

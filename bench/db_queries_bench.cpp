@@ -6,6 +6,7 @@
 // On Linux, run it with TZ set (as the tests do) and without: with TZ unset, every local-time
 // conversion of a date-time read makes glibc look at /etc/localtime again, which dominates the
 // reads of rows with date-times.
+#include "bench_support.h"
 #include "data/app_database.h"
 
 #include <QCoreApplication>
@@ -29,33 +30,7 @@ using platform::sql::SqlValue;
 const QString kUser = QStringLiteral("local-guest-user");
 const QDateTime kStart(QDate(2021, 1, 4), QTime(0, 0));  // a Monday, five years back
 
-template <typename T>
-QCoro::Task<void> drive(QCoro::Task<T> t, std::optional<T>* out, std::exception_ptr* err, bool* flag)
-{
-    try {
-        *out = co_await std::move(t);
-    } catch (...) {
-        *err = std::current_exception();
-    }
-    *flag = true;
-}
-
-// Runs the event loop until the task ends; gives its result.
-template <typename T>
-T run(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    std::exception_ptr error;
-    bool done = false;
-    auto driver = drive(std::move(task), &result, &error, &done);
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    if (error) {
-        std::rethrow_exception(error);
-    }
-    return std::move(*result);
-}
+using bench::run;
 
 // Fills the data set in one transaction on the worker.
 void generate(Connection& c)
@@ -230,29 +205,12 @@ void BM_QueueCount(benchmark::State& state)
     state.counters["rows"] = double(count);
 }
 
-double p95(const std::vector<double>& v)
-{
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
-}
 
-// One operation per repetition, so the median and p95 are those of single operations.
-void configure(benchmark::internal::Benchmark* b)
-{
-    b->Iterations(1)
-        ->Repetitions(300)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->ComputeStatistics("p95", p95)
-        ->ReportAggregatesOnly(true);
-}
-
-BENCHMARK(BM_InsertUntilLiveWeekReemits)->Apply(configure);
-BENCHMARK(BM_InsertUntilLiveHabitsReemit)->Apply(configure);
-BENCHMARK(BM_BudgetMonthList)->Arg(0)->Arg(1)->Apply(configure);
-BENCHMARK(BM_HabitLogsOfAWeek)->Arg(0)->Arg(1)->Apply(configure);
-BENCHMARK(BM_QueueCount)->Apply(configure);
+BENCHMARK(BM_InsertUntilLiveWeekReemits)->Apply(bench::singleOperations);
+BENCHMARK(BM_InsertUntilLiveHabitsReemit)->Apply(bench::singleOperations);
+BENCHMARK(BM_BudgetMonthList)->Arg(0)->Arg(1)->Apply(bench::singleOperations);
+BENCHMARK(BM_HabitLogsOfAWeek)->Arg(0)->Arg(1)->Apply(bench::singleOperations);
+BENCHMARK(BM_QueueCount)->Apply(bench::singleOperations);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // Reports the median of single ticks (manual time, wall clock).
 //
 //   QT_QPA_PLATFORM=offscreen habits_page_bench
+#include "bench_support.h"
 #include "data/app_database.h"
 #include "data/database_provider.h"
 #include "data/repositories/habit_repository.h"
@@ -24,28 +25,8 @@ namespace {
 
 using namespace plenora;
 
-QCoro::Task<void> drive(QCoro::Task<void> t, bool* flag)
-{
-    co_await std::move(t);
-    *flag = true;
-}
-
-void run(QCoro::Task<void> task)
-{
-    bool done = false;
-    auto driver = drive(std::move(task), &done);
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
-
-template <typename Pred>
-void spinUntil(Pred pred)
-{
-    while (!pred()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-}
+using bench::run;
+using bench::spinUntil;
 
 void BM_HabitsPageTick(benchmark::State& state)
 {

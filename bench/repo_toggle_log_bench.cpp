@@ -4,6 +4,7 @@
 // Reports the median and p95 of single toggles.
 //
 //   repo_toggle_log_bench [--benchmark_filter=...]
+#include "bench_support.h"
 #include "data/app_database.h"
 #include "data/database_provider.h"
 #include "data/repositories/habit_repository.h"
@@ -32,29 +33,7 @@ constexpr int kHabits = 20;
 constexpr int kDays = 5 * 365;
 constexpr int kQueued = 100000;
 
-QCoro::Task<void> drive(QCoro::Task<void> t, std::exception_ptr* err, bool* flag)
-{
-    try {
-        co_await std::move(t);
-    } catch (...) {
-        *err = std::current_exception();
-    }
-    *flag = true;
-}
-
-// Runs the event loop until the task ends.
-void run(QCoro::Task<void> task)
-{
-    std::exception_ptr error;
-    bool done = false;
-    auto driver = drive(std::move(task), &error, &done);
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    if (error) {
-        std::rethrow_exception(error);
-    }
-}
+using bench::run;
 
 template <typename T>
 void put(Connection& c, const T& table, const typename T::CompanionType& row)
@@ -167,31 +146,15 @@ void BM_ToggleLogClear(benchmark::State& state)
     }
 }
 
-double p95(const std::vector<double>& v)
-{
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
-}
-
-void configure(benchmark::internal::Benchmark* b)
-{
-    b->Iterations(1)
-        ->Repetitions(300)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->ComputeStatistics("p95", p95)
-        ->ReportAggregatesOnly(true);
-}
 
 void configureClear(benchmark::internal::Benchmark* b)
 {
     // 70 = the ticked days of ten habits in one week.
-    configure(b);
+    bench::singleOperations(b);
     b->Repetitions(70);
 }
 
-BENCHMARK(BM_ToggleLogTickATickedDay)->Arg(0)->Arg(1)->Apply(configure);
+BENCHMARK(BM_ToggleLogTickATickedDay)->Arg(0)->Arg(1)->Apply(bench::singleOperations);
 BENCHMARK(BM_ToggleLogClear)->Arg(0)->Arg(1)->Apply(configureClear);
 
 }  // namespace

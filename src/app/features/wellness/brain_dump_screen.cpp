@@ -6,8 +6,6 @@
 #include "core/theme/themed_label.h"
 #include "features/wellness/brain_dump_spinner.h"
 #include "features/wellness/brain_dump_store.h"
-#include "platform/system/debug_log.h"
-#include "platform/system/failure.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/snack_bar.h"
@@ -87,18 +85,12 @@ QCoro::Task<void> BrainDumpScreen::load()
     QPointer<BrainDumpScreen> self(this);
     const DayKey key = brainDumpDayOf(container_);
     std::shared_ptr<DailyPlanRepository> repository = container_.read(dailyPlanRepositoryProvider);
-    QString text;
-    try {
-        text = co_await loadBrainDump(repository, key.month, key.day);
-    } catch (const std::exception& e) {
-        // The page stays on its progress indicator.
-        platform::debugLog(QStringLiteral("brain dump: load failed: %1").arg(failureText(e)));
+    // A failed read leaves the view on its progress indicator.
+    const std::optional<QString> text = co_await loadBrainDump(repository, key.month, key.day);
+    if (!self || !text) {
         co_return;
     }
-    if (!self) {
-        co_return;
-    }
-    editor_->setPlainText(text);
+    editor_->setPlainText(*text);
     setLoading(false);
     editor_->setFocus();
 }

@@ -9,8 +9,6 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
-#include "platform/system/debug_log.h"
-#include "platform/system/failure.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -120,18 +118,12 @@ QCoro::Task<void> BrainDumpSheet::load()
     const int month = month_;
     const int day = day_;
     std::shared_ptr<DailyPlanRepository> repository = container_.read(dailyPlanRepositoryProvider);
-    QString text;
-    try {
-        text = co_await loadBrainDump(repository, month, day);
-    } catch (const std::exception& e) {
-        // The sheet stays on its progress indicator.
-        platform::debugLog(QStringLiteral("brain dump: load failed: %1").arg(failureText(e)));
+    // A failed read leaves the view on its progress indicator.
+    const std::optional<QString> text = co_await loadBrainDump(repository, month, day);
+    if (!self || !text) {
         co_return;
     }
-    if (!self) {
-        co_return;
-    }
-    editor_->setPlainText(text);
+    editor_->setPlainText(*text);
     setLoading(false);
     editor_->setFocus();
 }

@@ -12,10 +12,16 @@ DayKey brainDumpDayOf(platform::ProviderContainer& container)
     return DayKey{date.day(), date.month() - 1};
 }
 
-QCoro::Task<QString> loadBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month, int day)
+QCoro::Task<std::optional<QString>> loadBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month,
+                                                  int day)
 {
-    const std::optional<DailyPlan> plan = co_await repository->getPlan(month, day);
-    co_return DailyWellness::fromPlan(plan).brainDump();
+    try {
+        const std::optional<DailyPlan> plan = co_await repository->getPlan(month, day);
+        co_return DailyWellness::fromPlan(plan).brainDump();
+    } catch (const std::exception& e) {
+        platform::debugLog(QStringLiteral("brain dump: load failed: %1").arg(failureText(e)));
+    }
+    co_return std::nullopt;
 }
 
 namespace {

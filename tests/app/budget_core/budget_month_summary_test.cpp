@@ -1,47 +1,12 @@
 #include "features/budget/budget_month_summary.h"
 
+#include "app/budget_core/budget_entry_builder.h"
 #include "features/budget/budget_entry_kinds.h"
 
 #include <gtest/gtest.h>
 
 namespace plenora::test {
 namespace {
-
-struct E {
-    QString type;
-    double amount = 0;
-    std::optional<QString> category = std::nullopt;
-    std::optional<double> budgeted = std::nullopt;
-    std::optional<double> paid = std::nullopt;
-    double savedTotal = 0;
-    qint64 sortOrder = 0;
-    QString id = {};
-};
-
-BudgetEntry entry(const E& e)
-{
-    BudgetEntry::Fields f;
-    f.id = e.id.isEmpty() ? e.type + QString::number(e.amount) : e.id;
-    f.userId = QStringLiteral("u");
-    f.title = f.id;
-    f.amount = e.amount;
-    f.category = e.category;
-    f.entryType = e.type;
-    f.budgetedAmount = e.budgeted;
-    f.paidAmount = e.paid;
-    f.savedTotal = e.savedTotal;
-    f.sortOrder = e.sortOrder;
-    return BudgetEntry(f);
-}
-
-std::vector<BudgetEntry> month(std::initializer_list<E> es)
-{
-    std::vector<BudgetEntry> out;
-    for (const E& e : es) {
-        out.push_back(entry(e));
-    }
-    return out;
-}
 
 TEST(BudgetMonthSummary, TotalsPerSectionAndBalance)
 {
@@ -57,21 +22,21 @@ TEST(BudgetMonthSummary, TotalsPerSectionAndBalance)
     const Case cases[] = {
         {"empty month", {}, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"credit with only a budgeted amount and an amount",
-         month({{"credit", 80, std::nullopt, 300.0}}),
+         entries({{"credit", 80, std::nullopt, 300.0}}),
          {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"credit paid", month({{"credit", 80, std::nullopt, 300.0, 120.0}}), {0, 0, 0, 120, 0, 0, 120, -120}},
-        {"fixed budgeted but not spent", month({{"fixed", 0, std::nullopt, 500.0}}), {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"credit paid", entries({{"credit", 80, std::nullopt, 300.0, 120.0}}), {0, 0, 0, 120, 0, 0, 120, -120}},
+        {"fixed budgeted but not spent", entries({{"fixed", 0, std::nullopt, 500.0}}), {0, 0, 0, 0, 0, 0, 0, 0}},
         {"legacy small expense counts, other legacy categories do not",
-         month({{"expense", 30, hormiga}, {"expense", 70, QStringLiteral("compras")}, {"expense", 5}}),
+         entries({{"expense", 30, hormiga}, {"expense", 70, QStringLiteral("compras")}, {"expense", 5}}),
          {0, 0, 0, 0, 0, 30, 30, -30}},
         {"hormiga with any category or none",
-         month({{"hormiga", 45}, {"hormiga", 35, QStringLiteral("compras")}}),
+         entries({{"hormiga", 45}, {"hormiga", 35, QStringLiteral("compras")}}),
          {0, 0, 0, 0, 0, 80, 80, -80}},
-        {"savings count their contribution", month({{"savings", 200, std::nullopt, std::nullopt, std::nullopt, 1000}}),
+        {"savings count their contribution", entries({{"savings", 200, std::nullopt, std::nullopt, std::nullopt, 1000}}),
          {0, 0, 0, 0, 200, 0, 200, -200}},
-        {"unknown types count nowhere", month({{"bonus", 999}, {"income", 10}}), {10, 0, 0, 0, 0, 0, 0, 10}},
+        {"unknown types count nowhere", entries({{"bonus", 999}, {"income", 10}}), {10, 0, 0, 0, 0, 0, 0, 10}},
         {"balance below zero",
-         month({{"income", 1000}, {"fixed", 600, std::nullopt, 650.0}, {"variable", 300}, {"hormiga", 100},
+         entries({{"income", 1000}, {"fixed", 600, std::nullopt, 650.0}, {"variable", 300}, {"hormiga", 100},
                 {"credit", 0, std::nullopt, std::nullopt, 150.0}, {"savings", 50, std::nullopt, std::nullopt, std::nullopt, 900}}),
          {1000, 600, 300, 150, 50, 100, 1200, -200}},
     };
@@ -92,7 +57,7 @@ TEST(BudgetMonthSummary, TotalsPerSectionAndBalance)
 TEST(BudgetMonthSummary, SectionsSortBySortOrderAndKeepTheMonthOrderOtherwise)
 {
     // The month list comes most recently updated first within a sort order.
-    const BudgetMonthSummary s(month({{"fixed", 1, {}, {}, {}, 0, 3, "luz"},
+    const BudgetMonthSummary s(entries({{"fixed", 1, {}, {}, {}, 0, 3, "luz"},
                                       {"fixed", 2, {}, {}, {}, 0, 0, "renta-new"},
                                       {"income", 9, {}, {}, {}, 0, 0, "salario"},
                                       {"fixed", 3, {}, {}, {}, 0, 0, "renta-old"},

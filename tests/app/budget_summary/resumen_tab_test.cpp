@@ -1,5 +1,6 @@
 #include "features/budget/tabs/resumen_tab.h"
 
+#include "app/budget_core/budget_entry_builder.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/themed_label.h"
 #include "features/budget/tabs/resumen_balance_row.h"
@@ -16,32 +17,7 @@
 namespace plenora::test {
 namespace {
 
-struct E {
-    QString type;
-    double amount = 0;
-    std::optional<QString> category = std::nullopt;
-    std::optional<double> budgeted = std::nullopt;
-    std::optional<double> paid = std::nullopt;
-};
-
-BudgetMonthSummary month(std::initializer_list<E> es)
-{
-    std::vector<BudgetEntry> out;
-    int n = 0;
-    for (const E& e : es) {
-        BudgetEntry::Fields f;
-        f.id = e.type + QString::number(++n);
-        f.userId = QStringLiteral("u");
-        f.title = f.id;
-        f.amount = e.amount;
-        f.category = e.category;
-        f.entryType = e.type;
-        f.budgetedAmount = e.budgeted;
-        f.paidAmount = e.paid;
-        out.push_back(BudgetEntry(f));
-    }
-    return BudgetMonthSummary(std::move(out));
-}
+BudgetMonthSummary month(std::initializer_list<E> es) { return BudgetMonthSummary(entries(es)); }
 
 QColor at85(const QColor& c) { return AppColors::withAlpha(c, 0.85); }
 

@@ -1,8 +1,10 @@
 #include "platform/async/deadline.h"
 #include "platform/async/keyed_serial_queue.h"
 #include "platform/async/lifetime_guard.h"
+#include "platform/async/log_failure.h"
 #include "platform/system/failure.h"
 #include "support/await.h"
+#include "support/log_capture.h"
 
 #include <QCoroTimer>
 
@@ -142,3 +144,24 @@ TEST(LifetimeGuardTest, TokenTellsWhetherTheOwnerStillExists)
 }
 
 }  // namespace
+
+namespace {
+
+QCoro::Task<void> failsAfterADelay(bool fail)
+{
+    co_await plenora::platform::delay(std::chrono::milliseconds(5));
+    if (fail) {
+        throw plenora::Failure(QStringLiteral("disco lleno"));
+    }
+}
+
+}  // namespace
+
+TEST(LogFailure, WritesAFailureToTheLogAndNothingElse)
+{
+    plenora::test::LogCapture log;
+    plenora::test::await(plenora::platform::logFailure(failsAfterADelay(false), QStringLiteral("chips")));
+    EXPECT_TRUE(log.lines().isEmpty());
+    plenora::test::await(plenora::platform::logFailure(failsAfterADelay(true), QStringLiteral("chips")));
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("chips: Exception: disco lleno")});
+}

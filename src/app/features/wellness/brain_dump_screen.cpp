@@ -6,6 +6,7 @@
 #include "core/theme/themed_label.h"
 #include "features/wellness/brain_dump_spinner.h"
 #include "features/wellness/brain_dump_store.h"
+#include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/snack_bar.h"
@@ -27,7 +28,7 @@ BrainDumpScreen::BrainDumpScreen(platform::ProviderContainer& container, QWidget
 
     save_ = new platform::ui::IconButton(QStringLiteral("save"), QStringLiteral("Guardar"));
     save_->setObjectName(QStringLiteral("brainDumpSave"));
-    connect(save_, &QAbstractButton::clicked, this, [this] { runBrainDumpQuietly(save()); });
+    connect(save_, &QAbstractButton::clicked, this, [this] { platform::logFailure(save(), QStringLiteral("brain dump")); });
 
     stack_ = new QStackedWidget();
     spinner_ = new BrainDumpSpinner();

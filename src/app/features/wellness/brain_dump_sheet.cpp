@@ -6,6 +6,7 @@
 #include "core/theme/themed_label.h"
 #include "features/wellness/brain_dump_spinner.h"
 #include "features/wellness/brain_dump_store.h"
+#include "platform/async/log_failure.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
@@ -83,7 +84,7 @@ BrainDumpSheet::BrainDumpSheet(platform::ProviderContainer& container, int month
     header->addWidget(new ThemedLabel(QStringLiteral("Vaciado mental"), &AppTypography::titleLarge), 1);
     save_ = new platform::ui::IconButton(QStringLiteral("check"), QStringLiteral("Guardar"));
     save_->setObjectName(QStringLiteral("brainDumpSheetSave"));
-    connect(save_, &QAbstractButton::clicked, this, [this] { runBrainDumpQuietly(save()); });
+    connect(save_, &QAbstractButton::clicked, this, [this] { platform::logFailure(save(), QStringLiteral("brain dump")); });
     header->addWidget(save_);
     column->addLayout(header);
 

@@ -45,13 +45,4 @@ QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository,
     co_await std::move(save);
 }
 
-QCoro::Task<void> runBrainDumpQuietly(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& e) {
-        platform::debugLog(QStringLiteral("brain dump: %1").arg(failureText(e)));
-    }
-}
-
 }  // namespace plenora

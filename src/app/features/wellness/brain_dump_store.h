@@ -26,7 +26,5 @@ QCoro::Task<std::optional<QString>> loadBrainDump(std::shared_ptr<DailyPlanRepos
 QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, std::shared_ptr<WriteLanes> lanes,
                                 int month, int day, QString text);
 
-// Runs a brain-dump task from a button: a failure shows nothing and goes to the debug log.
-QCoro::Task<void> runBrainDumpQuietly(QCoro::Task<void> task);
 
 }  // namespace plenora

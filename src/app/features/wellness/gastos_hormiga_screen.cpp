@@ -8,11 +8,11 @@
 #include "features/budget/budget_entry_kinds.h"
 #include "features/budget/budget_month_summary.h"
 #include "features/budget/titled_amount_dialog.h"
-#include "shared/widgets/action_chip.h"
-#include "platform/system/debug_log.h"
+#include "platform/async/log_failure.h"
 #include "platform/system/failure.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/snack_bar.h"
+#include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
@@ -24,20 +24,6 @@
 #include <cmath>
 
 namespace plenora {
-
-namespace {
-
-// Runs an add from a chip: a failure shows nothing and goes to the debug log.
-QCoro::Task<void> quietly(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& e) {
-        platform::debugLog(QStringLiteral("gastos hormiga: %1").arg(failureText(e)));
-    }
-}
-
-}  // namespace
 
 QString gastosHormigaAmount(double amount) { return QString::number(std::round(amount), 'f', 0); }
 
@@ -72,12 +58,12 @@ GastosHormigaScreen::GastosHormigaScreen(platform::ProviderContainer& container,
         auto* chip = new ActionChip(preset.chipText(), QString(), chipBox);
         const QString title = preset.title;
         const double amount = preset.amount;
-        connect(chip, &QAbstractButton::clicked, this, [this, title, amount] { quietly(addQuick(title, amount)); });
+        connect(chip, &QAbstractButton::clicked, this, [this, title, amount] { platform::logFailure(addQuick(title, amount), QStringLiteral("gastos hormiga")); });
         flow->addWidget(chip);
         chips_.append(chip);
     }
     auto* other = new ActionChip(QStringLiteral("Otro"), QStringLiteral("add"), chipBox);
-    connect(other, &QAbstractButton::clicked, this, [this] { quietly(addCustom()); });
+    connect(other, &QAbstractButton::clicked, this, [this] { platform::logFailure(addCustom(), QStringLiteral("gastos hormiga")); });
     flow->addWidget(other);
     chips_.append(other);
     column->addWidget(chipBox);

@@ -5,7 +5,7 @@
 #include "core/theme/themed_label.h"
 #include "data/repositories/daily_plan_repository.h"
 #include "features/widgets/wellness_widget_bridge.h"
-#include "platform/system/debug_log.h"
+#include "platform/async/log_failure.h"
 #include "platform/system/failure.h"
 #include "shared/widgets/hydration_widget.h"
 #include "shared/widgets/skincare_widget.h"
@@ -14,6 +14,16 @@
 #include <QVBoxLayout>
 
 namespace plenora {
+
+namespace {
+
+// A failed tap shows no message: the panels keep the stored state.
+QCoro::Task<void> saveQuietly(QCoro::Task<void> save)
+{
+    return platform::logFailure(std::move(save), QStringLiteral("wellness panels: save failed"));
+}
+
+}  // namespace
 
 DesktopWellnessWidgets::DesktopWellnessWidgets(platform::ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container)
@@ -27,11 +37,11 @@ DesktopWellnessWidgets::DesktopWellnessWidgets(platform::ProviderContainer& cont
     row->setSpacing(16);
     // The handlers read the day and the value of the last shown state at the time of the tap.
     hydration_ = new HydrationWidget(0, [this](int glasses) {
-        quietly(saveHydration(container_, month_, day_, shown_, glasses));
+        saveQuietly(saveHydration(container_, month_, day_, shown_, glasses));
     }, content_);
     skincare_ = new SkincareWidget(
-        false, false, [this](bool am) { quietly(saveSkincare(container_, month_, day_, shown_, am, std::nullopt)); },
-        [this](bool pm) { quietly(saveSkincare(container_, month_, day_, shown_, std::nullopt, pm)); }, content_);
+        false, false, [this](bool am) { saveQuietly(saveSkincare(container_, month_, day_, shown_, am, std::nullopt)); },
+        [this](bool pm) { saveQuietly(saveSkincare(container_, month_, day_, shown_, std::nullopt, pm)); }, content_);
     row->addWidget(hydration_, 1);
     row->addWidget(skincare_, 1);
     col->addLayout(row);
@@ -102,16 +112,6 @@ QCoro::Task<void> DesktopWellnessWidgets::saveSkincare(platform::ProviderContain
     const DailyWellness next = shown.copyWith({.skincareAm = skincareAm, .skincarePm = skincarePm});
     co_await repository->saveWellness(day, month, next);
     co_await bridge->update(next.hydrationGlasses(), next.skincareAm(), next.skincarePm());
-}
-
-QCoro::Task<void> DesktopWellnessWidgets::quietly(QCoro::Task<void> save)
-{
-    // A failed tap shows no message: the panels keep the stored state.
-    try {
-        co_await std::move(save);
-    } catch (const std::exception& e) {
-        platform::debugLog(QStringLiteral("wellness panels: save failed: %1").arg(failureText(e)));
-    }
 }
 
 }  // namespace plenora

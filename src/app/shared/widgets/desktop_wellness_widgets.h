@@ -41,7 +41,6 @@ public:
 private:
     void follow();
     void showWellness(const DailyWellness& wellness);
-    static QCoro::Task<void> quietly(QCoro::Task<void> save);
 
     platform::ProviderContainer& container_;
     QWidget* content_;

@@ -5,7 +5,7 @@
 #include "features/budget/budget_row_set.h"
 #include "features/budget/excel_page.h"
 #include "features/budget/excel_table.h"
-#include "platform/system/debug_log.h"
+#include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
 
 
@@ -50,18 +50,9 @@ void CreditTab::setMonth(const BudgetMonthSummary& summary, int month)
 void CreditTab::addCredit()
 {
     // Not awaited: the row comes back through the month's list.
-    runAdd(container().read(budgetRepositoryProvider), month_);
-}
-
-QCoro::Task<void> CreditTab::runAdd(std::shared_ptr<BudgetRepository> repository, int month)
-{
-    try {
-        QCoro::Task<void> add = repository->addEntry(0, BudgetEntryType::credit, month, QStringLiteral("Tarjeta / Deuda"));
-        co_await std::move(add);
-    } catch (...) {
-        // Shows nothing: the table stays as it was.
-        platform::debugLog(QStringLiteral("cards and debts: adding a row failed"));
-    }
+    platform::logFailure(container().read(budgetRepositoryProvider)
+                             ->addEntry(0, BudgetEntryType::credit, month_, QStringLiteral("Tarjeta / Deuda")),
+                         QStringLiteral("cards and debts: adding a row failed"));
 }
 
 }  // namespace plenora

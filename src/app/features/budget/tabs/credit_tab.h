@@ -34,7 +34,6 @@ public:
     void addCredit();
 
 private:
-    static QCoro::Task<void> runAdd(std::shared_ptr<BudgetRepository> repository, int month);
 
     ExcelTable* table_;
     std::unique_ptr<BudgetRowSet> rows_;

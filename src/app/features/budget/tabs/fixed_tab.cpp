@@ -6,7 +6,7 @@
 #include "features/budget/excel_page.h"
 #include "features/budget/excel_table.h"
 #include "features/budget/tabs/fixed_tab_state.h"
-#include "platform/system/debug_log.h"
+#include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
 
 
@@ -53,18 +53,8 @@ void FixedTab::setMonth(const BudgetMonthSummary& summary, int month)
 void FixedTab::addFixed()
 {
     // Not awaited: the row comes back through the month's list.
-    runAdd(repository(), month_);
-}
-
-QCoro::Task<void> FixedTab::runAdd(std::shared_ptr<BudgetRepository> repository, int month)
-{
-    try {
-        QCoro::Task<void> add = repository->addEntry(0, BudgetEntryType::fixed, month, QStringLiteral("Nuevo gasto fijo"));
-        co_await std::move(add);
-    } catch (...) {
-        // Shows nothing: the table stays as it was.
-        platform::debugLog(QStringLiteral("fixed expenses: adding a row failed"));
-    }
+    platform::logFailure(repository()->addEntry(0, BudgetEntryType::fixed, month_, QStringLiteral("Nuevo gasto fijo")),
+                         QStringLiteral("fixed expenses: adding a row failed"));
 }
 
 }  // namespace plenora

@@ -39,7 +39,6 @@ public:
     void addFixed();
 
 private:
-    static QCoro::Task<void> runAdd(std::shared_ptr<BudgetRepository> repository, int month);
 
     FixedTabState* state_;
     ExcelTable* table_;

@@ -4,7 +4,7 @@
 #include "features/budget/budget_month_summary.h"
 #include "features/budget/budget_row_editors.h"
 #include "features/budget/tabs/fixed_tab.h"
-#include "platform/system/debug_log.h"
+#include "platform/async/log_failure.h"
 #include "platform/system/failure.h"
 
 #include <QTimer>
@@ -43,20 +43,8 @@ void FixedTabState::startCheck()
     }
     started_ = true;
     // Not awaited; the new rows come back through the month's list.
-    runCheck(tab_->repository(), *month_);
-}
-
-QCoro::Task<void> FixedTabState::runCheck(std::shared_ptr<BudgetRepository> repository, int month)
-{
-    try {
-        QCoro::Task<void> seed = repository->seedFixedTemplate(month);
-        co_await std::move(seed);
-    } catch (const std::exception& e) {
-        // Shows nothing: the table stays as it was.
-        platform::debugLog(QStringLiteral("fixed expenses: template check failed: %1").arg(failureText(e)));
-    } catch (...) {
-        platform::debugLog(QStringLiteral("fixed expenses: template check failed"));
-    }
+    // Shows nothing when it fails: the table stays as it was.
+    platform::logFailure(tab_->repository()->seedFixedTemplate(*month_), QStringLiteral("fixed expenses: template check failed"));
 }
 
 void FixedTabState::fixedRow(BudgetRowEditors& row, const BudgetEntry&)

@@ -36,7 +36,6 @@ public:
 private:
     void checkDue();
     void startCheck();
-    static QCoro::Task<void> runCheck(std::shared_ptr<BudgetRepository> repository, int month);
 
     FixedTab* tab_;
     std::optional<int> month_;

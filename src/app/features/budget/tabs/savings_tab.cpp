@@ -7,7 +7,7 @@
 #include "features/budget/excel_page.h"
 #include "features/budget/excel_table.h"
 #include "features/budget/tabs/savings_progress_cell.h"
-#include "platform/system/debug_log.h"
+#include "platform/async/log_failure.h"
 #include "platform/system/failure.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
@@ -28,7 +28,10 @@ SavingsTab::SavingsTab(platform::ProviderContainer& container, QWidget* parent) 
                                               {QStringLiteral("Aportación mes"), 2, ExcelAlign::right},
                                               {QStringLiteral("Progreso"), 3}}));
     ui::IconButton* button = ExcelTable::makeAddButton();
-    connect(button, &QAbstractButton::clicked, this, [this] { addFromButton(); });
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        // Shows nothing when it fails; the dialog is already closed.
+        platform::logFailure(add(), QStringLiteral("savings goals: adding a goal failed"));
+    });
     table_->setAction(button);
     rows_ = std::make_unique<BudgetRowSet>(container, table_, &SavingsTab::savingsRow);
     placeInSheetPage(this, table_);
@@ -83,17 +86,6 @@ QCoro::Task<void> SavingsTab::add()
     std::shared_ptr<BudgetRepository> repository = container().read(budgetRepositoryProvider);
     QCoro::Task<void> write = repository->addEntry(*contribution, BudgetEntryType::savings, month_, name, options);
     co_await std::move(write);
-}
-
-QCoro::Task<void> SavingsTab::addFromButton()
-{
-    try {
-        QCoro::Task<void> adding = add();
-        co_await std::move(adding);
-    } catch (const std::exception& e) {
-        // Shows nothing; the dialog is already closed.
-        platform::debugLog(QStringLiteral("savings goals: adding a goal failed: %1").arg(failureText(e)));
-    }
 }
 
 }  // namespace plenora

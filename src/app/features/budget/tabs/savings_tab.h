@@ -35,7 +35,6 @@ public:
     ExcelTable* table() const { return table_; }
 
 private:
-    QCoro::Task<void> addFromButton();
 
     ExcelTable* table_;
     std::unique_ptr<BudgetRowSet> rows_;

@@ -329,8 +329,7 @@ TEST_F(DailyCalendarScreenTest, ABrainDumpSaveAmongPageSavesUnderWayKeepsBoth)
         // The page's save and the brain dump's both read the day before the worker answers.
         WorkerHold hold(db());
         QTest::keyClicks(screen->gratitude()->field(0), QStringLiteral("a"));
-        dump.emplace(saveBrainDump(container->read(dailyPlanRepositoryProvider), container->read(writeLanesProvider),
-                                   5, 18, QStringLiteral("llamar")));
+        dump.emplace(saveBrainDump(container->read(dailyPlanRepositoryProvider), 5, 18, QStringLiteral("llamar")));
         QTest::keyClicks(screen->gratitude()->field(0), QStringLiteral("b"));
     }
     await(std::move(*dump));

@@ -88,6 +88,9 @@ QCoro::Task<void> DailyPlanRepository::writePlan(int day, int month, PlanChanges
     c.amTasks = stored(&DailyPlan::amTasks);
     c.pmTasks = stored(&DailyPlan::pmTasks);
     c.notes = stored(&DailyPlan::notes);
+    if (changes.wellnessFrom) {
+        changes.wellness = changes.wellnessFrom(DailyWellness::fromPlan(current));
+    }
     if (changes.wellness) {
         const DailyWellness& w = *changes.wellness;
         ordered_json lines = ordered_json::array();

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <compare>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,10 @@ public:
         // Array of the "Para mañana" tasks.
         std::optional<nlohmann::ordered_json> paraManana;
         std::optional<DailyWellness> wellness;
+        // The wellness made from the stored one (the empty record on a new row) in the save's
+        // own turn, for writers that replace some fields and keep what others stored; it takes
+        // the place of `wellness`.
+        std::function<DailyWellness(const DailyWellness& stored)> wellnessFrom;
     };
 
     DailyPlanRepository(AppDatabase& db, QString userId, SyncEngine& sync,

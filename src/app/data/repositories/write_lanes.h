@@ -21,12 +21,4 @@ extern const platform::Provider<std::shared_ptr<WriteLanes>> writeLanesProvider;
 // A lane key from its parts (a table name, the user id, the day ...).
 inline QString laneKey(const QStringList& parts) { return parts.join(QChar(0x1f)); }
 
-// The lane of the edits of a day's plan that read the stored day before they write it whole (the
-// daily page's saves and the brain dump's): one after another, so that none writes back a value
-// another has just replaced.
-inline QString dayPlanEditLane(const QString& userId, int month, int day)
-{
-    return laneKey({QStringLiteral("day_plan_edit"), userId, QString::number(month), QString::number(day)});
-}
-
 }  // namespace plenora

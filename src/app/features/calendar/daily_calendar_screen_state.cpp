@@ -6,7 +6,6 @@
 #include "core/utils/calendar_utils.h"
 #include "data/repositories/budget_repository.h"
 #include "data/repositories/daily_plan_repository.h"
-#include "data/repositories/write_lanes.h"
 #include "features/budget/titled_amount_dialog.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
@@ -25,19 +24,6 @@ using nlohmann::ordered_json;
 namespace {
 
 const QString kSaveFailed = QStringLiteral("No se pudo guardar el cambio");
-
-// One save of the page for a day: the stored brain dump is read back first, so a text saved
-// from the brain-dump sheet meanwhile is written back as it is. Runs in the day's edit lane, so
-// the read and the write of one save are not split by another save of the page or the brain dump.
-QCoro::Task<void> saveDay(std::shared_ptr<DailyPlanRepository> repo, int day, int month, ordered_json blocks,
-                          DailyWellness wellness)
-{
-    const std::optional<DailyPlan> stored = co_await repo->getPlan(month, day);
-    DailyPlanRepository::PlanChanges changes;
-    changes.timeBlocks = std::move(blocks);
-    changes.wellness = wellness.copyWith({.brainDump = DailyWellness::fromPlan(stored).brainDump()});
-    co_await repo->savePlan(day, month, std::move(changes));
-}
 
 }  // namespace
 
@@ -181,13 +167,16 @@ QCoro::Task<void> DailyCalendarScreenState::persist()
     DailyWellness wellness = wellness_.copyWith({.gratitude = lines});
     ordered_json blocks = blocks_.toJson();
 
+    DailyPlanRepository::PlanChanges changes;
+    changes.timeBlocks = std::move(blocks);
+    // The page never edits the brain dump: the save keeps the one stored at that moment, so a
+    // text saved from the brain-dump sheet meanwhile stays.
+    changes.wellnessFrom = [wellness](const DailyWellness& stored) {
+        return wellness.copyWith({.brainDump = stored.brainDump()});
+    };
     std::shared_ptr<DailyPlanRepository> repo = container_.read(dailyPlanRepositoryProvider);
-    std::shared_ptr<WriteLanes> lanes = container_.read(writeLanesProvider);
-    const QString key = dayPlanEditLane(repo->userId(), month, day);
     // Nothing of the page is touched after this point: a save outlives a closed page.
-    QCoro::Task<void> save = lanes->run<void>(key, [repo, day, month, blocks, wellness]() {
-        return saveDay(repo, day, month, blocks, wellness);
-    });
+    QCoro::Task<void> save = repo->savePlan(day, month, std::move(changes));
     co_await std::move(save);
 }
 

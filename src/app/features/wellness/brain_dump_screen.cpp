@@ -104,7 +104,7 @@ QCoro::Task<void> BrainDumpScreen::save()
     QPointer<BrainDumpScreen> self(this);
     const DayKey key = brainDumpDayOf(container_);
     std::shared_ptr<DailyPlanRepository> repository = container_.read(dailyPlanRepositoryProvider);
-    co_await saveBrainDump(repository, container_.read(writeLanesProvider), key.month, key.day, editor_->toPlainText());
+    co_await saveBrainDump(repository, key.month, key.day, editor_->toPlainText());
     if (self) {
         platform::ui::SnackBar::show(self, QStringLiteral("Vaciado mental guardado"), std::chrono::seconds(4));
     }

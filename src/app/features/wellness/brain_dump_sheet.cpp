@@ -136,7 +136,7 @@ QCoro::Task<void> BrainDumpSheet::save()
     }
     QPointer<BrainDumpSheet> self(this);
     std::shared_ptr<DailyPlanRepository> repository = container_.read(dailyPlanRepositoryProvider);
-    co_await saveBrainDump(repository, container_.read(writeLanesProvider), month_, day_, editor_->toPlainText());
+    co_await saveBrainDump(repository, month_, day_, editor_->toPlainText());
     if (self) {
         platform::ui::BottomSheet::done(self, true);
     }

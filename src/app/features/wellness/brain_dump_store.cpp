@@ -24,25 +24,13 @@ QCoro::Task<std::optional<QString>> loadBrainDump(std::shared_ptr<DailyPlanRepos
     co_return std::nullopt;
 }
 
-namespace {
-
-QCoro::Task<void> readAndSave(std::shared_ptr<DailyPlanRepository> repository, int month, int day, QString text)
+QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month, int day, QString text)
 {
-    const std::optional<DailyPlan> plan = co_await repository->getPlan(month, day);
-    const DailyWellness next = DailyWellness::fromPlan(plan).copyWith({.brainDump = text.trimmed()});
-    co_await repository->saveWellness(day, month, next);
-}
-
-}  // namespace
-
-QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, std::shared_ptr<WriteLanes> lanes,
-                                int month, int day, QString text)
-{
-    const QString key = dayPlanEditLane(repository->userId(), month, day);
-    QCoro::Task<void> save = lanes->run<void>(key, [repository, month, day, text]() {
-        return readAndSave(repository, month, day, text);
-    });
-    co_await std::move(save);
+    DailyPlanRepository::PlanChanges changes;
+    changes.wellnessFrom = [text = text.trimmed()](const DailyWellness& stored) {
+        return stored.copyWith({.brainDump = text});
+    };
+    return repository->savePlan(day, month, std::move(changes));
 }
 
 }  // namespace plenora

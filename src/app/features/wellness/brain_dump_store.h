@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/repositories/daily_plan_repository.h"
-#include "data/repositories/write_lanes.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
@@ -20,11 +19,9 @@ DayKey brainDumpDayOf(platform::ProviderContainer& container);
 QCoro::Task<std::optional<QString>> loadBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month,
                                                   int day);
 
-// Stores a day's brain dump, trimmed. The day's plan is read afresh just before, so skincare,
-// glasses and gratitude are written back as they are stored and only the brain dump changes;
-// read and write run in the day's edit lane, so a save of the daily page cannot fall between.
-QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, std::shared_ptr<WriteLanes> lanes,
-                                int month, int day, QString text);
+// Stores a day's brain dump, trimmed. The rest of the day's wellness is taken as stored in the
+// save's own turn, so skincare, glasses and gratitude stay and only the brain dump changes.
+QCoro::Task<void> saveBrainDump(std::shared_ptr<DailyPlanRepository> repository, int month, int day, QString text);
 
 
 }  // namespace plenora

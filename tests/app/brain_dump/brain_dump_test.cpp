@@ -1,7 +1,7 @@
 #include "features/wellness/brain_dump_fab.h"
 #include "features/wellness/brain_dump_screen.h"
 #include "features/wellness/brain_dump_sheet.h"
-#include "features/wellness/brain_dump_spinner.h"
+#include "shared/widgets/progress_spinner.h"
 
 #include "app/repositories/repository_fixture.h"
 #include "core/providers/date_providers.h"

@@ -1,6 +1,5 @@
 #include "features/budget/budget_tab_view.h"
 
-#include "core/theme/app_colors.h"
 #include "features/budget/budget_tab_page.h"
 #include "features/budget/tabs/credit_tab.h"
 #include "features/budget/tabs/fixed_tab.h"
@@ -9,59 +8,13 @@
 #include "features/budget/tabs/resumen_tab.h"
 #include "features/budget/tabs/savings_tab.h"
 #include "features/budget/tabs/variable_tab.h"
+#include "shared/widgets/progress_spinner.h"
 
 #include <QEvent>
-#include <QPainter>
 #include <QTabBar>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace plenora {
-
-namespace {
-
-// A turning arc in lavender, as long as it is shown.
-class LoadingIndicator : public QWidget {
-public:
-    explicit LoadingIndicator(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("budgetLoadingIndicator"));
-        setFixedSize(kSize, kSize);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        spin_.setStartValue(0.0);
-        spin_.setEndValue(1.0);
-        spin_.setDuration(1400);
-        spin_.setLoopCount(-1);
-        QObject::connect(&spin_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-
-    static constexpr int kSize = 36;
-
-protected:
-    void showEvent(QShowEvent*) override { spin_.start(); }
-    void hideEvent(QHideEvent*) override { spin_.stop(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double stroke = 4;
-        const QRectF r = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-        const double phase = spin_.currentValue().toDouble();
-        QPen pen(AppColors::lavender, stroke);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        // The arc grows and shrinks while it turns.
-        const double sweep = 40 + 230 * (0.5 - 0.5 * std::cos(phase * 2 * M_PI));
-        p.drawArc(r, int(std::lround(-phase * 720 * 16)), int(std::lround(-sweep * 16)));
-    }
-
-private:
-    QVariantAnimation spin_;
-};
-
-}  // namespace
 
 BudgetTabView::BudgetTabView(platform::ProviderContainer& container, QTabBar* tabs, QWidget* parent)
     : QWidget(parent), container_(container), tabs_(tabs)
@@ -69,7 +22,8 @@ BudgetTabView::BudgetTabView(platform::ProviderContainer& container, QTabBar* ta
     setObjectName(QStringLiteral("BudgetTabView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    indicator_ = new LoadingIndicator(this);
+    indicator_ = new ProgressSpinner(this);
+    indicator_->setFixedSize(ProgressSpinner::kSize, ProgressSpinner::kSize);
     indicator_->hide();
     if (tabs_) {
         connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });

@@ -13,17 +13,16 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/gratitude_journal.h"
 #include "shared/widgets/progress_ring.h"
+#include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/quick_ant_expense_chip.h"
 #include "shared/widgets/script_heading.h"
 #include "shared/widgets/self_care_tracker.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <chrono>
 
@@ -32,37 +31,6 @@ namespace plenora {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A turning arc in lavender, shown in the middle of the page while a day loads.
-class LoadingIndicator : public QWidget {
-public:
-    explicit LoadingIndicator(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(40, 40);
-        spin_.setStartValue(0.0);
-        spin_.setEndValue(1.0);
-        spin_.setDuration(1000);
-        spin_.setLoopCount(-1);
-        connect(&spin_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { spin_.start(); }
-    void hideEvent(QHideEvent*) override { spin_.stop(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(AppColors::lavender, 4);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        const double phase = spin_.currentValue().toDouble();
-        p.drawArc(QRectF(rect()).adjusted(4, 4, -4, -4), int(-phase * 360 * 16), 270 * 16);
-    }
-
-private:
-    QVariantAnimation spin_;
-};
 
 QPushButton* textButton(const QString& label, QWidget* parent)
 {
@@ -85,7 +53,7 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     // While loading: only the progress indicator.
     loadingView_ = new QWidget();
     auto* loadingBox = new QVBoxLayout(loadingView_);
-    loadingBox->addWidget(new LoadingIndicator(loadingView_), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new ProgressSpinner(loadingView_), 0, Qt::AlignCenter);
     stack_->addWidget(loadingView_);
 
     // A day that could not be read, with the way to try again.

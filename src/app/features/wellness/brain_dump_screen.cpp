@@ -4,7 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
-#include "features/wellness/brain_dump_spinner.h"
+#include "shared/widgets/progress_spinner.h"
 #include "features/wellness/brain_dump_store.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
@@ -31,7 +31,7 @@ BrainDumpScreen::BrainDumpScreen(platform::ProviderContainer& container, QWidget
     connect(save_, &QAbstractButton::clicked, this, [this] { platform::logFailure(save(), QStringLiteral("brain dump")); });
 
     stack_ = new QStackedWidget();
-    spinner_ = new BrainDumpSpinner();
+    spinner_ = new ProgressSpinner();
     stack_->addWidget(spinner_);
 
     auto* content = new QWidget();

@@ -11,7 +11,7 @@ class QStackedWidget;
 
 namespace plenora {
 
-class BrainDumpSpinner;
+class ProgressSpinner;
 class SubPageScaffold;
 
 namespace platform::ui {
@@ -39,7 +39,7 @@ public:
     QPlainTextEdit* editor() const { return editor_; }
     platform::ui::IconButton* saveButton() const { return save_; }
     QPushButton* canvasButton() const { return canvas_; }
-    BrainDumpSpinner* spinner() const { return spinner_; }
+    ProgressSpinner* spinner() const { return spinner_; }
 
 private:
     QCoro::Task<void> load();
@@ -49,7 +49,7 @@ private:
     bool loading_ = true;
     SubPageScaffold* scaffold_;
     QStackedWidget* stack_;
-    BrainDumpSpinner* spinner_;
+    ProgressSpinner* spinner_;
     QPlainTextEdit* editor_;
     QPushButton* canvas_;
     platform::ui::IconButton* save_;

@@ -4,7 +4,7 @@
 #include "core/theme/app_typography.h"
 #include "core/theme/decorated_field.h"
 #include "core/theme/themed_label.h"
-#include "features/wellness/brain_dump_spinner.h"
+#include "shared/widgets/progress_spinner.h"
 #include "features/wellness/brain_dump_store.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/bottom_sheet.h"
@@ -94,7 +94,7 @@ BrainDumpSheet::BrainDumpSheet(platform::ProviderContainer& container, int month
     column->addSpacing(12);
 
     stack_ = new QStackedWidget();
-    spinner_ = new BrainDumpSpinner();
+    spinner_ = new ProgressSpinner();
     stack_->addWidget(spinner_);
     editor_ = new QPlainTextEdit();
     editor_->setObjectName(QStringLiteral("brainDumpSheetEditor"));

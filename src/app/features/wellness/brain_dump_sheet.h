@@ -10,7 +10,7 @@ class QStackedWidget;
 
 namespace plenora {
 
-class BrainDumpSpinner;
+class ProgressSpinner;
 
 namespace platform::ui {
 class IconButton;
@@ -37,7 +37,7 @@ public:
 
     QPlainTextEdit* editor() const { return editor_; }
     platform::ui::IconButton* saveButton() const { return save_; }
-    BrainDumpSpinner* spinner() const { return spinner_; }
+    ProgressSpinner* spinner() const { return spinner_; }
 
     // The sheet's heights, as fractions of the window's.
     static constexpr double kInitialHeight = 0.55;
@@ -52,7 +52,7 @@ private:
     int day_;
     bool loading_ = true;
     QStackedWidget* stack_;
-    BrainDumpSpinner* spinner_;
+    ProgressSpinner* spinner_;
     QPlainTextEdit* editor_;
     platform::ui::IconButton* save_;
 };

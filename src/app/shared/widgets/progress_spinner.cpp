@@ -1,4 +1,4 @@
-#include "features/wellness/brain_dump_spinner.h"
+#include "shared/widgets/progress_spinner.h"
 
 #include "core/theme/app_colors.h"
 
@@ -8,9 +8,9 @@
 
 namespace plenora {
 
-BrainDumpSpinner::BrainDumpSpinner(QWidget* parent) : QWidget(parent)
+ProgressSpinner::ProgressSpinner(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("brainDumpSpinner"));
+    setObjectName(QStringLiteral("progressSpinner"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     spin_.setStartValue(0.0);
     spin_.setEndValue(1.0);
@@ -19,7 +19,7 @@ BrainDumpSpinner::BrainDumpSpinner(QWidget* parent) : QWidget(parent)
     connect(&spin_, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
-void BrainDumpSpinner::paintEvent(QPaintEvent*)
+void ProgressSpinner::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -34,13 +34,13 @@ void BrainDumpSpinner::paintEvent(QPaintEvent*)
     p.drawArc(arc, int(std::lround(-phase * 360.0 * 16.0)), 270 * 16);
 }
 
-void BrainDumpSpinner::showEvent(QShowEvent* event)
+void ProgressSpinner::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     spin_.start();
 }
 
-void BrainDumpSpinner::hideEvent(QHideEvent* event)
+void ProgressSpinner::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     spin_.stop();

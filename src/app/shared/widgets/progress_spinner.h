@@ -5,14 +5,15 @@
 
 namespace plenora {
 
-// The progress indicator the brain-dump views show, centred, while the stored text is read: a
-// turning lavender arc. It turns only while it is visible.
-class BrainDumpSpinner : public QWidget {
+// The progress indicator of a view that waits for its data: a turning lavender arc of kSize,
+// centred in the widget. It turns only while it is visible.
+class ProgressSpinner : public QWidget {
     Q_OBJECT
 public:
-    explicit BrainDumpSpinner(QWidget* parent = nullptr);
+    explicit ProgressSpinner(QWidget* parent = nullptr);
 
     bool isSpinning() const { return spin_.state() == QAbstractAnimation::Running; }
+    QSize sizeHint() const override { return QSize(kSize, kSize); }
 
     static constexpr int kSize = 36;
     static constexpr double kStroke = 4;

@@ -1,5 +1,6 @@
 #include "core/config/app_config.h"
 #include "core/config/runtime_config.h"
+#include "core/config/service_settings.h"
 #include "core/security/release_guard.h"
 #include "platform/system/folders.h"
 #include "support/await.h"
@@ -160,6 +161,35 @@ TEST(ReleaseGuardTest, DownloadAddresses)
     EXPECT_FALSE(ReleaseGuard::isValidDownloadUrl(QStringLiteral("http://dl.example.com/setup.exe")));
     EXPECT_FALSE(ReleaseGuard::isValidDownloadUrl(QStringLiteral("https:///setup.exe")));
     EXPECT_FALSE(ReleaseGuard::isValidDownloadUrl(QStringLiteral("::not a url::")));
+}
+
+TEST_F(RuntimeConfigTest, ServiceAddressesComeFromTheFileElseThePublicDefaults)
+{
+    using K = ServiceSettings::Key;
+    write(1, R"({"QUOTE_API_URL": "  http://127.0.0.1:9000 ", "ENCYCLOPEDIA_URL": 5, "RECIPE_API_URL": ""})");
+    load();
+    EXPECT_EQ(ServiceSettings::value(K::QuoteApiUrl), QStringLiteral("http://127.0.0.1:9000"));
+    EXPECT_EQ(ServiceSettings::value(K::EncyclopediaUrl), QStringLiteral("https://es.wikipedia.org"));
+    EXPECT_EQ(ServiceSettings::value(K::RecipeApiUrl), QStringLiteral("https://www.themealdb.com/api/json/v1/1"));
+    EXPECT_TRUE(ServiceSettings::value(K::EmojiApiKey).isEmpty());
+    RuntimeConfig::resetForTesting();
+    EXPECT_EQ(ServiceSettings::value(K::QuoteApiUrl), QStringLiteral("https://zenquotes.io"));
+}
+
+TEST(ServiceSettingsTest, OnlyHttpsOrLoopbackHttpIsAllowed)
+{
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://es.wikipedia.org", true}, {"http://127.0.0.1:8080", true}, {"http://localhost:1", true},
+        {"http://[::1]:2", true},           {"http://example.com", false},   {"ftp://127.0.0.1", false},
+        {"https://", false},                {"", false},                     {"HTTP://10.0.0.1", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ServiceSettings::isAllowedServiceUrl(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
+    }
 }
 
 }  // namespace

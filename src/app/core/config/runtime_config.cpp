@@ -1,5 +1,7 @@
 #include "core/config/runtime_config.h"
 
+#include "core/config/service_settings.h"
+
 #include "platform/system/debug_log.h"
 #include "platform/system/folders.h"
 
@@ -35,7 +37,11 @@ const QString& RuntimeConfig::supabaseUrl() { return loaded().supabaseUrl; }
 const QString& RuntimeConfig::supabaseAnonKey() { return loaded().supabaseAnonKey; }
 const QString& RuntimeConfig::updateManifestUrl() { return loaded().updateManifestUrl; }
 
-void RuntimeConfig::resetForTesting() { loaded() = Loaded{}; }
+void RuntimeConfig::resetForTesting()
+{
+    loaded() = Loaded{};
+    ServiceSettings::resetForTesting();
+}
 
 std::optional<QString> RuntimeConfig::str(const nlohmann::json& value)
 {
@@ -107,6 +113,7 @@ QCoro::Task<void> RuntimeConfig::load()
         apply("SUPABASE_URL", l.supabaseUrl);
         apply("SUPABASE_ANON_KEY", l.supabaseAnonKey);
         apply("UPDATE_MANIFEST_URL", l.updateManifestUrl);
+        ServiceSettings::applyJson(object);
         platform::debugLog(QStringLiteral("RuntimeConfig cargado desde ") + path);
         co_return;
     }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ui/icon_button.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace plenora {
+
+// An icon drawn at a fixed size in a fixed colour; it takes no presses.
+class IconGlyph : public QWidget {
+    Q_OBJECT
+public:
+    IconGlyph(const QString& name, const QColor& color, int size, QWidget* parent = nullptr);
+    QString iconName() const { return name_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString name_;
+    QColor color_;
+};
+
+// The round-cornered lavender floating button of the journal pages (a plus icon in ink).
+class JournalFab : public platform::ui::IconButton {
+    Q_OBJECT
+public:
+    JournalFab(const QString& iconName, const QString& tooltip, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {56, 56}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace plenora

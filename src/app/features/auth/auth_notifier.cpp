@@ -4,6 +4,7 @@
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_repository.h"
 #include "features/google_calendar/google_calendar_service.h"
+#include "features/google_calendar/google_calendar_sync.h"
 #include "platform/system/failure.h"
 
 namespace plenora {
@@ -117,6 +118,7 @@ QCoro::Task<std::optional<QString>> AuthNotifier::signInWithGoogle()
     }
     co_await AuthBootstrap::saveGoogle(account->email, account->id);
     setState(AppAuthState::google(account->id, account->email, account->name));
+    co_await container_->notifier(googleCalendarSyncProvider).connectAndSync();
     co_return std::nullopt;
 }
 

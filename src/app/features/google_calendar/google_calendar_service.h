@@ -1,30 +1,53 @@
 #pragma once
 
+#include "features/google_calendar/google_desktop_auth.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
 namespace plenora {
 
-struct GoogleAccount {
-    QString id;
-    QString email;
-    QString name;
-};
+class AppDatabase;
 
-// Google sign-in and Calendar import and export. The desktop consent flow joins later; until
-// then a sign-in does not succeed and a sign-out has nothing to end.
+// Google sign-in and the import and export of the primary Google Calendar.
 class GoogleCalendarService {
 public:
-    virtual ~GoogleCalendarService() = default;
-    virtual QCoro::Task<bool> signIn() { co_return false; }
-    virtual QCoro::Task<void> signOut() { co_return; }
-    virtual std::optional<GoogleAccount> account() const { return std::nullopt; }
-    virtual std::optional<QString> lastError() const { return std::nullopt; }
+    GoogleCalendarService();
+    virtual ~GoogleCalendarService();
+
+    // A new consent in the browser (joining one under way); true when an account came back.
+    // On failure lastError holds the Spanish message.
+    virtual QCoro::Task<bool> signIn();
+    // True at once when signed in already, else signIn.
+    virtual QCoro::Task<bool> signInUnlessSignedIn();
+    virtual QCoro::Task<void> signOut();
+    virtual std::optional<GoogleAccount> account() const;
+    virtual std::optional<QString> lastError() const { return lastError_; }
+
+    // The authorised client; signs in first when there is none. None when that fails.
+    QCoro::Task<std::shared_ptr<GoogleAuthorizedClient>> calendarClient();
+    // Imports timed events of the primary calendar around today; gives how many were inserted.
+    QCoro::Task<int> syncToLocalCalendar(AppDatabase& db, QString userId);
+    // Creates a Google event in the year for each of the user's events without one; gives how
+    // many were created.
+    QCoro::Task<int> pushLocalEvents(AppDatabase& db, int year, QString userId);
+    // Opens the Google Calendar web page in the browser when it can be opened.
+    QCoro::Task<void> openCalendar();
+
+    // The Spanish message for a failure's text form.
+    static QString friendlyGoogleError(const QString& failure);
+    static QString friendlyGoogleError(std::exception_ptr failure);
+
+    GoogleDesktopAuth& desktopAuth() { return auth_; }
+
+private:
+    GoogleDesktopAuth auth_;
+    std::optional<QString> lastError_;
 };
 
 inline const platform::Provider<std::shared_ptr<GoogleCalendarService>> googleCalendarServiceProvider{

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/async/single_flight.h"
+#include "platform/net/http_client.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace plenora {
+
+// The signed-in Google account.
+struct GoogleAccount {
+    QString id;     // the profile's "id", else its "sub", else "google-user"
+    QString email;  // the profile's "email", else empty
+    QString name;   // the profile's "name"; empty when it has none
+
+    bool operator==(const GoogleAccount&) const = default;
+};
+
+// What a consent gives. Held in memory only.
+struct GoogleCredentials {
+    QString accessToken;
+    QDateTime expiry;  // UTC; invalid when the token endpoint gave no lifetime
+    QString refreshToken;
+    QStringList scopes;
+};
+
+// The scopes the app asks for, in the order they are requested.
+QStringList googleCalendarScopes();
+
+// Sends requests with the current access token and renews it with the refresh token when it has
+// expired (or the API answers 401). Once closed, every request fails.
+class GoogleAuthorizedClient {
+public:
+    GoogleAuthorizedClient(std::shared_ptr<platform::HttpClient> http, GoogleCredentials credentials,
+                           QString clientId, QString clientSecret, QUrl tokenUrl);
+
+    QCoro::Task<platform::HttpResponse> send(platform::HttpRequest request);
+    QCoro::Task<platform::HttpResponse> get(QUrl url);
+    QCoro::Task<platform::HttpResponse> postJson(QUrl url, QByteArray body);
+
+    void close();
+    bool isClosed() const { return !http_; }
+    const GoogleCredentials& credentials() const { return credentials_; }
+
+private:
+    QCoro::Task<void> refresh();
+
+    std::shared_ptr<platform::HttpClient> http_;
+    GoogleCredentials credentials_;
+    QString clientId_;
+    QString clientSecret_;
+    QUrl tokenUrl_;
+};
+
+// The desktop Google sign-in: the consent page in the user's browser, the answer on a loopback
+// listener, the code exchanged for tokens with PKCE, then the user's profile. Tokens live in
+// memory only.
+class GoogleDesktopAuth {
+public:
+    GoogleDesktopAuth();
+    ~GoogleDesktopAuth();
+
+    // A new consent each time; calls made while one is under way join it.
+    QCoro::Task<GoogleAccount> signIn(QStringList scopes);
+    // Forgets the account and the credentials; the client is closed unless a run still uses it.
+    void signOut();
+
+    // GET of the user-info endpoint with the authorised client; 200 gives the profile object.
+    static QCoro::Task<nlohmann::json> fetchUserInfo(std::shared_ptr<GoogleAuthorizedClient> client);
+
+    const std::optional<GoogleAccount>& account() const { return account_; }
+    std::shared_ptr<GoogleAuthorizedClient> client() const { return client_; }
+    bool signInInFlight() const { return flight_.running(); }
+
+    // How long the consent waits for the browser's redirect before it fails.
+    void setConsentTimeout(std::chrono::milliseconds bound) { consentTimeout_ = bound; }
+    std::chrono::milliseconds consentTimeout() const { return consentTimeout_; }
+
+private:
+    QCoro::Task<GoogleAccount> runSignIn(QStringList scopes);
+
+    std::optional<GoogleAccount> account_;
+    std::optional<GoogleCredentials> credentials_;
+    std::shared_ptr<GoogleAuthorizedClient> client_;
+    platform::SingleFlight<GoogleAccount> flight_;
+    std::chrono::milliseconds consentTimeout_{std::chrono::seconds(120)};
+};
+
+}  // namespace plenora

@@ -1,18 +1,139 @@
 #pragma once
 
-#include "shared/widgets/placeholder_page.h"
+#include "data/app_database.h"
+#include "platform/sql/live_query.h"
+#include "platform/state/provider.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
 
 namespace plenora {
 
-// An empty page until its feature lands.
-class VisionBoardScreen : public PlaceholderPage {
+class GlassCard;
+class PastelChip;
+class SubPageScaffold;
+
+// The phrases offered for the board, in chip order.
+const QStringList& boardPhrases();
+
+// One goal pinned on the board: the title's colour at 55 % behind it, corners of 16 and a soft
+// shadow; with a photo path, the photo 100 high on top (a block with a broken-image icon when
+// the file cannot be read); then a pin, the title (at most three lines) and the category.
+class GoalTile : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoalTile(const Goal& goal, QWidget* parent = nullptr);
+
+    QString title() const { return title_; }
+    std::optional<QString> category() const { return category_; }
+    QColor color() const { return color_; }
+    bool hasPhotoPath() const { return photoPath_.has_value(); }
+    // With a photo path: whether the file could not be read as an image.
+    bool isPhotoBroken() const { return hasPhotoPath() && photo_.isNull(); }
+    // The title as painted: its lines, the last one cut with an ellipsis when the text is longer.
+    QStringList titleLines() const { return titleLines_; }
+
+    static constexpr int kPhotoWidth = 160;
+    static constexpr int kPlainWidth = 140;
+    static constexpr int kPhotoHeight = 100;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRectF cardRect() const;
+
+    QString title_;
+    std::optional<QString> category_;
+    std::optional<QString> photoPath_;
+    QColor color_;
+    QImage photo_;
+    QStringList titleLines_;
+};
+
+// The sheet that pins a new goal on the board: its title and an optional photo picked from the
+// user's files. A blank title stores nothing and keeps the sheet open.
+class VisionGoalSheet : public QWidget {
+    Q_OBJECT
+public:
+    VisionGoalSheet(platform::ProviderContainer& container, QWidget* parent = nullptr);
+
+    std::optional<QString> photoPath() const { return photo_; }
+    QLineEdit* titleEdit() const { return title_; }
+    QPushButton* photoButton() const { return pick_; }
+    QPushButton* addButton() const { return add_; }
+    QWidget* preview() const { return preview_; }
+
+    // Asks the image picker for a photo; a picked one becomes the choice, a cancel keeps the
+    // previous one and a file that cannot be used is told in a snack bar.
+    QCoro::Task<void> pickPhoto();
+    // Stores the goal (trimmed title, the photo's path or none, no category) and closes the
+    // sheet once stored.
+    QCoro::Task<void> save();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showPhoto();
+
+    platform::ProviderContainer& container_;
+    std::optional<QString> photo_;
+    QLineEdit* title_;
+    QWidget* preview_;
+    QPushButton* pick_;
+    QPushButton* add_;
+};
+
+// The vision board: every goal as a pinned tile, the phrase chips and the way to the vision
+// canvas, and the sheet that adds a goal with a photo.
+class VisionBoardScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit VisionBoardScreen(platform::ProviderContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, "VisionBoardScreen", parent)
-    {
-    }
+    explicit VisionBoardScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
+    ~VisionBoardScreen() override;
+
+    // Opens the add sheet and returns at once.
+    void addGoal();
+
+    SubPageScaffold* scaffold() const { return scaffold_; }
+    QWidget* fab() const { return fab_; }
+    GlassCard* canvasCard() const { return canvasCard_; }
+    const QList<PastelChip*>& phraseChips() const { return chips_; }
+    const QList<GoalTile*>& tiles() const { return tiles_; }
+    bool isEmptyShown() const;
+    GlassCard* emptyCard() const { return emptyCard_; }
+
+private:
+    void openQuery();
+    void refresh();
+    void openCanvas();
+    QCoro::Task<void> runAddSheet();
+
+    platform::ProviderContainer& container_;
+    std::shared_ptr<platform::sql::LiveQuery<Goal>> query_;
+    std::vector<Goal> goals_;
+
+    SubPageScaffold* scaffold_;
+    QWidget* fab_;
+    GlassCard* canvasCard_;
+    QList<PastelChip*> chips_;
+    QWidget* tileBox_;
+    QList<GoalTile*> tiles_;
+    GlassCard* emptyCard_;
 };
 
 }  // namespace plenora

@@ -63,6 +63,9 @@ bool EntranceEffect::eventFilter(QObject* watched, QEvent* event)
 
 QRectF EntranceEffect::boundingRectFor(const QRectF& rect) const
 {
+    if (options_.fromRight) {
+        return rect.adjusted(0, 0, rect.width() * options_.slideFraction, 0);
+    }
     return rect.adjusted(0, 0, 0, rect.height() * options_.slideFraction);
 }
 
@@ -78,10 +81,12 @@ void EntranceEffect::draw(QPainter* painter)
     }
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-    const double height = sourceBoundingRect(Qt::LogicalCoordinates).height();
+    const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+    const QPointF shift = options_.fromRight ? QPointF(offsetAt(t, source.width(), options_.slideFraction), 0)
+                                             : QPointF(0, offsetAt(t, source.height(), options_.slideFraction));
     painter->save();
     painter->setOpacity(painter->opacity() * opacityAt(t));
-    painter->drawPixmap(QPointF(offset) + QPointF(0, offsetAt(t, height, options_.slideFraction)), pixmap);
+    painter->drawPixmap(QPointF(offset) + shift, pixmap);
     painter->restore();
 }
 

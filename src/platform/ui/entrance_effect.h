@@ -12,9 +12,11 @@
 namespace plenora::platform::ui {
 
 // How a widget enters: it fades in from transparent and slides up from `slideFraction` of its
-// own height below its place, after `delay`, over `duration` along `curve`.
+// own height below its place (or, sideways, in from `slideFraction` of its width at its right),
+// after `delay`, over `duration` along `curve`.
 struct EntranceOptions {
     double slideFraction = 0.1;
+    bool fromRight = false;
     std::chrono::milliseconds delay{0};
     std::chrono::milliseconds duration = kShortAnimation;
     QEasingCurve curve = easeOut();

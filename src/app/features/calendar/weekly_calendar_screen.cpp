@@ -1,0 +1,125 @@
+#include "features/calendar/weekly_calendar_screen.h"
+
+#include "core/router/app_router.h"
+#include "core/utils/calendar_utils.h"
+#include "features/calendar/weekly_calendar_screen_state.h"
+#include "features/calendar/weekly_day_card.h"
+#include "platform/async/log_failure.h"
+#include "platform/ui/entrance_effect.h"
+#include "platform/ui/icon_button.h"
+#include "shared/widgets/script_heading.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace plenora {
+
+using namespace std::chrono_literals;
+
+WeeklyCalendarScreen::WeeklyCalendarScreen(platform::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    setObjectName(QStringLiteral("WeeklyCalendarScreen"));
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
+    auto* page = new QWidget();
+    page->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 20, 20, 96);
+    column->setSpacing(12);
+    scroll_->setWidget(page);
+
+    state_ = new WeeklyCalendarScreenState(container_, this);
+    WeeklyCalendarScreenState* state = state_;
+
+    // Header: back to the month, the week's range, the week shift.
+    auto* header = new QHBoxLayout();
+    header->setSpacing(4);
+    back_ = new platform::ui::IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), page);
+    connect(back_, &QAbstractButton::clicked, this, &WeeklyCalendarScreen::goBack);
+    header->addWidget(back_, 0, Qt::AlignVCenter);
+    heading_ = new ScriptHeading(QStringLiteral("Semana"), QString(), 28, false, page);
+    header->addWidget(heading_, 1);
+    previous_ = new platform::ui::IconButton(QStringLiteral("chevron_left"), QStringLiteral("Semana anterior"), page);
+    next_ = new platform::ui::IconButton(QStringLiteral("chevron_right"), QStringLiteral("Semana siguiente"), page);
+    connect(previous_, &QAbstractButton::clicked, state, [state] { state->shiftWeek(-7); });
+    connect(next_, &QAbstractButton::clicked, state, [state] { state->shiftWeek(7); });
+    header->addWidget(previous_, 0, Qt::AlignVCenter);
+    header->addWidget(next_, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    // The seven cards; each acts on the date it shows at the moment of the tap.
+    for (int i = 0; i < 7; ++i) {
+        WeeklyDayCard::Callbacks callbacks;
+        cards_.append(nullptr);
+        callbacks.onOpen = [this, i] {
+            const QDate date = cards_[i]->date();
+            // After the tap has been handled: going replaces this page.
+            QTimer::singleShot(0, state_, [state = state_, date] { state->openDay(date); });
+        };
+        callbacks.onSkincare = [this, i](bool morning) {
+            platform::logFailure(state_->toggleSkincare(cards_[i]->date(), morning),
+                                 QStringLiteral("week view: saving the routine failed"));
+        };
+        callbacks.onGlasses = [this, i](int glasses) {
+            platform::logFailure(state_->setGlasses(cards_[i]->date(), glasses),
+                                 QStringLiteral("week view: saving the glasses failed"));
+        };
+        auto* card = new WeeklyDayCard(i, callbacks, page);
+        cards_[i] = card;
+        column->addWidget(card);
+        platform::ui::EntranceOptions entrance;
+        entrance.fromRight = true;
+        entrance.slideFraction = 0.05;
+        entrance.delay = 60ms * i;
+        entrance.duration = 300ms;
+        platform::ui::EntranceEffect::install(card, entrance);
+    }
+    column->addStretch(1);
+
+    // Escape and Alt+Left do what the back arrow does.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &WeeklyCalendarScreen::goBack);
+    }
+
+    connect(state_, &WeeklyCalendarScreenState::changed, this, &WeeklyCalendarScreen::refresh);
+    refresh();
+}
+
+WeeklyCalendarScreen::~WeeklyCalendarScreen() = default;
+
+void WeeklyCalendarScreen::goBack()
+{
+    QTimer::singleShot(0, this, [this] { container_.read(routerProvider)->go(QStringLiteral("/calendario/mensual")); });
+}
+
+void WeeklyCalendarScreen::refresh()
+{
+    const QList<QDate> dates = state_->dates();
+    heading_->setSubtitle(WeeklyCalendarScreenState::rangeText(dates));
+    for (int i = 0; i < 7 && i < dates.size(); ++i) {
+        const QDate& d = dates[i];
+        QStringList lines;
+        for (const CalendarEvent& e : state_->eventsOf(d)) {
+            lines.append(WeeklyCalendarScreenState::eventLine(e));
+        }
+        cards_[i]->present(d, CalendarUtils::isToday(d.year(), d.month() - 1, d.day()), lines, state_->wellnessOf(d));
+    }
+}
+
+}  // namespace plenora

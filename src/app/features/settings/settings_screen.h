@@ -1,18 +1,83 @@
 #pragma once
 
-#include "shared/widgets/placeholder_page.h"
+#include "features/auth/auth_state.h"
+#include "features/settings/reminder_preferences.h"
+#include "features/sync/sync_engine_state.h"
+#include "platform/state/provider.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
 
 namespace plenora {
 
-// An empty page until its feature lands.
-class SettingsScreen : public PlaceholderPage {
+class GlassCard;
+class ListTile;
+class ProgressSpinner;
+class ReminderTile;
+class SubPageScaffold;
+class ThemedLabel;
+class ToggleSwitch;
+
+namespace platform::ui {
+class IconButton;
+}
+
+// What the settings page writes for the account and the sync state.
+QString settingsAccountTitle(const AppAuthState& s);       // the name, else the e-mail, else "Usuario"
+QString settingsAccountSubtitle(const AppAuthState& s);    // "Modo local" or "Cuenta vinculada"
+bool settingsOffersSignOut(const AppAuthState& s);         // a configured cloud and not local mode
+QString settingsSyncSubtitle(const SyncEngineState& s);    // syncing, pending count, message, "Al día"
+QString settingsSyncIcon(const SyncEngineState& s);        // crossed-out cloud while offline
+
+// The settings page ("/ajustes"): the account with its sign-out, the sync state with a manual
+// sync, the four reminders, the test hydration reminder and the performance switch. It shows
+// the auth state, the sync state and the reminder preferences and keeps nothing of its own.
+class SettingsScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsScreen(platform::ProviderContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, "SettingsScreen", parent)
-    {
-    }
+    explicit SettingsScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
+
+    // The hydration test: the notification service shows its reminder, then the snack bar
+    // "Notificación enviada" when the page still stands.
+    QCoro::Task<void> sendTestReminder();
+    // The clock button of a reminder: the time dialog at the stored time; a confirmed time is
+    // stored, a dismissed dialog changes nothing.
+    QCoro::Task<void> pickTime(Reminder r);
+    QCoro::Task<void> signOut();
+
+    SubPageScaffold* scaffold() const { return scaffold_; }
+    ListTile* accountTile() const { return account_; }
+    ListTile* signOutTile() const { return signOut_; }
+    ListTile* syncTile() const { return sync_; }
+    platform::ui::IconButton* syncButton() const { return syncButton_; }
+    ProgressSpinner* remindersSpinner() const { return spinner_; }
+    ThemedLabel* remindersError() const { return remindersError_; }
+    const QList<ReminderTile*>& reminderTiles() const { return tiles_; }
+    ListTile* testTile() const { return testTile_; }
+    ToggleSwitch* performanceSwitch() const { return performance_; }
+
+private:
+    void showAuth(const AppAuthState& s);
+    void showSync(const SyncEngineState& s);
+    void showReminders(const AsyncValue<ReminderPreferences>& prefs);
+    QCoro::Task<void> updateReminder(Reminder r, std::optional<bool> enabled, std::optional<QTime> time);
+
+    platform::ProviderContainer& container_;
+    SubPageScaffold* scaffold_;
+    ListTile* account_;
+    ListTile* signOut_;
+    QWidget* signOutRule_;
+    ListTile* sync_;
+    platform::ui::IconButton* syncButton_;
+    ProgressSpinner* spinner_;
+    ThemedLabel* remindersError_;
+    QWidget* tilesBox_;
+    QList<ReminderTile*> tiles_;
+    ListTile* testTile_;
+    ToggleSwitch* performance_;
 };
 
 }  // namespace plenora

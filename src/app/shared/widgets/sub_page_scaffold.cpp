@@ -5,7 +5,12 @@
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/pop_or_go.h"
 
+#include <QAbstractSpinBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,6 +61,7 @@ SubPageScaffold::SubPageScaffold(const QString& title, QWidget* body, const QStr
         column->addStretch(1);
     }
     setChild(frame);
+    setFocusPolicy(Qt::ClickFocus);  // the page takes the keys when nothing inside it has them
 
     if (fab_) {
         fab_->setParent(this);
@@ -68,6 +74,35 @@ void SubPageScaffold::resizeEvent(QResizeEvent* event)
 {
     MarbleBackground::resizeEvent(event);
     placeFab();
+}
+
+void SubPageScaffold::showEvent(QShowEvent* event)
+{
+    MarbleBackground::showEvent(event);
+    QWidget* focused = window() ? window()->focusWidget() : nullptr;
+    if (!focused || (focused != this && !isAncestorOf(focused))) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void SubPageScaffold::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool escape = event->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+    const bool altLeft = event->key() == Qt::Key_Left && mods == Qt::AltModifier;
+    if (!escape && !altLeft && event->key() != Qt::Key_Back) {
+        MarbleBackground::keyPressEvent(event);
+        return;
+    }
+    QWidget* focused = window() ? window()->focusWidget() : nullptr;
+    if (escape && focused && (qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused) ||
+                              qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused))) {
+        setFocus(Qt::OtherFocusReason);  // out of the field first; what was typed stays
+        event->accept();
+        return;
+    }
+    event->accept();
+    back_->click();
 }
 
 void SubPageScaffold::placeFab()

@@ -125,11 +125,11 @@ SettingsScreen::SettingsScreen(platform::ProviderContainer& container, QWidget* 
     auto* accountColumn = new QVBoxLayout(accountBox);
     accountColumn->setContentsMargins(0, 0, 0, 0);
     accountColumn->setSpacing(0);
-    account_ = new ListTile(QStringLiteral("person"), QString(), QString());
+    account_ = new SettingsListTile(QStringLiteral("person"), QString(), QString());
     accountColumn->addWidget(account_);
     signOutRule_ = new Rule();
     accountColumn->addWidget(signOutRule_);
-    signOut_ = new ListTile(QStringLiteral("logout"), QStringLiteral("Cerrar sesión"));
+    signOut_ = new SettingsListTile(QStringLiteral("logout"), QStringLiteral("Cerrar sesión"));
     signOut_->setObjectName(QStringLiteral("settingsSignOut"));
     signOut_->setOnTap([this] { platform::logFailure(signOut(), QStringLiteral("Cerrar sesión")); });
     accountColumn->addWidget(signOut_);
@@ -137,7 +137,7 @@ SettingsScreen::SettingsScreen(platform::ProviderContainer& container, QWidget* 
     column->addSpacing(16);
 
     // Sync.
-    sync_ = new ListTile(QStringLiteral("cloud_done"), QStringLiteral("Sincronización"), QStringLiteral("Al día"));
+    sync_ = new SettingsListTile(QStringLiteral("cloud_done"), QStringLiteral("Sincronización"), QStringLiteral("Al día"));
     syncButton_ = new platform::ui::IconButton(QStringLiteral("sync"), QStringLiteral("Sincronizar"));
     syncButton_->setObjectName(QStringLiteral("settingsSyncButton"));
     sync_->addTrailing(syncButton_);
@@ -173,7 +173,7 @@ SettingsScreen::SettingsScreen(platform::ProviderContainer& container, QWidget* 
     column->addSpacing(16);
 
     // The hydration test.
-    testTile_ = new ListTile(QStringLiteral("water_drop"), QStringLiteral("Probar recordatorio de agua"),
+    testTile_ = new SettingsListTile(QStringLiteral("water_drop"), QStringLiteral("Probar recordatorio de agua"),
                              QStringLiteral("Notificación con botones +1 vaso"));
     auto* bell = new platform::ui::IconButton(QStringLiteral("notifications_active"));
     bell->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -184,8 +184,8 @@ SettingsScreen::SettingsScreen(platform::ProviderContainer& container, QWidget* 
     column->addSpacing(16);
 
     // Performance: shown off, and a change does nothing.
-    auto* perfTile = new ListTile(QStringLiteral("speed"), QStringLiteral("Modo rendimiento"), QStringLiteral("Menos blur y animaciones"));
-    performance_ = new ToggleSwitch(false);
+    auto* perfTile = new SettingsListTile(QStringLiteral("speed"), QStringLiteral("Modo rendimiento"), QStringLiteral("Menos blur y animaciones"));
+    performance_ = new SettingsSwitch(false);
     performance_->setObjectName(QStringLiteral("settingsPerformanceSwitch"));
     connect(performance_, &QAbstractButton::toggled, this, [this] { performance_->setOn(false); });
     perfTile->addTrailing(performance_);

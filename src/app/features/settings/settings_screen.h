@@ -13,12 +13,12 @@
 namespace plenora {
 
 class GlassCard;
-class ListTile;
+class SettingsListTile;
 class ProgressSpinner;
 class ReminderTile;
 class SubPageScaffold;
 class ThemedLabel;
-class ToggleSwitch;
+class SettingsSwitch;
 
 namespace platform::ui {
 class IconButton;
@@ -49,15 +49,15 @@ public:
     QCoro::Task<void> signOut();
 
     SubPageScaffold* scaffold() const { return scaffold_; }
-    ListTile* accountTile() const { return account_; }
-    ListTile* signOutTile() const { return signOut_; }
-    ListTile* syncTile() const { return sync_; }
+    SettingsListTile* accountTile() const { return account_; }
+    SettingsListTile* signOutTile() const { return signOut_; }
+    SettingsListTile* syncTile() const { return sync_; }
     platform::ui::IconButton* syncButton() const { return syncButton_; }
     ProgressSpinner* remindersSpinner() const { return spinner_; }
     ThemedLabel* remindersError() const { return remindersError_; }
     const QList<ReminderTile*>& reminderTiles() const { return tiles_; }
-    ListTile* testTile() const { return testTile_; }
-    ToggleSwitch* performanceSwitch() const { return performance_; }
+    SettingsListTile* testTile() const { return testTile_; }
+    SettingsSwitch* performanceSwitch() const { return performance_; }
 
 private:
     void showAuth(const AppAuthState& s);
@@ -67,17 +67,17 @@ private:
 
     platform::ProviderContainer& container_;
     SubPageScaffold* scaffold_;
-    ListTile* account_;
-    ListTile* signOut_;
+    SettingsListTile* account_;
+    SettingsListTile* signOut_;
     QWidget* signOutRule_;
-    ListTile* sync_;
+    SettingsListTile* sync_;
     platform::ui::IconButton* syncButton_;
     ProgressSpinner* spinner_;
     ThemedLabel* remindersError_;
     QWidget* tilesBox_;
     QList<ReminderTile*> tiles_;
-    ListTile* testTile_;
-    ToggleSwitch* performance_;
+    SettingsListTile* testTile_;
+    SettingsSwitch* performance_;
 };
 
 }  // namespace plenora

@@ -21,9 +21,9 @@ QString formatTime(QTime t)
     return QStringLiteral("%1:%2").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
-// --- ToggleSwitch ----------------------------------------------------------------------------
+// --- SettingsSwitch ----------------------------------------------------------------------------
 
-ToggleSwitch::ToggleSwitch(bool on, QWidget* parent) : QAbstractButton(parent)
+SettingsSwitch::SettingsSwitch(bool on, QWidget* parent) : QAbstractButton(parent)
 {
     setCheckable(true);
     setChecked(on);
@@ -34,7 +34,7 @@ ToggleSwitch::ToggleSwitch(bool on, QWidget* parent) : QAbstractButton(parent)
     connect(&thumb_, &platform::ui::ValueTransition::valueChanged, this, [this] { update(); });
 }
 
-void ToggleSwitch::setOn(bool on)
+void SettingsSwitch::setOn(bool on)
 {
     if (on == isChecked()) {
         return;
@@ -44,13 +44,13 @@ void ToggleSwitch::setOn(bool on)
     thumb_.animateTo(on ? 1.0 : 0.0);
 }
 
-void ToggleSwitch::nextCheckState()
+void SettingsSwitch::nextCheckState()
 {
     QAbstractButton::nextCheckState();
     thumb_.animateTo(isChecked() ? 1.0 : 0.0);
 }
 
-void ToggleSwitch::paintEvent(QPaintEvent*)
+void SettingsSwitch::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -78,12 +78,12 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     }
 }
 
-// --- ListTile --------------------------------------------------------------------------------
+// --- SettingsListTile --------------------------------------------------------------------------------
 
 namespace {
 class TileIcon : public QWidget {
 public:
-    explicit TileIcon(const ListTile* tile, QWidget* parent = nullptr) : QWidget(parent), tile_(tile)
+    explicit TileIcon(const SettingsListTile* tile, QWidget* parent = nullptr) : QWidget(parent), tile_(tile)
     {
         setFixedSize(24, 24);
     }
@@ -97,11 +97,11 @@ protected:
     }
 
 private:
-    const ListTile* tile_;
+    const SettingsListTile* tile_;
 };
 }  // namespace
 
-ListTile::ListTile(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)
+SettingsListTile::SettingsListTile(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent), icon_(icon)
 {
     setMinimumHeight(56);
@@ -127,7 +127,7 @@ ListTile::ListTile(const QString& icon, const QString& title, const QString& sub
     row_->addWidget(texts, 1, Qt::AlignVCenter);
 }
 
-void ListTile::setIcon(const QString& icon)
+void SettingsListTile::setIcon(const QString& icon)
 {
     if (icon != icon_) {
         icon_ = icon;
@@ -135,28 +135,28 @@ void ListTile::setIcon(const QString& icon)
     }
 }
 
-void ListTile::setTitle(const QString& title) { title_->setText(title); }
+void SettingsListTile::setTitle(const QString& title) { title_->setText(title); }
 
-void ListTile::setSubtitle(const QString& subtitle)
+void SettingsListTile::setSubtitle(const QString& subtitle)
 {
     subtitle_->setText(subtitle);
     subtitle_->setVisible(!subtitle.isEmpty());
 }
 
-void ListTile::addTrailing(QWidget* view)
+void SettingsListTile::addTrailing(QWidget* view)
 {
     row_->addSpacing(8);
     row_->addWidget(view, 0, Qt::AlignVCenter);
 }
 
-void ListTile::setOnTap(std::function<void()> onTap)
+void SettingsListTile::setOnTap(std::function<void()> onTap)
 {
     onTap_ = std::move(onTap);
     setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAttribute(Qt::WA_Hover, bool(onTap_));
 }
 
-void ListTile::paintEvent(QPaintEvent*)
+void SettingsListTile::paintEvent(QPaintEvent*)
 {
     if (onTap_ && underMouse()) {
         QPainter p(this);
@@ -167,7 +167,7 @@ void ListTile::paintEvent(QPaintEvent*)
     }
 }
 
-void ListTile::mouseReleaseEvent(QMouseEvent* event)
+void SettingsListTile::mouseReleaseEvent(QMouseEvent* event)
 {
     if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         const auto tap = onTap_;
@@ -177,7 +177,7 @@ void ListTile::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void ListTile::changeEvent(QEvent* event)
+void SettingsListTile::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
@@ -191,11 +191,11 @@ ReminderTile::ReminderTile(const QString& title, const QString& icon, std::funct
                            std::function<void()> onTime, QWidget* parent)
     : QWidget(parent)
 {
-    tile_ = new ListTile(icon, title, QString());
+    tile_ = new SettingsListTile(icon, title, QString());
     clock_ = new platform::ui::IconButton(QStringLiteral("schedule"), QStringLiteral("Cambiar hora"));
     clock_->setIconSize(20);
     tile_->addTrailing(clock_);
-    switch_ = new ToggleSwitch(false);
+    switch_ = new SettingsSwitch(false);
     tile_->addTrailing(switch_);
     connect(clock_, &QAbstractButton::clicked, this, [onTime] { onTime(); });
     connect(switch_, &QAbstractButton::toggled, this, [onSwitch](bool on) { onSwitch(on); });

@@ -27,10 +27,10 @@ QString formatTime(QTime t);
 
 // An on/off switch: a rounded track with a round thumb, lavender when on. A tap flips the shown
 // value and reports the new one through toggled(); setOn changes the shown value silently.
-class ToggleSwitch : public QAbstractButton {
+class SettingsSwitch : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ToggleSwitch(bool on = false, QWidget* parent = nullptr);
+    explicit SettingsSwitch(bool on = false, QWidget* parent = nullptr);
 
     bool isOn() const { return isChecked(); }
     void setOn(bool on);
@@ -48,10 +48,10 @@ private:
 
 // One row of a settings card: a leading icon, a title over an optional subtitle, and trailing
 // views at its end.
-class ListTile : public QWidget {
+class SettingsListTile : public QWidget {
     Q_OBJECT
 public:
-    ListTile(const QString& icon, const QString& title, const QString& subtitle = {}, QWidget* parent = nullptr);
+    SettingsListTile(const QString& icon, const QString& title, const QString& subtitle = {}, QWidget* parent = nullptr);
 
     void setIcon(const QString& icon);
     QString iconName() const { return icon_; }
@@ -87,14 +87,14 @@ public:
 
     void present(QTime time, bool enabled);
 
-    ListTile* tile() const { return tile_; }
+    SettingsListTile* tile() const { return tile_; }
     platform::ui::IconButton* clockButton() const { return clock_; }
-    ToggleSwitch* toggle() const { return switch_; }
+    SettingsSwitch* toggle() const { return switch_; }
 
 private:
-    ListTile* tile_;
+    SettingsListTile* tile_;
     platform::ui::IconButton* clock_;
-    ToggleSwitch* switch_;
+    SettingsSwitch* switch_;
 };
 
 }  // namespace plenora

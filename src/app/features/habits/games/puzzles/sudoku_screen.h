@@ -1,18 +1,16 @@
 #pragma once
 
-#include "shared/widgets/placeholder_page.h"
+#include "features/habits/games/puzzles/sudoku_board_screen.h"
+#include "platform/state/provider.h"
 
 namespace plenora {
 
-// An empty page until its feature lands.
-class SudokuScreen : public PlaceholderPage {
+// "Sudoku 4×4": a new 4 × 4 puzzle on every visit and every new game.
+class SudokuScreen : public SudokuBoardScreen {
     Q_OBJECT
 
 public:
-    explicit SudokuScreen(platform::ProviderContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, "SudokuScreen", parent)
-    {
-    }
+    explicit SudokuScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
 };
 
 }  // namespace plenora

@@ -34,6 +34,27 @@ std::shared_ptr<platform::sql::LiveQuery<Flashcard>> FlashcardRepository::watchS
     return q.watch();
 }
 
+std::shared_ptr<platform::sql::LiveQuery<Flashcard>> FlashcardRepository::watchCards()
+{
+    AppDatabase& db = requireDatabase(db_);
+    const FlashcardsTable& t = db.flashcards();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId_)).orderBy({t.nextReview().asc()});
+    return q.watch();
+}
+
+int FlashcardRepository::countDue(const std::vector<Flashcard>& cards, const QDateTime& at)
+{
+    int due = 0;
+    for (const Flashcard& card : cards) {
+        const std::optional<QDateTime>& next = card.nextReview();
+        if (!next || *next <= at) {
+            ++due;
+        }
+    }
+    return due;
+}
+
 QCoro::Task<void> FlashcardRepository::saveCards(std::vector<FlashcardPair> cards, QString studySessionId)
 {
     const QString key = laneKey({QStringLiteral("flashcards"), userId_, studySessionId});
@@ -90,9 +111,23 @@ const platform::Provider<std::shared_ptr<FlashcardRepository>> flashcardReposito
 AsyncValue<int> DueFlashcardsCount::build(platform::Ref& ref)
 {
     const std::shared_ptr<FlashcardRepository>& repository = ref.watch(flashcardRepositoryProvider);
-    follow<Flashcard>(repository->watchDueCards(),
-                      [](const std::vector<Flashcard>& rows) { return static_cast<int>(rows.size()); });
-    return loading();
+    context_ = std::make_unique<QObject>();
+    query_ = repository->watchCards();
+    query_->listen(
+        context_.get(), [this](const std::vector<Flashcard>&) { recount(); },
+        [this](std::exception_ptr error) { setState(AsyncValue<int>::failure(error)); });
+    timer_ = std::make_unique<QTimer>();
+    timer_->setInterval(kRecountMs);
+    QObject::connect(timer_.get(), &QTimer::timeout, context_.get(), [this] { recount(); });
+    timer_->start();
+    return AsyncValue<int>::loading();
+}
+
+void DueFlashcardsCount::recount()
+{
+    if (query_ && query_->hasValue() && !query_->error()) {
+        setState(AsyncValue<int>::data(FlashcardRepository::countDue(query_->rows(), platform::Clock::now())));
+    }
 }
 
 const platform::NotifierProvider<DueFlashcardsCount> dueFlashcardsCountProvider{"dueFlashcardsCountProvider"};

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     std::shared_ptr<platform::sql::LiveQuery<Flashcard>> watchDueCards();
     // The user's cards of one study session, by front text in byte order; live.
     std::shared_ptr<platform::sql::LiveQuery<Flashcard>> watchSessionCards(QString studySessionId);
+    // Every card of the user, by next_review; live.
+    std::shared_ptr<platform::sql::LiveQuery<Flashcard>> watchCards();
+    // How many of the cards are due at a moment (never scheduled, or not later than it).
+    static int countDue(const std::vector<Flashcard>& cards, const QDateTime& at);
 
     // Stores a lesson's cards once: nothing when the user already has cards of that session.
     // The cards are due at once. Calls for one session run one after another.
@@ -51,10 +56,20 @@ private:
 
 extern const platform::Provider<std::shared_ptr<FlashcardRepository>> flashcardRepositoryProvider;
 
-// The number of due cards, live; made (with a new moment) once per repository.
-class DueFlashcardsCount : public LiveNotifier<int> {
+// The number of due cards, live. The moment is taken at every change of the user's cards and
+// once a minute, so that cards saved or rated since, and cards whose time has come, are counted.
+class DueFlashcardsCount : public platform::Notifier<AsyncValue<int>> {
 public:
+    static constexpr int kRecountMs = 60'000;
+
     AsyncValue<int> build(platform::Ref& ref) override;
+
+private:
+    void recount();
+
+    std::shared_ptr<platform::sql::LiveQuery<Flashcard>> query_;
+    std::unique_ptr<QTimer> timer_;
+    std::unique_ptr<QObject> context_;  // declared last: its connections go first
 };
 
 extern const platform::NotifierProvider<DueFlashcardsCount> dueFlashcardsCountProvider;

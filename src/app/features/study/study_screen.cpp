@@ -1,0 +1,442 @@
+#include "features/study/study_screen.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_typography.h"
+#include "core/theme/themed_label.h"
+#include "data/database_provider.h"
+#include "data/repositories/flashcard_repository.h"
+#include "features/auth/auth_notifier.h"
+#include "features/recommendations/user_learning_service.h"
+#include "features/study/flashcard_review_screen.h"
+#include "features/study/study_api_service.h"
+#include "features/study/study_lesson_screen.h"
+#include "features/study/study_page_stack.h"
+#include "platform/async/log_failure.h"
+#include "platform/system/clock.h"
+#include "platform/system/uuid.h"
+#include "platform/ui/brightness.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/icon_button.h"
+#include "platform/ui/icon_loader.h"
+#include "platform/ui/snack_bar.h"
+#include "shared/widgets/action_chip.h"
+#include "shared/widgets/glass_card.h"
+#include "shared/widgets/pop_or_go.h"
+#include "shared/widgets/progress_ring.h"
+#include "shared/widgets/sub_page_scaffold.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace plenora {
+
+namespace {
+
+// An icon drawn in a colour at a size, as a label.
+QLabel* iconLabel(const QString& name, const QColor& color, double size)
+{
+    auto* label = new QLabel();
+    QPixmap pm = platform::ui::IconLoader::pixmap(name, color, size, 2.0);
+    pm.setDevicePixelRatio(2.0);
+    label->setPixmap(pm);
+    label->setFixedSize(int(size), int(size));
+    return label;
+}
+
+QColor mutedInk(const QWidget* w)
+{
+    return platform::ui::brightnessOf(w) == Brightness::dark ? AppColors::inkMutedDark : AppColors::inkMuted;
+}
+
+// The page's floating button: a plus on a lavender tile.
+class StudyFab : public platform::ui::IconButton {
+public:
+    explicit StudyFab(QWidget* parent = nullptr)
+        : IconButton(QStringLiteral("add"), QStringLiteral("Nuevo tema"), parent)
+    {
+        setObjectName(QStringLiteral("StudyFab"));
+        setIconColor(AppColors::ink);
+        setIconSize(26);
+        setFixedSize(56, 56);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(AppColors::withAlpha(AppColors::black, 0.08));
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 3, -1, 0), 16, 16);
+            p.setBrush(AppColors::lavender);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -3), 16, 16);
+        }
+        IconButton::paintEvent(event);
+    }
+};
+
+// A card row: a leading view, a title over a line, trailing views.
+QWidget* cardRow(QWidget* leading, const QString& title, const QString& line, QList<QWidget*> trailing,
+                 ThemedLabel** titleOut = nullptr, ThemedLabel** lineOut = nullptr)
+{
+    auto* row = new QWidget();
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    if (leading) {
+        layout->addWidget(leading, 0, Qt::AlignVCenter);
+    }
+    auto* texts = new QWidget();
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* t = new ThemedLabel(title, &AppTypography::titleMedium);
+    t->setWordWrap(true);
+    auto* l = new ThemedLabel(line, &AppTypography::bodySmall);
+    l->setWordWrap(true);
+    column->addWidget(t);
+    column->addWidget(l);
+    layout->addWidget(texts, 1);
+    for (QWidget* w : trailing) {
+        layout->addWidget(w, 0, Qt::AlignVCenter);
+    }
+    if (titleOut) {
+        *titleOut = t;
+    }
+    if (lineOut) {
+        *lineOut = l;
+    }
+    return row;
+}
+
+}  // namespace
+
+// --- due cards ------------------------------------------------------------------------------
+
+DueCardsBanner::DueCardsBanner(platform::ProviderContainer& container, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DueCardsBanner"));
+    auto* tile = new QWidget();
+    tile->setFixedSize(44, 44);
+    tile->setObjectName(QStringLiteral("dueTile"));
+    tile->setStyleSheet(QStringLiteral("QWidget#dueTile { background: rgba(201, 184, 232, 128); border-radius: 12px; }"));
+    auto* tileLayout = new QVBoxLayout(tile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    tileLayout->addWidget(iconLabel(QStringLiteral("style"), AppColors::ink, 24), 0, Qt::AlignCenter);
+    ThemedLabel* line = nullptr;
+    QWidget* row = cardRow(tile, QStringLiteral("Repaso espaciado"), QString(),
+                           {iconLabel(QStringLiteral("arrow_forward_ios"), AppColors::inkMuted, 18)}, nullptr, &line);
+    line_ = line;
+    auto* card = new GlassCard(row, {.onTap = std::move(onTap), .borderRadius = 20});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+    show(std::nullopt);
+    container.listen(
+        dueFlashcardsCountProvider, this,
+        [this](const AsyncValue<int>& value) {
+            show(value.hasValue() ? std::optional<int>(value.value()) : std::nullopt);
+        },
+        true);
+}
+
+void DueCardsBanner::show(std::optional<int> count)
+{
+    if (count && *count <= 0) {
+        count.reset();
+    }
+    count_ = count;
+    if (count) {
+        line_->setText(QString::number(*count) + QStringLiteral(" tarjetas pendientes hoy"));
+    }
+    setVisible(count.has_value());
+}
+
+// --- recommendations ------------------------------------------------------------------------
+
+StudyRecommendations::StudyRecommendations(platform::ProviderContainer& container,
+                                           std::function<void(QWidget*, QString)> action, QWidget* parent)
+    : QWidget(parent), container_(container), action_(std::move(action))
+{
+    setObjectName(QStringLiteral("StudyRecommendations"));
+    auto* box = new QWidget();
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new ThemedLabel(QStringLiteral("Para ti"), &AppTypography::titleMedium));
+    column->addWidget(new ThemedLabel(QStringLiteral("Basado en lo que has estudiado"), &AppTypography::bodySmall));
+    column->addSpacing(8);
+    chipBox_ = new QWidget();
+    flow_ = new platform::ui::FlowLayout(chipBox_, 8, 8);
+    flow_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(chipBox_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new GlassCard(box, {.borderRadius = 20}));
+    setVisible(false);
+    refresh();
+}
+
+void StudyRecommendations::refresh() { platform::logFailure(load(), QStringLiteral("Temas recientes")); }
+
+QCoro::Task<void> StudyRecommendations::load()
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    const std::shared_ptr<UserLearningService> service = container_.read(userLearningServiceProvider);
+    QStringList topics;
+    try {
+        topics = co_await service->topStudyTopics();
+    } catch (...) {
+        topics.clear();
+    }
+    if (!alive) {
+        co_return;
+    }
+    present(topics);
+    emit refreshed();
+}
+
+void StudyRecommendations::present(const QStringList& topics)
+{
+    for (ActionChip* chip : chips_) {
+        chip->hide();
+        chip->deleteLater();
+    }
+    chips_.clear();
+    for (const QString& topic : topics) {
+        auto* chip = new ActionChip(topic, QString(), chipBox_);
+        connect(chip, &QAbstractButton::clicked, this, [this, topic] { action_(this, topic); });
+        flow_->addWidget(chip);
+        chips_.append(chip);
+    }
+    setVisible(!topics.isEmpty());
+}
+
+// --- study hub ------------------------------------------------------------------------------
+
+StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    setObjectName(QStringLiteral("StudyScreen"));
+
+    auto* scroll = new QScrollArea();
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget();
+    page->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 8, 16, 96);
+    column->setSpacing(16);
+    scroll->setWidget(page);
+
+    auto* intro = new ThemedLabel(QStringLiteral("Temas, sesiones y progreso"), &AppTypography::bodyMedium);
+    column->addWidget(intro);
+
+    recommendations_ = new StudyRecommendations(container_, [this](QWidget*, QString topic) {
+        launch(createAndLaunchSession(topic));
+    });
+    column->addWidget(recommendations_);
+
+    banner_ = new DueCardsBanner(container_, [this] { openReview(); });
+    column->addWidget(banner_);
+
+    auto* school = new QWidget();
+    school->setFixedSize(44, 44);
+    school->setObjectName(QStringLiteral("schoolTile"));
+    school->setStyleSheet(QStringLiteral("QWidget#schoolTile { background: rgba(184, 224, 210, 150); border-radius: 12px; }"));
+    auto* schoolLayout = new QVBoxLayout(school);
+    schoolLayout->setContentsMargins(0, 0, 0, 0);
+    schoolLayout->addWidget(iconLabel(QStringLiteral("school"), AppColors::ink, 24), 0, Qt::AlignCenter);
+    newTopicCard_ = new GlassCard(cardRow(school, QStringLiteral("¿Qué quieres estudiar hoy?"),
+                                          QStringLiteral("Historia, ciencia, idiomas, lo que sea…"),
+                                          {iconLabel(QStringLiteral("arrow_forward_ios"), AppColors::inkMuted, 18)}),
+                                  {.onTap = [this] { launch(startNewTopic()); }, .borderRadius = 20});
+    column->addWidget(newTopicCard_);
+
+    listBox_ = new QWidget();
+    listLayout_ = new QVBoxLayout(listBox_);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(12);
+    column->addWidget(listBox_);
+    auto* emptyText = new ThemedLabel(QStringLiteral("Registra tu primera sesión de estudio"), &AppTypography::bodyMedium);
+    emptyText->setWordWrap(true);
+    emptyCard_ = new GlassCard(emptyText, {.borderRadius = 16, .shadow = true, .blur = false});
+    column->addWidget(emptyCard_);
+    column->addStretch(1);
+
+    auto* fab = new StudyFab();
+    fab_ = fab;
+    connect(fab, &QAbstractButton::clicked, this, [this] { launch(startNewTopic()); });
+    scaffold_ = new SubPageScaffold(QStringLiteral("Estudio"), scroll, QStringLiteral("/"),
+                                    {.floatingActionButton = fab});
+    scaffold_->setFocusPolicy(Qt::ClickFocus);
+    addBackKeys(scaffold_, [this] { popOrGo(this, QStringLiteral("/")); });
+
+    stack_ = new StudyPageStack(scaffold_);
+    connect(stack_, &StudyPageStack::pageClosed, this, [this] {
+        if (!stack_->top()) {
+            recommendations_->refresh();
+        }
+    });
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(stack_);
+
+    showSessions({});
+    container_.listen(currentUserIdProvider, this, [this](const QString&) { follow(); });
+    follow();
+}
+
+StudyScreen::~StudyScreen() = default;
+
+bool StudyScreen::isEmptyShown() const { return !emptyCard_->isHidden(); }
+
+void StudyScreen::launch(QCoro::Task<void> task) { platform::logFailure(std::move(task), QStringLiteral("Estudio")); }
+
+void StudyScreen::follow()
+{
+    AppDatabase* db = container_.read(databaseProvider);
+    const QString userId = container_.read(currentUserIdProvider);
+    const StudySessionsTable& t = db->studySessions();
+    auto q = db->select(t);
+    q.where(t.userId().equals(userId)).orderBy({t.updatedAt().desc()});
+    queryContext_ = std::make_unique<QObject>();
+    query_ = q.watch();
+    query_->listen(queryContext_.get(), [this](const std::vector<StudySession>& rows) {
+        showSessions(rows);
+        emit sessionsShown();
+    });
+}
+
+QString StudyScreen::sessionLine(const StudySession& session)
+{
+    return QString::number(session.durationMinutes()) + QStringLiteral(" min · ") +
+           (isCompleted(session) ? QStringLiteral("Completado") : QStringLiteral("En progreso"));
+}
+
+void StudyScreen::showSessions(const std::vector<StudySession>& rows)
+{
+    sessions_ = rows;
+    for (const SessionCard& c : sessionCards_) {
+        c.card->hide();
+        c.card->deleteLater();
+    }
+    sessionCards_.clear();
+    for (const StudySession& session : rows) {
+        const int progress = int(session.progress());
+        auto* ring = new ProgressRing(progress / 100.0, 56, AppColors::lavender, QString::number(progress) + QStringLiteral("%"),
+                                      false, 6);
+        auto* remove = new platform::ui::IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar lección"));
+        remove->setIconColor(mutedInk(this));
+        const bool completed = isCompleted(session);
+        const QString endIcon = completed ? QStringLiteral("emoji_events") : QStringLiteral("play_arrow");
+        QLabel* end = iconLabel(endIcon, completed ? QColor::fromRgba(0xFFE8C547) : AppColors::lavender.darker(130), 26);
+        if (completed) {
+            // The butter tone on a small disc, so the trophy reads on the light glass too.
+            end->setStyleSheet(QStringLiteral("background: rgba(255, 243, 205, 230); border-radius: 13px;"));
+            QPixmap pm = platform::ui::IconLoader::pixmap(endIcon, QColor::fromRgba(0xFFC9A227), 20, 2.0);
+            pm.setDevicePixelRatio(2.0);
+            end->setPixmap(pm);
+            end->setAlignment(Qt::AlignCenter);
+        }
+        ThemedLabel* title = nullptr;
+        ThemedLabel* line = nullptr;
+        QWidget* row = cardRow(ring, session.topic(), sessionLine(session), {remove, end}, &title, &line);
+        title->setTextFormat(Qt::PlainText);
+        auto* card = new GlassCard(row, {.onTap = [this, session] { launch(continueSession(session)); }, .borderRadius = 20},
+                                   listBox_);
+        connect(remove, &QAbstractButton::clicked, this, [this, session] { launch(deleteSession(session)); });
+        listLayout_->addWidget(card);
+        sessionCards_.push_back({session.id(), card, title, line, ring, remove, endIcon});
+    }
+    listBox_->setVisible(!rows.empty());
+    emptyCard_->setVisible(rows.empty());
+    // The topics are read anew whenever the list is drawn again.
+    recommendations_->refresh();
+}
+
+QCoro::Task<void> StudyScreen::startNewTopic()
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    const std::optional<platform::ui::FormAnswer> answer = co_await platform::ui::promptText(
+        this, QStringLiteral("¿Qué quieres estudiar?"),
+        {.hint = QStringLiteral("Ej. astronomía, francés, historia de México…")},
+        {{QStringLiteral("Cancelar"), false}, {QStringLiteral("Empezar"), true}});
+    if (!alive || !answer || !answer->action.toBool() || answer->texts.isEmpty()) {
+        co_return;
+    }
+    const QString topic = answer->texts.first().trimmed();
+    if (topic.isEmpty()) {
+        co_return;
+    }
+    co_await createAndLaunchSession(topic);
+}
+
+QCoro::Task<void> StudyScreen::createAndLaunchSession(QString topic)
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    platform::ProviderContainer& container = container_;
+    AppDatabase* db = container.read(databaseProvider);
+    const QString userId = container.read(currentUserIdProvider);
+    const std::shared_ptr<UserLearningService> learning = container.read(userLearningServiceProvider);
+    const QString id = platform::uuidV4();
+    const QDateTime now = platform::Clock::now();
+    co_await db->insert(db->studySessions(),
+                        StudySessionsCompanion::insert(id, userId, now, QStringLiteral("pending"), topic,
+                                                       {.progress = qint64(0), .sessionDate = std::optional<QDateTime>(now)}));
+    co_await learning->recordStudyTopic(topic);
+    if (!alive) {
+        co_return;
+    }
+    stack_->push(new StudyLessonScreen(container_, id, topic));
+}
+
+QCoro::Task<void> StudyScreen::continueSession(StudySession session)
+{
+    if (session.progress() < 100) {
+        stack_->push(new StudyLessonScreen(container_, session.id(), session.topic()));
+        co_return;
+    }
+    auto* text = new QLabel(StudyApiService::randomCongrats());
+    text->setObjectName(QStringLiteral("studyCongratsText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    co_await platform::ui::Dialog::show(this, QStringLiteral("¡Lección completada!"), text,
+                                        {{QStringLiteral("Gracias"), true}});
+}
+
+QCoro::Task<void> StudyScreen::deleteSession(StudySession session)
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    const QString topic = session.topic();
+    const QString id = session.id();
+    const std::optional<bool> confirmed = co_await platform::ui::confirm(
+        this, QStringLiteral("Eliminar lección"),
+        QStringLiteral("¿Eliminar la lección de «") + topic + QStringLiteral("»? También se borrarán sus tarjetas de repaso."),
+        QStringLiteral("Eliminar"), QStringLiteral("Cancelar"));
+    if (!alive || !confirmed || !*confirmed) {
+        co_return;
+    }
+    AppDatabase* db = container_.read(databaseProvider);
+    const FlashcardsTable& cards = db->flashcards();
+    co_await db->remove(cards, cards.studySessionId().equals(id));
+    const StudySessionsTable& sessions = db->studySessions();
+    co_await db->remove(sessions, sessions.id().equals(id));
+    if (!alive) {
+        co_return;
+    }
+    platform::ui::SnackBar::show(this, QStringLiteral("Lección «") + topic + QStringLiteral("» eliminada"));
+}
+
+void StudyScreen::openReview() { stack_->push(new FlashcardReviewScreen(container_)); }
+
+}  // namespace plenora

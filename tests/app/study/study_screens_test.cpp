@@ -5,6 +5,8 @@
 
 #include "app/repositories/repository_fixture.h"
 #include "core/config/service_settings.h"
+#include "core/router/app_router.h"
+#include "features/auth/auth_notifier.h"
 #include "core/theme/themed_label.h"
 #include "data/repositories/flashcard_repository.h"
 #include "features/recommendations/user_learning_service.h"
@@ -18,6 +20,7 @@
 #include "shared/widgets/sub_page_scaffold.h"
 #include "support/fake_http_server.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +50,8 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(700, 900);
         window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     void TearDown() override
     {
@@ -526,6 +531,42 @@ TEST_F(StudyPagesTest, CompletedSessionOnlyCongratulates)
     press(d, QStringLiteral("Gracias"));
     EXPECT_EQ(home->pageStack()->top(), nullptr);
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(StudyPagesTest, RouteOpensTheHubAndEveryPageHasAWayBack)
+{
+    container->notifier(authProvider).setAuthState(AppAuthState::guest());
+    platform::RouterView* view = buildRouterView(*container, window.get());
+    view->resize(window->size());
+    view->show();
+    platform::RouterModel& router = *container->read(routerProvider);
+    router.go(QStringLiteral("/"));
+    router.push(QStringLiteral("/estudio"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<StudyScreen*>(view->currentPageWidget()) != nullptr; }));
+    auto* home = qobject_cast<StudyScreen*>(view->currentPageWidget());
+    ASSERT_TRUE(waitUntil([&] { return home->isEmptyShown(); }));
+
+    // A pushed page closes by Alt+Left, its back arrow or Escape, back to the hub.
+    for (int way = 0; way < 3; ++way) {
+        home->openReview();
+        auto* review = qobject_cast<FlashcardReviewScreen*>(home->pageStack()->top());
+        ASSERT_TRUE(review);
+        ASSERT_TRUE(waitUntil([&] { return review->isEmptyShown(); }));
+        EXPECT_TRUE(review->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == review)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        if (way == 0) {
+            QTest::keyClick(review, Qt::Key_Left, Qt::AltModifier);
+        } else if (way == 1) {
+            review->backButton()->click();
+        } else {
+            QTest::keyClick(review, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(waitUntil([&] { return home->pageStack()->top() == nullptr; })) << way;
+        EXPECT_EQ(router.currentLocation(), QStringLiteral("/estudio"));
+    }
+    // The hub itself goes back to where it was opened from.
+    QTest::keyClick(home->scaffold(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return router.currentLocation() == QStringLiteral("/"); }));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -297,6 +298,17 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
 }
 
 StudyScreen::~StudyScreen() = default;
+
+void StudyScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keys that go back work while the focus is on the page shown.
+    QWidget* shown = stack_->top() ? stack_->top() : scaffold_;
+    QWidget* focused = QApplication::focusWidget();
+    if (!shown->isAncestorOf(focused) && focused != shown) {
+        shown->setFocus();
+    }
+}
 
 bool StudyScreen::isEmptyShown() const { return !emptyCard_->isHidden(); }
 

@@ -279,8 +279,6 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
     connect(fab, &QAbstractButton::clicked, this, [this] { launch(startNewTopic()); });
     scaffold_ = new SubPageScaffold(QStringLiteral("Estudio"), scroll, QStringLiteral("/"),
                                     {.floatingActionButton = fab});
-    scaffold_->setFocusPolicy(Qt::ClickFocus);
-    addBackKeys(scaffold_, [this] { popOrGo(this, QStringLiteral("/")); });
 
     stack_ = new StudyPageStack(scaffold_);
     connect(stack_, &StudyPageStack::pageClosed, this, [this] {
@@ -298,17 +296,6 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
 }
 
 StudyScreen::~StudyScreen() = default;
-
-void StudyScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The keys that go back work while the focus is on the page shown.
-    QWidget* shown = stack_->top() ? stack_->top() : scaffold_;
-    QWidget* focused = QApplication::focusWidget();
-    if (!shown->isAncestorOf(focused) && focused != shown) {
-        shown->setFocus();
-    }
-}
 
 bool StudyScreen::isEmptyShown() const { return !emptyCard_->isHidden(); }
 

@@ -118,9 +118,6 @@ public:
 signals:
     void sessionsShown();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void follow();
     void showSessions(const std::vector<StudySession>& rows);

@@ -22,7 +22,6 @@
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
-#include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/sub_page_scaffold.h"
 

@@ -11,6 +11,7 @@
 #include "features/settings/settings_widgets.h"
 #include "platform/store/preference_store.h"
 #include "platform/store/secure_storage.h"
+#include "platform/system/folders.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
@@ -23,6 +24,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -186,6 +189,7 @@ class SettingsPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        platform::Folders::setDocumentsForTesting(dir.path());
         platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         prefs().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
@@ -209,6 +213,7 @@ protected:
     {
         app.reset();
         platform::PreferenceStore::setSharedPathForTesting({});
+        platform::Folders::setDocumentsForTesting({});
     }
     platform::PreferenceStore& prefs() { return platform::PreferenceStore::shared(); }
     platform::RouterModel& router() { return *app->container().read(routerProvider); }
@@ -305,6 +310,30 @@ TEST_F(SettingsPageTest, EscapeAndAltLeftGoBack)
     EXPECT_TRUE(focused == page()->scaffold() || page()->scaffold()->isAncestorOf(focused));
     QTest::keyClick(focused, Qt::Key_Left, Qt::AltModifier);
     EXPECT_TRUE(test::waitUntil([this] { return router().currentLocation() == QStringLiteral("/notas"); }));
+}
+
+TEST(SubPageKeysTest, EscapeInATextFieldFirstLeavesTheField)
+{
+    auto* body = new QWidget();
+    auto* field = new QLineEdit(body);
+    (new QVBoxLayout(body))->addWidget(field);
+    SubPageScaffold page(QStringLiteral("Notas"), body, QStringLiteral("/"));
+    int backs = 0;
+    QObject::connect(page.backButton(), &QAbstractButton::clicked, [&backs] { ++backs; });
+    page.resize(400, 300);
+    page.show();
+    QApplication::processEvents();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("idea"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(backs, 0);
+    EXPECT_FALSE(field->hasFocus() && page.focusWidget() == field);
+    EXPECT_EQ(field->text(), QStringLiteral("idea"));
+    QTest::keyClick(page.focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(backs, 1);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(backs, 2);
 }
 
 TEST_F(SettingsPageTest, SignOutIsOfferedToALinkedAccountWithACloud)

@@ -179,12 +179,12 @@ UpdateAvailabilityBanner::UpdateAvailabilityBanner(platform::ProviderContainer& 
 
     // The strip is lavender in both themes, so its texts and buttons stay in ink.
     setStyleSheet(QStringLiteral(
-        "QPushButton#updateLaterButton { background: transparent; color: #2D2A32; border: none; border-radius: 18px;"
-        " padding: 8px 12px; font-family: \"%1\"; font-size: 14px; font-weight: 600; }"
+        "QPushButton#updateLaterButton { background: transparent; color: #2D2A32; border: none; border-radius: 16px;"
+        " padding: 6px 12px; min-height: 20px; font-family: \"%1\"; font-size: 14px; font-weight: 600; }"
         "QPushButton#updateLaterButton:hover { background: rgba(45, 42, 50, 20); }"
         "QPushButton#updateLaterButton:disabled { color: rgba(45, 42, 50, 97); }"
-        "QPushButton#updateInstallButton { background: #2D2A32; color: #FAF7F2; border: none; border-radius: 18px;"
-        " padding: 8px 20px; font-family: \"%1\"; font-size: 14px; font-weight: 600; }"
+        "QPushButton#updateInstallButton { background: #2D2A32; color: #FAF7F2; border: none; border-radius: 16px;"
+        " padding: 6px 20px; min-height: 20px; font-family: \"%1\"; font-size: 14px; font-weight: 600; }"
         "QPushButton#updateInstallButton:hover { background: #413D48; }"
         "QPushButton#updateInstallButton:disabled { background: rgba(45, 42, 50, 31); color: rgba(45, 42, 50, 97); }")
                       .arg(AppTypography::plusJakartaSans));

@@ -80,12 +80,6 @@ protected:
     std::unique_ptr<PlenoraApp> app;
 };
 
-// Pages still empty.
-const QStringList kPlaceholders{QStringLiteral("/juegos/memoria"), QStringLiteral("/juegos/parejas"),
-                                QStringLiteral("/juegos/orden"),   QStringLiteral("/juegos/palabra"),
-                                QStringLiteral("/juegos/anagrama"), QStringLiteral("/juegos/reto"),
-                                QStringLiteral("/juegos/quiz")};
-
 TEST_F(GamesAppTest, EveryCardOpensItsPageAndTheBackArrowReturnsToTheHub)
 {
     router().go(QStringLiteral("/habitos"));
@@ -112,18 +106,9 @@ TEST_F(GamesAppTest, EveryCardOpensItsPageAndTheBackArrowReturnsToTheHub)
             }
             ASSERT_NE(page, nullptr) << items[i].route.toStdString();
             SubPageScaffold* frame = page->findChild<SubPageScaffold*>();
-            if (items[i].route == QStringLiteral("/juegos/quiz") && !frame && !kPlaceholders.contains(items[i].route)) {
-                // The quiz shows its frame once loaded.
-                ASSERT_TRUE(waitUntil([&] { return page->findChild<SubPageScaffold*>() != nullptr; }));
-                frame = page->findChild<SubPageScaffold*>();
-            }
-            if (kPlaceholders.contains(items[i].route)) {
-                router().pop();
-            } else {
-                ASSERT_NE(frame, nullptr) << items[i].route.toStdString();
-                EXPECT_EQ(frame->fallbackPath(), QStringLiteral("/juegos"));
-                frame->backButton()->click();
-            }
+            ASSERT_NE(frame, nullptr) << items[i].route.toStdString();
+            EXPECT_EQ(frame->fallbackPath(), QStringLiteral("/juegos"));
+            frame->backButton()->click();
             settle();
             EXPECT_EQ(router().currentLocation(), QStringLiteral("/juegos")) << items[i].route.toStdString();
             ASSERT_NE(hub(), nullptr);
@@ -156,7 +141,7 @@ TEST_F(GamesAppTest, BackKeysLeaveAGameAndTheHubWithoutPageBelowGoesToHabits)
     settle();
     EXPECT_EQ(router().currentLocation(), QStringLiteral("/juegos"));
     // A game opened with nothing below it goes to the hub's path.
-    router().go(QStringLiteral("/juegos/sudoku"));
+    router().go(QStringLiteral("/juegos/anagrama"));
     settle();
     shownScaffold()->backButton()->click();
     settle();

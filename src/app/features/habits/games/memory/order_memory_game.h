@@ -1,18 +1,47 @@
 #pragma once
 
-#include "shared/widgets/placeholder_page.h"
+#include "features/habits/games/memory/memory_games.h"
+#include "platform/state/provider.h"
+
+#include <QList>
+#include <QWidget>
+
+class QAbstractButton;
 
 namespace plenora {
 
-// An empty page until its feature lands.
-class OrderMemoryGame : public PlaceholderPage {
+class SubPageScaffold;
+class ThemedLabel;
+
+// "Recuerda el orden": remember 4 to 6 icons shown for 3 seconds and pick them in order.
+class OrderMemoryGame : public QWidget {
     Q_OBJECT
 
 public:
-    explicit OrderMemoryGame(platform::ProviderContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, "OrderMemoryGame", parent)
-    {
-    }
+    explicit OrderMemoryGame(platform::ProviderContainer& container, QWidget* parent = nullptr);
+    OrderMemoryGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent = nullptr);
+    ~OrderMemoryGame() override;
+
+    OrderMemoryGameState& state() { return *state_; }
+    SubPageScaffold* scaffold() const { return scaffold_; }
+    ThemedLabel* prompt() const { return prompt_; }
+    const QList<QAbstractButton*>& picks() const { return picks_; }
+    QAbstractButton* retryButton() const { return retry_; }
+
+    // The icons by index: sun, lotus, heart, star, flower, sparkles.
+    static const QStringList& iconNames();
+
+private:
+    void refresh();
+
+    std::unique_ptr<OrderMemoryGameState> state_;
+    SubPageScaffold* scaffold_ = nullptr;
+    ThemedLabel* prompt_ = nullptr;
+    QWidget* slotsBox_ = nullptr;
+    QList<QWidget*> slots_;
+    QWidget* picksBox_ = nullptr;
+    QList<QAbstractButton*> picks_;
+    QAbstractButton* retry_ = nullptr;
 };
 
 }  // namespace plenora

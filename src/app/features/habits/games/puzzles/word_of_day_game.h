@@ -1,18 +1,49 @@
 #pragma once
 
-#include "shared/widgets/placeholder_page.h"
+#include "features/habits/games/puzzles/word_games.h"
+#include "platform/state/provider.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QPlainTextEdit;
+class QStackedWidget;
 
 namespace plenora {
 
-// An empty page until its feature lands.
-class WordOfDayGame : public PlaceholderPage {
+class SubPageScaffold;
+class ThemedLabel;
+
+// "Palabra del día": today's phrase shown for 8 seconds, then typed from memory.
+class WordOfDayGame : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WordOfDayGame(platform::ProviderContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, "WordOfDayGame", parent)
-    {
-    }
+    explicit WordOfDayGame(platform::ProviderContainer& container, QWidget* parent = nullptr);
+    WordOfDayGame(std::unique_ptr<TimerSource> timers, QWidget* parent = nullptr);
+    ~WordOfDayGame() override;
+
+    WordOfDayGameState& state() { return *state_; }
+    SubPageScaffold* scaffold() const { return scaffold_; }
+    ThemedLabel* phraseLabel() const { return phrase_; }
+    ThemedLabel* countdownLabel() const { return countdown_; }
+    QAbstractButton* readyButton() const { return ready_; }
+    QPlainTextEdit* field() const { return field_; }
+    QAbstractButton* checkButton() const { return check_; }
+    bool isRecallShown() const;
+
+private:
+    void refresh();
+    void check();
+
+    std::unique_ptr<WordOfDayGameState> state_;
+    SubPageScaffold* scaffold_ = nullptr;
+    QStackedWidget* phases_ = nullptr;
+    ThemedLabel* phrase_ = nullptr;
+    ThemedLabel* countdown_ = nullptr;
+    QAbstractButton* ready_ = nullptr;
+    QPlainTextEdit* field_ = nullptr;
+    QAbstractButton* check_ = nullptr;
 };
 
 }  // namespace plenora

@@ -3,9 +3,11 @@
 #include "core/config/app_config.h"
 #include "core/router/app_router.h"
 #include "core/theme/theme_controller.h"
+#include "data/repositories/write_failures.h"
 #include "features/auth/auth_notifier.h"
 #include "features/google_calendar/google_calendar_sync.h"
 #include "features/updates/update_notifier.h"
+#include "platform/ui/snack_bar.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -34,6 +36,9 @@ PlenoraApp::PlenoraApp(std::unique_ptr<platform::ProviderContainer> container, Q
             }
         });
     }
+    // A change that could not be stored is said, on whatever page the user is.
+    connect(&WriteFailures::instance(), &WriteFailures::failed, this,
+            [this](const QString& message) { platform::ui::SnackBar::show(this, message); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     router_ = buildRouterView(*container_, this);

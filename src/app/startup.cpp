@@ -12,6 +12,8 @@
 #include "platform/cloud/cloud_client.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
+#include "platform/system/folders.h"
+#include "platform/system/instance_lock.h"
 
 #include <QUrl>
 
@@ -20,6 +22,15 @@ namespace plenora {
 QCoro::Task<StartupResult> runStartup()
 {
     StartupResult result;
+    // One program per data folder: a second start brings the first one's window forward and
+    // opens nothing itself.
+    const QString support = platform::Folders::appSupport();
+    if (!support.isEmpty() &&
+        platform::InstanceLock::acquire(support) == platform::InstanceLock::Outcome::heldElsewhere) {
+        result.fatalError = QStringLiteral("Plenora ya está abierto con estos datos; se muestra su ventana.");
+        platform::debugLog(*result.fatalError);
+        co_return result;
+    }
     co_await RuntimeConfig::load();
     AppConfig::applyRuntime(RuntimeConfig::googleClientId(), RuntimeConfig::googleClientSecret(),
                             RuntimeConfig::supabaseUrl(), RuntimeConfig::supabaseAnonKey(),
@@ -38,8 +49,11 @@ QCoro::Task<StartupResult> runStartup()
             co_await client->initialize();
             setProcessCloudClient(client);
         } catch (const std::exception& e) {
-            // An unusable cloud address leaves the program local; the address never reaches the log.
+            // An unusable cloud address leaves the program local, exactly as with no cloud
+            // configured; the address never reaches the log.
             platform::debugLog(QStringLiteral("Nube no disponible: ") + failureText(e));
+            AppConfig::applyRuntime(AppConfig::effectiveGoogleClientId(), AppConfig::effectiveGoogleClientSecret(),
+                                    {}, {}, AppConfig::effectiveUpdateManifestUrl());
         }
     }
     co_await AuthBootstrap::load();

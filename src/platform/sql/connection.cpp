@@ -207,6 +207,15 @@ WriteResult Connection::write(const SqlStatement& statement)
     return WriteResult{sqlite3_changes64(db_), sqlite3_last_insert_rowid(db_)};
 }
 
+void Connection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+
+void Connection::rollbackQuietly()
+{
+    if (!sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
+}
+
 int Connection::userVersion()
 {
     const ResultSet r = select({QStringLiteral("PRAGMA user_version;"), {}});

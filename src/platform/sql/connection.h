@@ -31,6 +31,11 @@ public:
     ResultSet select(const SqlStatement& statement);
     WriteResult write(const SqlStatement& statement);
 
+    // Statements wait up to this long for another connection's lock.
+    void setBusyTimeout(int milliseconds);
+    // Ends an open transaction, ignoring a failure to (the transaction may be gone already).
+    void rollbackQuietly();
+
     int userVersion();
     void setUserVersion(int version);
     bool hasColumn(const QString& table, const QString& column);

@@ -31,6 +31,9 @@ std::unique_ptr<Connection> Database::open()
         throw Failure(QStringLiteral("No se pudo crear la carpeta «%1»").arg(folder));
     }
     std::unique_ptr<Connection> c = Connection::open(QFileInfo(path).absoluteFilePath());
+    // Another program (or a backup tool) holding the file's lock makes a statement wait for it
+    // rather than fail at once.
+    c->setBusyTimeout(busyTimeoutMs_.load());
     // The first read of the file: a file that is not a database fails here.
     c->select({QStringLiteral("PRAGMA journal_mode=WAL;"), {}});
     // Settings of this connection only (nothing is stored in the file): a page cache that holds
@@ -72,6 +75,27 @@ QCoro::Task<qint64> Database::write(SqlStatement statement, QString table, bool 
         self->notifyUpdates({table});
     }
     co_return wantRowId ? result.lastInsertRowId : result.changes;
+}
+
+QCoro::Task<void> Database::writeTogether(std::vector<SqlStatement> statements, QSet<QString> tables)
+{
+    QPointer<Database> self(this);
+    QFuture<void> done = worker_.submit([statements = std::move(statements)](Connection& c) {
+        c.execute(QStringLiteral("BEGIN IMMEDIATE;"));
+        try {
+            for (const SqlStatement& s : statements) {
+                c.write(s);
+            }
+            c.execute(QStringLiteral("COMMIT;"));
+        } catch (...) {
+            c.rollbackQuietly();
+            throw;
+        }
+    });
+    co_await done;
+    if (self && !tables.isEmpty()) {
+        self->notifyUpdates(tables);
+    }
 }
 
 QCoro::Task<ResultSet> Database::customSelect(QString sql, std::vector<BindValue> args)

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +83,27 @@ public:
     // A statement of any kind; the tables it changes are named in updates, for live queries.
     QCoro::Task<qint64> customStatement(QString sql, std::vector<BindValue> args = {}, QSet<QString> updates = {});
 
+    // The statements the builders above run, made without running them (an integrity failure
+    // throws IntegrityError here), for writeTogether.
+    template <typename T>
+    static SqlStatement insertStatement(const T& table, const typename T::CompanionType& changes);
+    template <typename T>
+    static SqlStatement upsertStatement(const T& table, const typename T::CompanionType& changes);
+    // None when no column is present.
+    template <typename T>
+    static std::optional<SqlStatement> updateStatement(const T& table, const typename T::CompanionType& changes,
+                                                       Expr where);
+    template <typename T>
+    static SqlStatement removeStatement(const T& table, Expr where);
+    // Runs the statements in one transaction: after a failure, or a kill part-way, none of them
+    // has taken effect. The live queries of the named tables run again once it is committed.
+    QCoro::Task<void> writeTogether(std::vector<SqlStatement> statements, QSet<QString> tables);
+
+    // How long a statement waits for another connection's lock before it fails (SQLITE_BUSY).
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+    // Takes effect when the file opens; tests shorten it.
+    void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
+
     // Runs fn(Connection&) on the worker, after the opening.
     template <typename F>
     auto onWorker(F fn)
@@ -107,6 +129,7 @@ private:
     QCoro::Task<qint64> write(SqlStatement statement, QString table, bool notifyAlways, bool wantRowId);
 
     PathResolver path_;
+    std::atomic<int> busyTimeoutMs_{kDefaultBusyTimeoutMs};
     Worker worker_;
     std::vector<LiveQueryBase*> liveQueries_;
 };
@@ -250,6 +273,55 @@ template <typename T>
 QCoro::Task<qint64> Database::remove(const T& table, Expr where)
 {
     return write(detail::deleteStatement(table, where), table.entityName(), false, false);
+}
+
+template <typename T>
+SqlStatement Database::insertStatement(const T& table, const typename T::CompanionType& changes)
+{
+    const ColumnMap columns = changes.toColumns();
+    IntegrityReport report = table.check(columns, true);
+    if (!report.isValid()) {
+        throw IntegrityError(changes.toString(), std::move(report));
+    }
+    SqlWriter w;
+    detail::writeInsert(w, table, columns);
+    return w.take();
+}
+
+template <typename T>
+SqlStatement Database::upsertStatement(const T& table, const typename T::CompanionType& changes)
+{
+    const ColumnMap columns = changes.toColumns();
+    IntegrityReport report = table.check(columns, true);
+    if (!report.isValid()) {
+        throw IntegrityError(changes.toString(), std::move(report));
+    }
+    SqlWriter w;
+    detail::writeInsert(w, table, columns);
+    const auto excluded = table.createAlias(QStringLiteral("excluded"));
+    detail::writeUpsertTail(w, table, *excluded, columns);
+    return w.take();
+}
+
+template <typename T>
+std::optional<SqlStatement> Database::updateStatement(const T& table, const typename T::CompanionType& changes,
+                                                      Expr where)
+{
+    const ColumnMap columns = changes.toColumns();
+    IntegrityReport report = table.check(columns, false);
+    if (!report.isValid()) {
+        throw IntegrityError(changes.toString(), std::move(report));
+    }
+    if (columns.isEmpty()) {
+        return std::nullopt;
+    }
+    return detail::updateStatement(table, columns, where);
+}
+
+template <typename T>
+SqlStatement Database::removeStatement(const T& table, Expr where)
+{
+    return detail::deleteStatement(table, where);
 }
 
 template <typename T>

@@ -16,10 +16,15 @@ QCoro::Task<void> writeLoop(plenora::AppDatabase* db, QString run)
     for (int i = 0;; ++i) {
         const QString id = run + QLatin1Char('-') + QString::number(i);
         const QDateTime now = QDateTime::currentDateTime();
-        co_await db->insert(db->habits(), plenora::HabitsCompanion::insert(id, QStringLiteral("u"), now,
-                                                                           QStringLiteral("pending"), QStringLiteral("Leer")));
-        co_await db->insert(db->syncQueue(),
-                            plenora::SyncQueueCompanion::insert(QStringLiteral("habits"), id, QStringLiteral("insert"), now));
+        // A change and its queue entry, written the way the repositories write them.
+        co_await db->writeTogether(
+            {plenora::AppDatabase::insertStatement(
+                 db->habits(), plenora::HabitsCompanion::insert(id, QStringLiteral("u"), now, QStringLiteral("pending"),
+                                                                QStringLiteral("Leer"))),
+             plenora::AppDatabase::insertStatement(
+                 db->syncQueue(),
+                 plenora::SyncQueueCompanion::insert(QStringLiteral("habits"), id, QStringLiteral("insert"), now))},
+            {QStringLiteral("habits"), QStringLiteral("sync_queue")});
         const QByteArray line = "ack " + id.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fflush(stdout);

@@ -1,5 +1,5 @@
-// A writer killed with SIGKILL at random moments loses no acknowledged write and leaves a
-// sound file.
+// A writer killed with SIGKILL at random moments loses no acknowledged write, never leaves a
+// change without its queue entry (or an entry without its change), and leaves a sound file.
 #include "file_inspector.h"
 #include "support/temp_dir.h"
 
@@ -65,6 +65,7 @@ TEST(KillSafety, AcknowledgedWritesSurviveSigkillAndTheFileStaysSound)
         for (const QString& id : acknowledged) {
             ASSERT_TRUE(habits.contains(id) && queued.contains(id)) << "round " << round << ": lost " << id.toStdString();
         }
+        EXPECT_EQ(habits, queued) << "round " << round << ": a change and its queue entry parted";
     }
     EXPECT_GT(acknowledged.size(), 20);
 }

@@ -129,13 +129,24 @@ protected:
         container->notifier(authProvider).setAuthState(AppAuthState::cloud(userId, std::nullopt, std::nullopt, true));
     }
 
-    std::vector<Queued> queued()
+    // The queue as the cloud will see it: each entry's owner (checked against owner, the
+    // current user by default) is taken out of its payload, and a payload that held only the
+    // owner reads as none.
+    std::vector<Queued> queued(std::optional<QString> owner = std::nullopt)
     {
+        const QString expected = owner ? *owner : container->read(currentUserIdProvider);
         const auto& t = db().syncQueue();
         const std::vector<SyncQueueData> rows = await(db().select(t).orderBy({t.id().asc()}).get());
         std::vector<Queued> out;
         for (const SyncQueueData& r : rows) {
-            out.push_back({r.entity(), r.entityId(), r.operation(), r.payload()});
+            std::optional<QString> payload = r.payload();
+            if (payload) {
+                nlohmann::ordered_json body = nlohmann::ordered_json::parse(payload->toStdString());
+                EXPECT_EQ(body.value(kQueueOwnerKey, std::string()), expected.toStdString()) << payload->toStdString();
+                body.erase(kQueueOwnerKey);
+                payload = body.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(body.dump()));
+            }
+            out.push_back({r.entity(), r.entityId(), r.operation(), payload});
         }
         return out;
     }
@@ -143,22 +154,6 @@ protected:
     TempDir dir;
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<platform::ProviderContainer> container;
-};
-
-// A real sync engine over a database that cannot open: every enqueue fails.
-class BrokenSync {
-public:
-    BrokenSync()
-    {
-        database_ = std::make_unique<AppDatabase>(AppDatabase::PathResolver([] { return QString(); }));
-        AppDatabase* db = database_.get();
-        container_.overrideProvider(databaseProvider, [db](platform::Ref&) { return db; });
-    }
-    SyncEngine& engine() { return container_.notifier(syncEngineProvider); }
-
-private:
-    std::unique_ptr<AppDatabase> database_;
-    platform::ProviderContainer container_;  // declared last: goes before the database
 };
 
 }  // namespace plenora::test

@@ -1,13 +1,19 @@
-// Every write is committed on its own before its queue entry: when the queue entry cannot be
-// written, the row stays and the caller sees the failure.
+// A change and its queue entry are written together: when the queue entry cannot be written,
+// the change is not written either, and the caller sees the failure.
 #include "data/repositories/budget_repository.h"
 #include "data/repositories/calendar_repository.h"
 #include "data/repositories/daily_plan_repository.h"
 #include "data/repositories/goal_repository.h"
 #include "data/repositories/habit_repository.h"
 #include "data/repositories/onboarding_repository.h"
+#include "data/repositories/write_failures.h"
+#include "platform/sql/sqlite_error.h"
 
 #include "repository_fixture.h"
+
+#include <QSignalSpy>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -25,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(WriteOrderTest, AFailedEnqueueLeavesTheLocalWriteInPlace)
+TEST_F(WriteOrderTest, AQueueEntryThatCannotBeWrittenTakesItsChangeWithIt)
 {
     struct Case {
         const char* name;
@@ -70,12 +76,46 @@ TEST_F(WriteOrderTest, AFailedEnqueueLeavesTheLocalWriteInPlace)
          },
          [this] { return pendingRowsOf(db().canvasPages()); }},
     };
-    BrokenSync broken;
+    // The file refuses every queue entry.
+    await(db().customStatement(QStringLiteral("CREATE TRIGGER refuse_queue BEFORE INSERT ON sync_queue "
+                                              "BEGIN SELECT RAISE(ABORT, 'cola llena'); END")));
     for (const Case& c : cases) {
-        EXPECT_THROW(await(c.write(db(), broken.engine())), Failure) << c.name;
-        EXPECT_EQ(c.rows(), 1) << c.name;
+        EXPECT_THROW(await(c.write(db(), sync())), Failure) << c.name;
+        EXPECT_EQ(c.rows(), 0) << c.name;
     }
     EXPECT_TRUE(queued().empty());
+
+    // Without the refusal each change lands with its entry.
+    await(db().customStatement(QStringLiteral("DROP TRIGGER refuse_queue")));
+    for (const Case& c : cases) {
+        await(c.write(db(), sync()));
+        EXPECT_EQ(c.rows(), 1) << c.name;
+    }
+    EXPECT_EQ(queued().size(), std::size(cases));
+}
+
+TEST_F(WriteOrderTest, AWriteThatMeetsAnotherProgramsLockFailsToTheCallerAndTellsTheUser)
+{
+    db().setBusyTimeout(200);
+    await(db().customSelect(QStringLiteral("SELECT 1")));  // the file exists and is set up
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file(QStringLiteral("plenora.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QSignalSpy told(&WriteFailures::instance(), &WriteFailures::failed);
+    auto habits = std::make_shared<HabitRepository>(db(), kGuest, sync());
+    EXPECT_THROW(await(habits->addHabit("checkbox", "Leer")), platform::sql::SqliteError);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0][0].toString(),
+              QStringLiteral("No se guardó el cambio: otro programa está usando la base de datos. Inténtalo de nuevo."));
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(pendingRowsOf(db().habits()), 0);
+    EXPECT_TRUE(queued().empty());
+    await(habits->addHabit("checkbox", "Leer"));  // the lock gone, the same write goes through
+    EXPECT_EQ(pendingRowsOf(db().habits()), 1);
+    EXPECT_EQ(told.size(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/database_provider.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
+#include "data/repositories/habit_repository.h"
 #include "features/sync/sync_engine.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/net/fake_connectivity.h"
@@ -165,7 +166,8 @@ TEST_F(SyncEngineTest, PullsAskForChangesSinceTheLastSyncAndRecordANewDevice)
     cloud.putRow(QStringLiteral("goals"),
                  {{"id", "g9"}, {"user_id", uid.toStdString()}, {"updated_at", "2025-06-01T00:00:00.000"}});
     test::LogCapture log;
-    test::await(engine().syncNow());
+    // The new session's own cycle.
+    ASSERT_TRUE(test::waitUntil([&] { return state().lastSyncAt.has_value(); }));
     auto gets = tableRequests("GET");
     ASSERT_EQ(gets.size(), 5u);
     QStringList tables;
@@ -203,6 +205,48 @@ TEST_F(SyncEngineTest, OverlappingRequestsNeverSendARowTwice)
     EXPECT_EQ(tableRequests("POST").size(), 6u);
     EXPECT_EQ(queued(), 0);
     EXPECT_EQ(state().uiState, SyncUiState::idle);
+}
+
+TEST_F(SyncEngineTest, EachAccountsChangesGoOutOnlyUnderThatAccountAndANewSessionSyncsAtOnce)
+{
+    cloud.addUser(QStringLiteral("bea@example.com"), QStringLiteral("secreta456"));
+    const auto signInAs = [this](const char* email, const char* password) {
+        const auto session = test::await(client->signInWithPassword(QString::fromLatin1(email), QString::fromLatin1(password)));
+        container.notifier(authProvider).setAuthState(AuthNotifier::cloudState(session.user));
+        return session.user.id;
+    };
+    const auto addHabit = [this](const char* title) {
+        test::await(container.read(habitRepositoryProvider)->addHabit(QStringLiteral("checkbox"), QString::fromUtf8(title)));
+    };
+    const auto pushedOwners = [this] {
+        std::vector<std::pair<std::string, std::string>> out;  // title, user_id
+        for (const auto& r : tableRequests("POST")) {
+            const auto body = ordered_json::parse(r.body.toStdString());
+            out.emplace_back(body.value("title", ""), body.value("user_id", ""));
+        }
+        return out;
+    };
+
+    network->setOnline(false);
+    const std::string ana = signInAs("ana@example.com", "secreta123").toStdString();
+    addHabit("Leer");
+    test::await(engine().syncNow());
+    EXPECT_EQ(state().uiState, SyncUiState::offline);
+    const std::string bea = signInAs("bea@example.com", "secreta456").toStdString();
+    addHabit("Correr");
+    network->setOnline(true);
+
+    // Bea's session: only her own change goes out; Ana's waits.
+    test::await(engine().syncNow());
+    EXPECT_EQ(pushedOwners(), (std::vector<std::pair<std::string, std::string>>{{"Correr", bea}}));
+    EXPECT_EQ(queued(), 1);
+    EXPECT_EQ(state().uiState, SyncUiState::idle);
+
+    // Ana signs in again: her session syncs by itself, with her change under her own id.
+    signInAs("ana@example.com", "secreta123");
+    ASSERT_TRUE(test::waitUntil([&] { return queued() == 0 && state().uiState == SyncUiState::idle; }));
+    EXPECT_EQ(pushedOwners(),
+              (std::vector<std::pair<std::string, std::string>>{{"Correr", bea}, {"Leer", ana}}));
 }
 
 TEST(SyncEngineLocalTest, WithoutACloudTheQueueGrowsAndACycleSaysModoLocal)

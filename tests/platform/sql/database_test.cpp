@@ -6,6 +6,11 @@
 #include "support/temp_dir.h"
 
 #include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <thread>
 #include <QSemaphore>
 
 #include <gtest/gtest.h>
@@ -146,6 +151,41 @@ TEST_F(DatabaseTest, EngineErrorsReachTheCaller)
         EXPECT_EQ(e.primaryCode(), 19);  // SQLITE_CONSTRAINT
     }
     EXPECT_THROW(await(db->customStatement(QStringLiteral("UPDATE notes SET pinned = 2"))), SqliteError);
+}
+
+// Another program holding the file's write lock: a write waits for it up to the busy time-out,
+// and past that the failure reaches the caller instead of vanishing.
+TEST_F(DatabaseTest, AWriteWaitsForAnotherProgramsLockWithinTheTimeoutAndFailsToTheCallerPastIt)
+{
+    db->setBusyTimeout(1500);
+    await(db->insert(db->notes(), note(QStringLiteral("first"), QStringLiteral("t"))));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file(QStringLiteral("notes.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    const auto holdLock = [other](int ms) {
+        EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        return std::thread([other, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    };
+
+    std::thread brief = holdLock(300);
+    await(db->insert(db->notes(), note(QStringLiteral("waited"), QStringLiteral("t"))));
+    await(db->writeTogether({NotesDatabase::insertStatement(db->notes(), note(QStringLiteral("together"), QStringLiteral("t")))},
+                            {QStringLiteral("notes")}));
+    brief.join();
+    EXPECT_EQ(stored(QStringLiteral("waited")).rowCount(), 1);
+
+    std::thread longer = holdLock(3000);
+    try {
+        await(db->insert(db->notes(), note(QStringLiteral("lost"), QStringLiteral("t"))));
+        ADD_FAILURE() << "a write past the time-out reported success";
+    } catch (const SqliteError& e) {
+        EXPECT_EQ(e.primaryCode(), SQLITE_BUSY);
+    }
+    longer.join();
+    sqlite3_close(other);
+    EXPECT_EQ(stored(QStringLiteral("lost")).rowCount(), 0);
 }
 
 TEST_F(DatabaseTest, AReadInFlightWhenTheDatabaseGoesAwayFailsInsteadOfMappingWithAGoneTable)

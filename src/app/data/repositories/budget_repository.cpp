@@ -66,8 +66,11 @@ QCoro::Task<void> BudgetRepository::addEntry(double amount, QString entryType, i
     c.savedTotal = options.savedTotal;
     c.sortOrder = qint64(options.sortOrder);
     AppDatabase& db = requireDatabase(db_);
-    co_await db.insert(db.budgetEntries(), c);
-    co_await sync_->enqueue(kTable, id, QStringLiteral("insert"), entryPayload(id, title, entryType));
+    co_await writeQueued(&db, sync_,
+                         {AppDatabase::insertStatement(db.budgetEntries(), c),
+                          sync_->queueEntry(userId_, kTable, id, QStringLiteral("insert"),
+                                            entryPayload(id, title, entryType))},
+                         kTable);
 }
 
 QCoro::Task<void> BudgetRepository::updateEntry(BudgetEntry entry)
@@ -91,9 +94,13 @@ QCoro::Task<void> BudgetRepository::updateEntry(BudgetEntry entry)
     c.sortOrder = entry.sortOrder();
     AppDatabase& db = requireDatabase(db_);
     const BudgetEntriesTable& t = db.budgetEntries();
-    co_await db.update(t, c, t.id().equals(entry.id()));
-    co_await sync_->enqueue(kTable, entry.id(), QStringLiteral("update"),
-                            entryPayload(entry.id(), entry.title(), entry.entryType()));
+    std::vector<platform::sql::SqlStatement> writes;
+    if (auto row = AppDatabase::updateStatement(t, c, t.id().equals(entry.id()))) {
+        writes.push_back(std::move(*row));
+    }
+    writes.push_back(sync_->queueEntry(userId_, kTable, entry.id(), QStringLiteral("update"),
+                                       entryPayload(entry.id(), entry.title(), entry.entryType())));
+    co_await writeQueued(&db, sync_, std::move(writes), kTable);
 }
 
 QCoro::Task<void> BudgetRepository::deleteEntry(QString id)
@@ -101,8 +108,10 @@ QCoro::Task<void> BudgetRepository::deleteEntry(QString id)
     const auto self = keepAlive(*this);
     AppDatabase& db = requireDatabase(db_);
     const BudgetEntriesTable& t = db.budgetEntries();
-    co_await db.remove(t, t.id().equals(id));
-    co_await sync_->enqueue(kTable, id, QStringLiteral("delete"));
+    co_await writeQueued(&db, sync_,
+                         {AppDatabase::removeStatement(t, t.id().equals(id)),
+                          sync_->queueEntry(userId_, kTable, id, QStringLiteral("delete"))},
+                         kTable);
 }
 
 QCoro::Task<void> BudgetRepository::seedFixedTemplate(int month)

@@ -31,8 +31,8 @@ QCoro::Task<void> CalendarRepository::addEvent(int day, int month, std::optional
     const QString id = platform::uuidV4();
     AppDatabase& db = requireDatabase(db_);
     const std::optional<qint64> hour = startHour ? std::optional<qint64>(*startHour) : std::nullopt;
-    co_await db.insert(db.calendarEvents(),
-                       CalendarEventsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), title,
+    const auto row = AppDatabase::insertStatement(
+        db.calendarEvents(), CalendarEventsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), title,
                                                        month, day,
                                                        {.description = std::optional<QString>(),
                                                         .startHour = hour,
@@ -43,7 +43,10 @@ QCoro::Task<void> CalendarRepository::addEvent(int day, int month, std::optional
     payload["title"] = jsonString(title);
     payload["atemporal_month"] = month;
     payload["atemporal_day"] = day;
-    co_await sync_->enqueue(QStringLiteral("calendar_events"), id, QStringLiteral("insert"), std::move(payload));
+    co_await writeQueued(&db, sync_,
+                         {row, sync_->queueEntry(userId_, QStringLiteral("calendar_events"), id,
+                                                 QStringLiteral("insert"), std::move(payload))},
+                         QStringLiteral("calendar_events"));
 }
 
 const platform::Provider<std::shared_ptr<CalendarRepository>> calendarRepositoryProvider{

@@ -112,13 +112,15 @@ QCoro::Task<void> DailyPlanRepository::writePlan(int day, int month, PlanChanges
     // mood stays absent: no save ever touches it.
 
     AppDatabase& db = requireDatabase(db_);
-    co_await db.upsert(db.dailyPlans(), c);
-
     ordered_json payload = ordered_json::object();
     payload["id"] = jsonString(id);
     payload["atemporal_month"] = month;
     payload["atemporal_day"] = day;
-    co_await sync_->enqueue(QStringLiteral("daily_plans"), id, QStringLiteral("insert"), std::move(payload));
+    co_await writeQueued(&db, sync_,
+                         {AppDatabase::upsertStatement(db.dailyPlans(), c),
+                          sync_->queueEntry(userId_, QStringLiteral("daily_plans"), id, QStringLiteral("insert"),
+                                            std::move(payload))},
+                         QStringLiteral("daily_plans"));
 }
 
 std::optional<DailyPlan> DailyPlanRepository::single(const std::vector<DailyPlan>& rows)

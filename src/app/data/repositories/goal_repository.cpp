@@ -34,17 +34,21 @@ QCoro::Task<void> GoalRepository::addGoal(QString title, GoalOptions options)
     const auto self = keepAlive(*this);
     const QString id = platform::uuidV4();
     AppDatabase& db = requireDatabase(db_);
-    co_await db.insert(db.goals(), GoalsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"),
-                                                          title, {.description = std::optional<QString>(),
-                                                                  .category = options.category,
-                                                                  .imageUrl = options.imageUrl}));
+    const auto row = AppDatabase::insertStatement(
+        db.goals(), GoalsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), title,
+                                           {.description = std::optional<QString>(),
+                                            .category = options.category,
+                                            .imageUrl = options.imageUrl}));
     ordered_json payload = ordered_json::object();
     payload["id"] = jsonString(id);
     payload["title"] = jsonString(title);
     payload["category"] = textOrNull(options.category);
     payload["description"] = nullptr;
     payload["image_url"] = textOrNull(options.imageUrl);
-    co_await sync_->enqueue(QStringLiteral("goals"), id, QStringLiteral("insert"), std::move(payload));
+    co_await writeQueued(&db, sync_,
+                         {row, sync_->queueEntry(userId_, QStringLiteral("goals"), id, QStringLiteral("insert"),
+                                                 std::move(payload))},
+                         QStringLiteral("goals"));
 }
 
 const platform::Provider<std::shared_ptr<GoalRepository>> goalRepositoryProvider{

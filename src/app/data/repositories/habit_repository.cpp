@@ -37,16 +37,18 @@ QCoro::Task<void> HabitRepository::addHabit(QString habitType, QString title)
     const auto self = keepAlive(*this);
     const QString id = platform::uuidV4();
     AppDatabase& db = requireDatabase(db_);
-    co_await db.insert(db.habits(), HabitsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"),
-                                                            title, {.color = kColor, .frequency = kFrequency,
-                                                                    .habitType = habitType}));
+    const auto row = AppDatabase::insertStatement(
+        db.habits(), HabitsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), title,
+                                             {.color = kColor, .frequency = kFrequency, .habitType = habitType}));
     ordered_json payload = ordered_json::object();
     payload["id"] = jsonString(id);
     payload["title"] = jsonString(title);
     payload["color"] = jsonString(kColor);
     payload["frequency"] = jsonString(kFrequency);
     payload["sync_status"] = "synced";
-    co_await sync_->enqueue(QStringLiteral("habits"), id, QStringLiteral("insert"), std::move(payload));
+    co_await writeQueued(&db, sync_, {row, sync_->queueEntry(userId_, QStringLiteral("habits"), id,
+                                                             QStringLiteral("insert"), std::move(payload))},
+                         QStringLiteral("habits"));
 }
 
 QCoro::Task<void> HabitRepository::toggleLog(bool completed, int dayIndex, QString habitId, QDateTime weekStart)
@@ -74,36 +76,40 @@ QCoro::Task<void> HabitRepository::writeToggle(bool completed, int dayIndex, QSt
     auto q = db.select(t);
     q.where(ofTheDay);
     const std::vector<HabitLog> old = co_await q.get();
+    // The day's old ticks go, the new one comes, each with its queue entry, in one transaction.
+    std::vector<platform::sql::SqlStatement> writes;
+    AppDatabase& dbNow = requireDatabase(db_);
+    const HabitLogsTable& logs = dbNow.habitLogs();
     if (!old.empty()) {
         std::vector<QString> ids;
         ids.reserve(old.size());
         for (const HabitLog& log : old) {
             ids.push_back(log.id());
         }
-        AppDatabase& dbNow = requireDatabase(db_);
-        const HabitLogsTable& logs = dbNow.habitLogs();
-        co_await dbNow.remove(logs, logs.userId().equals(userId_) && logs.id().isIn(ids));
+        writes.push_back(AppDatabase::removeStatement(logs, logs.userId().equals(userId_) && logs.id().isIn(ids)));
         // The cloud drops the ticks the user cleared (or replaced) as well.
         for (const QString& id : ids) {
-            co_await sync_->enqueue(QStringLiteral("habit_logs"), id, QStringLiteral("delete"));
+            writes.push_back(sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("delete")));
         }
     }
-    if (!completed) {
+    if (completed) {
+        const QString id = platform::uuidV4();
+        writes.push_back(AppDatabase::insertStatement(
+            logs, HabitLogsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), habitId,
+                                             dayStart, {.completed = true, .dayOfWeek = qint64(dayIndex)})));
+        ordered_json payload = ordered_json::object();
+        payload["id"] = jsonString(id);
+        payload["habit_id"] = jsonString(habitId);
+        payload["logged_at"] = jsonString(isoLocal(dayStart));
+        payload["completed"] = true;
+        payload["day_of_week"] = dayIndex;
+        writes.push_back(
+            sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("insert"), std::move(payload)));
+    }
+    if (writes.empty()) {
         co_return;
     }
-
-    const QString id = platform::uuidV4();
-    AppDatabase& dbNow = requireDatabase(db_);
-    co_await dbNow.insert(dbNow.habitLogs(),
-                          HabitLogsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"),
-                                                     habitId, dayStart, {.completed = true, .dayOfWeek = qint64(dayIndex)}));
-    ordered_json payload = ordered_json::object();
-    payload["id"] = jsonString(id);
-    payload["habit_id"] = jsonString(habitId);
-    payload["logged_at"] = jsonString(isoLocal(dayStart));
-    payload["completed"] = true;
-    payload["day_of_week"] = dayIndex;
-    co_await sync_->enqueue(QStringLiteral("habit_logs"), id, QStringLiteral("insert"), std::move(payload));
+    co_await writeQueued(&dbNow, sync_, std::move(writes), QStringLiteral("habit_logs"));
 }
 
 std::shared_ptr<platform::sql::LiveQuery<HabitLog>> HabitRepository::watchLogsForWeek(QDateTime weekStart)

@@ -78,11 +78,14 @@ QCoro::Task<void> OnboardingRepository::store(OnboardingReflection reflection)
     c.pageType = kPageType;
     // sort_order stays absent: 0 on the first save, untouched afterwards.
     AppDatabase& db = requireDatabase(db_);
-    co_await db.upsert(db.canvasPages(), c);
     ordered_json payload = ordered_json::object();
     payload["id"] = jsonString(id);
     payload["page_type"] = jsonString(kPageType);
-    co_await sync_->enqueue(QStringLiteral("canvas_pages"), id, QStringLiteral("insert"), std::move(payload));
+    co_await writeQueued(&db, sync_,
+                         {AppDatabase::upsertStatement(db.canvasPages(), c),
+                          sync_->queueEntry(userId_, QStringLiteral("canvas_pages"), id, QStringLiteral("insert"),
+                                            std::move(payload))},
+                         QStringLiteral("canvas_pages"));
 }
 
 const platform::Provider<std::shared_ptr<OnboardingRepository>> onboardingRepositoryProvider{

@@ -3,12 +3,18 @@
 
 #include "data/app_database.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <vector>
+
+namespace plenora {
+class SyncEngine;
+}
 
 namespace plenora {
 
@@ -17,6 +23,12 @@ AppDatabase& requireDatabase(const QPointer<AppDatabase>& db);
 
 // Compact JSON text of a value, as stored in text columns and queue payloads.
 QString jsonText(const nlohmann::ordered_json& value);
+
+// Writes a change together with its sync_queue entries (SyncEngine::queueEntry) in one
+// transaction, so that a failure or a kill leaves both or neither; then the sync engine publishes
+// the new queue. table is the changed table, for its live queries.
+QCoro::Task<void> writeQueued(AppDatabase* db, SyncEngine* sync, std::vector<platform::sql::SqlStatement> statements,
+                              QString table);
 
 // A JSON string from text.
 inline nlohmann::ordered_json jsonString(const QString& text) { return text.toStdString(); }

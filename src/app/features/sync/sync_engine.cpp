@@ -82,6 +82,20 @@ SyncEngineState SyncEngine::build(platform::Ref& ref)
                 syncNow();
             }
         });
+        // Every new cloud session starts a cycle of its own: the changes that waited for it go
+        // out, and the state of an earlier session's failed cycle is replaced.
+        const auto cloudUser = [](const AppAuthState& auth) {
+            return auth.isAuthenticated() && !auth.localMode ? auth.userId : std::nullopt;
+        };
+        sessionUser_ = cloudUser(ref.container().read(authProvider));
+        ref.container().listen(authProvider, cycles_.get(), [this, cloudUser](const AppAuthState& auth) {
+            std::optional<QString> user = cloudUser(auth);
+            const bool started = user && user != sessionUser_;
+            sessionUser_ = std::move(user);
+            if (started) {
+                syncNow();
+            }
+        });
     }
     return SyncEngineState{};
 }
@@ -101,6 +115,25 @@ QCoro::Task<void> SyncEngine::enqueue(QString entity, QString entityId, QString 
                           : std::optional<QString>(std::nullopt);
     row.createdAt = Clock::now();
     co_await db_->insert(db_->syncQueue(), row);
+    co_await queued();
+}
+
+platform::sql::SqlStatement SyncEngine::queueEntry(const QString& owner, QString entity, QString entityId,
+                                                   QString operation, std::optional<ordered_json> payload) const
+{
+    ordered_json body = payload ? std::move(*payload) : ordered_json::object();
+    body[kQueueOwnerKey] = owner.toStdString();
+    SyncQueueCompanion row;
+    row.entity = std::move(entity);
+    row.entityId = std::move(entityId);
+    row.operation = std::move(operation);
+    row.payload = std::optional<QString>(QString::fromStdString(body.dump()));
+    row.createdAt = Clock::now();
+    return AppDatabase::insertStatement(db_->syncQueue(), row);
+}
+
+QCoro::Task<void> SyncEngine::queued()
+{
     const qint64 count = co_await countQueue();
     setState(state().copyWith(std::nullopt, static_cast<int>(count)));
     if (cloudConfigured()) {
@@ -163,16 +196,24 @@ QCoro::Task<void> SyncEngine::pushQueue()
         co_await db_->select(queue).orderBy({queue.createdAt().asc(), queue.id().asc()}).get();
     const QString userId = container_->read(currentUserIdProvider);
     for (const SyncQueueData& row : rows) {
+        ordered_json body = ordered_json::object();
+        if (row.payload()) {
+            body = ordered_json::parse(row.payload()->toStdString(), nullptr, false);
+            if (!body.is_object()) {
+                throw Failure(QStringLiteral("Cambio en cola no válido: ") + row.entity());
+            }
+        }
+        // A change made under another account waits, queued, until that account signs in again.
+        // Entries written before owners were recorded go out under the current account.
+        if (const auto owner = body.find(kQueueOwnerKey); owner != body.end()) {
+            if (!owner->is_string() || QString::fromStdString(owner->get<std::string>()) != userId) {
+                continue;
+            }
+            body.erase(owner);
+        }
         if (row.operation() == QLatin1String("delete")) {
             co_await backend_->deleteById(row.entity(), row.entityId());
         } else {
-            ordered_json body = ordered_json::object();
-            if (row.payload()) {
-                body = ordered_json::parse(row.payload()->toStdString());
-                if (!body.is_object()) {
-                    throw Failure(QStringLiteral("Cambio en cola no válido: ") + row.entity());
-                }
-            }
             body["user_id"] = userId.toStdString();
             body["updated_at"] = isoLocal(Clock::now()).toStdString();
             co_await backend_->upsert(row.entity(), std::move(body));

@@ -3,6 +3,7 @@
 #include "features/sync/sync_backend.h"
 #include "features/sync/sync_engine_state.h"
 #include "platform/net/connectivity.h"
+#include "platform/sql/sql_statement.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
@@ -35,6 +36,13 @@ public:
 
     QCoro::Task<void> enqueue(QString entity, QString entityId, QString operation,
                               std::optional<nlohmann::ordered_json> payload = std::nullopt);
+    // The sync_queue insert of one change made by owner, for a repository to write in the same
+    // transaction as the change itself; the owner is kept in the payload (kQueueOwnerKey), so
+    // the change is pushed only under that account. Call queued() once it is committed.
+    platform::sql::SqlStatement queueEntry(const QString& owner, QString entity, QString entityId, QString operation,
+                                           std::optional<nlohmann::ordered_json> payload = std::nullopt) const;
+    // After queue entries were written: publishes the new count and, with a cloud, starts a cycle.
+    QCoro::Task<void> queued();
     QCoro::Task<void> syncNow();
 
     // Cycle steps, public for tests.
@@ -51,6 +59,7 @@ private:
     std::shared_ptr<platform::Connectivity> connectivity_;
     platform::ProviderContainer* container_ = nullptr;
     std::shared_ptr<SyncCycleSignal> cycles_ = std::make_shared<SyncCycleSignal>();
+    std::optional<QString> sessionUser_;  // the signed-in cloud user the last cycle was started for
     bool running_ = false;
     bool rerun_ = false;
     quint64 finishedCycles_ = 0;
@@ -62,6 +71,9 @@ inline const platform::NotifierProvider<SyncEngine> syncEngineProvider{"syncEngi
 extern const platform::Provider<std::shared_ptr<SyncBackend>> syncBackendProvider;
 // The network connectivity checker.
 extern const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityProvider;
+
+// The payload member that names the account a queued change belongs to; it is never sent.
+inline constexpr const char* kQueueOwnerKey = "_owner";
 
 // The tables whose cloud changes a pull asks for, in order.
 inline constexpr const char* kPulledTables[] = {"habits", "habit_logs", "goals", "budget_entries", "daily_plans"};

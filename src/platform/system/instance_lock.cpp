@@ -1,0 +1,113 @@
+#include "platform/system/instance_lock.h"
+
+#include "platform/system/debug_log.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QWidget>
+
+#include <memory>
+
+namespace plenora::platform {
+
+namespace {
+
+struct Held {
+    QString folder;
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QLocalServer> server;
+};
+
+Held& held()
+{
+    static Held h;
+    return h;
+}
+
+// The knock channel's name: the same for every start on one folder, unique to it.
+QString channelName(const QString& folder)
+{
+    const QByteArray key = QDir(folder).absolutePath().toUtf8();
+    return QStringLiteral("plenora-") +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+void showWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) {
+            if (w->isMinimized()) {
+                w->showNormal();
+            }
+            w->raise();
+            w->activateWindow();
+        }
+    }
+}
+
+void listen(Held& h)
+{
+    h.server = std::make_unique<QLocalServer>();
+    h.server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString name = channelName(h.folder);
+    QLocalServer::removeServer(name);  // a channel left by a program that was killed
+    if (!h.server->listen(name)) {
+        debugLog(QStringLiteral("InstanceLock: sin canal para la segunda apertura: ") + h.server->errorString());
+        return;
+    }
+    QLocalServer* server = h.server.get();
+    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
+        while (QLocalSocket* s = server->nextPendingConnection()) {
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            s->disconnectFromServer();
+            showWindow();
+        }
+    });
+}
+
+void knock(const QString& folder)
+{
+    QLocalSocket socket;
+    socket.connectToServer(channelName(folder));
+    if (socket.waitForConnected(1000)) {
+        socket.disconnectFromServer();
+    }
+}
+
+}  // namespace
+
+InstanceLock::Outcome InstanceLock::acquire(const QString& folder)
+{
+    Held& h = held();
+    if (h.lock && h.folder == folder) {
+        return Outcome::acquired;
+    }
+    if (!QDir().mkpath(folder)) {
+        return Outcome::unavailable;
+    }
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("plenora.lock")));
+    // A lock whose program is gone is taken over; a live one is never stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError) {
+            knock(folder);
+            return Outcome::heldElsewhere;
+        }
+        return Outcome::unavailable;
+    }
+    h = Held{};
+    h.folder = folder;
+    h.lock = std::move(lock);
+    if (QCoreApplication::instance()) {
+        listen(h);
+    }
+    return Outcome::acquired;
+}
+
+void InstanceLock::releaseForTesting() { held() = Held{}; }
+
+}  // namespace plenora::platform

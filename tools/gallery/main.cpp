@@ -61,7 +61,14 @@ int main(int argc, char** argv)
     err << "fonts: " << families.join(QStringLiteral(", ")) << "\n";
 
     int written = 0;
-    for (const auto& scene : gallery::scenes()) {
+    QList<gallery::Scene> all = gallery::scenes();
+    all.append(gallery::gameScenes());
+    // PLENORA_GALLERY_ONLY: render only the scenes whose name starts with it.
+    const QString only = qEnvironmentVariable("PLENORA_GALLERY_ONLY");
+    for (const auto& scene : all) {
+        if (!only.isEmpty() && !scene.name.startsWith(only)) {
+            continue;
+        }
         for (plenora::Brightness b : {plenora::Brightness::light, plenora::Brightness::dark}) {
             plenora::AppTheme::apply(&app, b);
             QWidget* w = scene.build(b);

@@ -20,5 +20,7 @@ struct Scene {
 };
 
 QList<Scene> scenes();
+// The mind-games pages.
+QList<Scene> gameScenes();
 
 }  // namespace gallery

@@ -184,11 +184,15 @@ GamesHubScreen::GamesHubScreen(platform::ProviderContainer& container, QWidget* 
     for (const QString& t : gameTabTitles()) {
         tabBar_->addTab(t);
     }
-    tabBar_->setFont(AppTypography::labelLarge(Brightness::light).font());
-    QPalette pal = tabBar_->palette();
-    pal.setColor(QPalette::WindowText, AppColors::ink);
-    pal.setColor(QPalette::ButtonText, AppColors::ink);
-    tabBar_->setPalette(pal);
+    // Labels in the theme's text colour (ink in the light theme) on no fill; the selected tab
+    // underlined in lavender. Set once, here.
+    const TextStyle label = AppTypography::labelLarge(Brightness::light);
+    tabBar_->setStyleSheet(QStringLiteral("QTabBar::tab { background: transparent; border: none; color: palette(window-text);"
+                                          " padding: 10px 12px; font-family: \"%1\"; font-size: %2px; font-weight: 600;"
+                                          " border-bottom: 2px solid transparent; }"
+                                          "QTabBar::tab:selected { border-bottom: 2px solid rgb(%3, %4, %5); }")
+                               .arg(label.family).arg(label.size)
+                               .arg(AppColors::lavender.red()).arg(AppColors::lavender.green()).arg(AppColors::lavender.blue()));
     column->addWidget(tabBar_);
 
     stack_ = new QStackedWidget();

@@ -32,17 +32,13 @@ const QColor kCycle[] = {AppColors::blush, AppColors::lavender, AppColors::mint,
 // A square that keeps its width as its height.
 class SquareTile : public QWidget {
 public:
-    SquareTile(double radius, std::function<void()> onTap)
-        : radius_(radius), onTap_(std::move(onTap)), fill_(Qt::transparent, this, std::chrono::milliseconds(200))
+    SquareTile(int side, double radius, std::chrono::milliseconds change, std::function<void()> onTap)
+        : radius_(radius), onTap_(std::move(onTap)), fill_(Qt::transparent, this, change)
     {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setMinimumSize(56, 56);
+        setFixedSize(side, side);
         setCursor(Qt::PointingHandCursor);
         connect(&fill_, &platform::ui::ColorTransition::valueChanged, this, [this] { update(); });
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override { return std::min(w, 220); }
-    QSize sizeHint() const override { return {120, 120}; }
 
     void setLook(const QColor& fill, const QString& icon, const QColor& iconColor, bool animate)
     {
@@ -121,11 +117,10 @@ ColorSequenceGame::ColorSequenceGame(std::unique_ptr<TimerSource> timers, platfo
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(16);
     for (int i = 0; i < 4; ++i) {
-        auto* tile = new SquareTile(20, [this, i] { state_->onTap(i); });
+        auto* tile = new SquareTile(150, 20, std::chrono::milliseconds(200), [this, i] { state_->onTap(i); });
         grid->addWidget(tile, i / 2, i % 2);
         tiles_.append(tile);
     }
-    board->setMaximumWidth(480);
     column->addWidget(new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true}), 0, Qt::AlignHCenter);
     column->addStretch(1);
     scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content));
@@ -262,12 +257,10 @@ PairsGame::PairsGame(std::unique_ptr<TimerSource> timers, platform::Rng random, 
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(8);
     for (int k = 0; k < PairsGameState::kCards; ++k) {
-        auto* card = new SquareTile(16, [this, k] { state_->onTap(k); });
-        card->setMinimumSize(64, 64);
+        auto* card = new SquareTile(96, 16, std::chrono::milliseconds(250), [this, k] { state_->onTap(k); });
         grid->addWidget(card, k / 3, k % 3);
         cards_.append(card);
     }
-    board->setMaximumWidth(420);
     column->addWidget(new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true}), 0, Qt::AlignHCenter);
     column->addStretch(1);
     auto* again = new platform::ui::IconButton(QStringLiteral("refresh"), QStringLiteral("Nuevo juego"));

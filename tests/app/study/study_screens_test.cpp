@@ -519,7 +519,7 @@ TEST_F(StudyPagesTest, CompletedSessionOnlyCongratulates)
     StudyScreen* home = openHome();
     ASSERT_EQ(home->sessionCards().size(), 1u);
     EXPECT_EQ(home->sessionCards()[0].line->text(), QStringLiteral("50 min · Completado"));
-    EXPECT_EQ(home->sessionCards()[0].endIcon, QStringLiteral("emoji_events"));
+    EXPECT_EQ(home->sessionCards()[0].endIcon, QStringLiteral("trophy"));
     QTest::mouseClick(home->sessionCards()[0].card, Qt::LeftButton);
     platform::ui::Dialog* d = waitDialog();
     ASSERT_TRUE(d);

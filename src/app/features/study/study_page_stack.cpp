@@ -6,6 +6,9 @@
 #include "platform/ui/brightness.h"
 #include "platform/ui/icon_button.h"
 
+#include "platform/ui/modal_overlay.h"
+
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShortcut>
@@ -111,6 +114,23 @@ StudyPageFrame::StudyPageFrame(const QString& title, QWidget* parent) : QWidget(
     row->addWidget(title_, 1);
     column_->addWidget(bar);
     addBackKeys(this, [this] { closePage(); });
+    // A control that had the focus may go (an answered question's tiles, the rating row): the
+    // page takes the focus back, so that its keys keep working. A dialog keeps what it takes.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !isVisible() || (old != this && !isAncestorOf(old))) {
+            return;
+        }
+        if (now && (now == this || isAncestorOf(now) || platform::ui::ModalOverlay::of(now))) {
+            return;
+        }
+        QPointer<StudyPageFrame> self(this);
+        QTimer::singleShot(0, this, [self] {
+            QWidget* focused = QApplication::focusWidget();
+            if (self && self->isVisible() && (!focused || (!self->isAncestorOf(focused) && !platform::ui::ModalOverlay::of(focused)))) {
+                self->setFocus();
+            }
+        });
+    });
 }
 
 void StudyPageFrame::setBody(QWidget* body)

@@ -336,7 +336,7 @@ void StudyScreen::showSessions(const std::vector<StudySession>& rows)
         auto* remove = new platform::ui::IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar lección"));
         remove->setIconColor(mutedInk(this));
         const bool completed = isCompleted(session);
-        const QString endIcon = completed ? QStringLiteral("emoji_events") : QStringLiteral("play_arrow");
+        const QString endIcon = completed ? QStringLiteral("trophy") : QStringLiteral("play_arrow");
         QLabel* end = iconLabel(endIcon, completed ? QColor::fromRgba(0xFFE8C547) : AppColors::lavender.darker(130), 26);
         if (completed) {
             // The butter tone on a small disc, so the trophy reads on the light glass too.

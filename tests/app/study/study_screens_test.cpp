@@ -533,6 +533,27 @@ TEST_F(StudyPagesTest, CompletedSessionOnlyCongratulates)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+TEST_F(StudyPagesTest, EscapeStillClosesTheLessonAfterItsAnsweredControlsGo)
+{
+    putSession(QStringLiteral("s"), QStringLiteral("Luna"), 0, frozenNow());
+    article(QStringLiteral("Luna"), 5);
+    StudyLessonScreen* lesson = openLesson(QStringLiteral("s"), QStringLiteral("Luna"));
+    ASSERT_TRUE(lesson);
+    QTest::mouseClick(lesson->optionTiles().first(), Qt::LeftButton);
+    lesson->nextButton()->setFocus();
+    QTest::mouseClick(lesson->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(lesson->questionIndex(), 1);
+    // The control that had the focus is gone, and the focus went to a view outside the page.
+    auto* outside = new QPushButton(QStringLiteral("fuera"), window.get());
+    outside->show();
+    outside->setFocus();
+    QTest::qWait(30);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused == lesson || lesson->isAncestorOf(focused));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return stack->top() == nullptr; }));
+}
+
 TEST_F(StudyPagesTest, RouteOpensTheHubAndEveryPageHasAWayBack)
 {
     container->notifier(authProvider).setAuthState(AppAuthState::guest());

@@ -1,5 +1,6 @@
 #include "platform/cloud/cloud_client.h"
 
+#include "platform/system/bounded_json.h"
 #include "platform/net/query_builder.h"
 #include "platform/net/uri_encoding.h"
 #include "platform/store/secure_storage.h"
@@ -68,7 +69,7 @@ Json parseBody(const QByteArray& body)
     if (body.trimmed().isEmpty()) {
         return nullptr;
     }
-    Json json = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json json = parseJson<Json>(std::string_view(body.constData(), size_t(body.size())));
     if (json.is_discarded()) {
         throw Failure(kBadAnswer);
     }

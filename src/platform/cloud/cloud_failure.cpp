@@ -1,6 +1,7 @@
 #include "platform/cloud/cloud_failure.h"
 
 #include "platform/net/http_response.h"
+#include "platform/system/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,7 @@ namespace {
 
 nlohmann::json parseObject(const QByteArray& body)
 {
-    nlohmann::json doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    nlohmann::json doc = parseJson<nlohmann::json>(std::string_view(body.constData(), size_t(body.size())));
     return doc.is_object() ? doc : nlohmann::json::object();
 }
 

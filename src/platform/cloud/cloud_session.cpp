@@ -1,5 +1,6 @@
 #include "platform/cloud/cloud_session.h"
 
+#include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 
 #include <cmath>
@@ -78,7 +79,7 @@ QString CloudSession::toStored() const
 std::optional<CloudSession> CloudSession::fromStored(const QString& text)
 {
     const std::string bytes = text.toStdString();
-    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(bytes, nullptr, false);
+    const nlohmann::ordered_json json = parseJson(bytes);
     if (json.is_discarded()) {
         return std::nullopt;
     }

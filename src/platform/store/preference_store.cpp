@@ -1,5 +1,6 @@
 #include "platform/store/preference_store.h"
 
+#include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/folders.h"
@@ -71,7 +72,7 @@ void PreferenceStore::reload()
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    ordered_json parsed = ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    ordered_json parsed = parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!parsed.is_discarded() && parsed.is_object()) {
         values_ = std::move(parsed);
         return;

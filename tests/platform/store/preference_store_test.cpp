@@ -59,7 +59,9 @@ TEST(PreferenceStoreTest, ValuesRoundTripThroughTheFileWithTheirTypes)
 
 TEST(PreferenceStoreTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty)
 {
-    const QList<QByteArray> cases{"{\"auth_mode\": \"gue", "[1, 2, 3]", "\xff\xfe garbage", ""};
+    // The last is a valid object nested 100,000 deep, which would overflow the stack on a save.
+    const QList<QByteArray> cases{"{\"auth_mode\": \"gue", "[1, 2, 3]", "\xff\xfe garbage", "",
+                                  QByteArray("{\"a\":").repeated(100000) + "1" + QByteArray("}").repeated(100000)};
     for (const QByteArray& bytes : cases) {
         test::TempDir dir;
         const QString path = dir.file(QStringLiteral("preferences.json"));

@@ -1,3 +1,4 @@
+#include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
@@ -121,3 +122,21 @@ TEST(ProcessLauncherTest, ArgumentsReachTheProgramVerbatimWithoutAShell)
 }
 
 }  // namespace
+
+namespace plenora::platform {
+namespace {
+
+TEST(BoundedJsonTest, NestingIsCountedOutsideStringsOnly)
+{
+    const std::string deep = std::string(129, '[') + std::string(129, ']');
+    const std::string limit = std::string(128, '[') + std::string(128, ']');
+    EXPECT_FALSE(jsonDepthWithin(deep));
+    EXPECT_TRUE(jsonDepthWithin(limit));
+    EXPECT_TRUE(jsonDepthWithin("{\"a\": \"" + std::string(500, '[') + "\\\" {\"}"));
+    EXPECT_TRUE(parseJson(deep).is_discarded());
+    EXPECT_EQ(parseJson(R"({"b": "[[[", "c": [1]})").dump(), R"({"b":"[[[","c":[1]})");
+    EXPECT_TRUE(parseJson("no es json").is_discarded());
+}
+
+}  // namespace
+}  // namespace plenora::platform

@@ -2,6 +2,7 @@
 
 #include "core/config/service_settings.h"
 
+#include "platform/system/bounded_json.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/folders.h"
 
@@ -87,9 +88,13 @@ QCoro::Task<void> RuntimeConfig::load()
         } else {
             const QByteArray bytes = file.readAll();
             try {
-                object = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size());
-                if (!object.is_object()) {
-                    error = QStringLiteral("el contenido no es un objeto JSON");
+                if (!platform::jsonDepthWithin(std::string_view(bytes.constData(), size_t(bytes.size())))) {
+                    error = QStringLiteral("JSON anidado a demasiada profundidad");
+                } else {
+                    object = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size());
+                    if (!object.is_object()) {
+                        error = QStringLiteral("el contenido no es un objeto JSON");
+                    }
                 }
             } catch (const nlohmann::json::parse_error& e) {
                 // The parser's message names a byte position, never the file's text.

@@ -1,5 +1,6 @@
 #include "core/platform/engine_channels.h"
 
+#include "platform/system/bounded_json.h"
 #include "platform/system/failure.h"
 
 #include <coroutine>
@@ -84,7 +85,7 @@ QCoro::Task<std::optional<nlohmann::json>> EngineChannels::call(QString channel,
     if (answer.isEmpty()) {
         co_return std::nullopt;
     }
-    const nlohmann::json parsed = nlohmann::json::parse(answer.constData(), answer.constData() + answer.size(), nullptr, false);
+    const nlohmann::json parsed = platform::parseJson<nlohmann::json>(std::string_view(answer.constData(), size_t(answer.size())));
     if (parsed.is_discarded() || !parsed.is_object()) {
         throw Failure(QStringLiteral("Respuesta no válida del complemento ") + channel);
     }

@@ -1,5 +1,7 @@
 #include "data/repositories/daily_wellness.h"
 
+#include "platform/system/bounded_json.h"
+
 #include <nlohmann/json.hpp>
 
 namespace plenora {
@@ -14,7 +16,7 @@ QStringList gratitudeLines(const std::optional<QString>& text)
     if (!text || text->isEmpty()) {
         return lines;
     }
-    const nlohmann::json decoded = nlohmann::json::parse(text->toStdString(), nullptr, false);
+    const nlohmann::json decoded = platform::parseJson<nlohmann::json>(text->toStdString());
     if (decoded.is_discarded() || !decoded.is_array()) {
         return lines;
     }

@@ -1,5 +1,6 @@
 #include "data/repositories/onboarding_repository.h"
 
+#include "platform/system/bounded_json.h"
 #include "data/database_provider.h"
 #include "data/repositories/repository_support.h"
 #include "features/auth/auth_notifier.h"
@@ -21,7 +22,7 @@ OnboardingReflection reflectionOf(const std::optional<QString>& content)
     if (!content || content->isEmpty()) {
         return OnboardingReflection();
     }
-    const ordered_json decoded = ordered_json::parse(content->toStdString(), nullptr, false);
+    const ordered_json decoded = platform::parseJson(content->toStdString());
     if (decoded.is_discarded() || !decoded.is_object()) {
         return OnboardingReflection();
     }

@@ -1,5 +1,7 @@
 #include "features/calendar/daily_time_blocks.h"
 
+#include "platform/system/bounded_json.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -54,7 +56,7 @@ DailyTimeBlocks DailyTimeBlocks::parse(const std::optional<QString>& text)
     if (!text || text->isEmpty()) {
         return out;
     }
-    const ordered_json doc = ordered_json::parse(text->toStdString(), nullptr, false);
+    const ordered_json doc = platform::parseJson(text->toStdString());
     if (doc.is_discarded() || !doc.is_array()) {
         return out;
     }

@@ -7,6 +7,7 @@
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
 #include "platform/net/system_connectivity.h"
+#include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
@@ -198,7 +199,7 @@ QCoro::Task<void> SyncEngine::pushQueue()
     for (const SyncQueueData& row : rows) {
         ordered_json body = ordered_json::object();
         if (row.payload()) {
-            body = ordered_json::parse(row.payload()->toStdString(), nullptr, false);
+            body = platform::parseJson(row.payload()->toStdString());
             if (!body.is_object()) {
                 throw Failure(QStringLiteral("Cambio en cola no válido: ") + row.entity());
             }

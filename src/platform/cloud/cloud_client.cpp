@@ -79,7 +79,8 @@ Json parseBody(const QByteArray& body)
 // Writes one secure-store entry, or removes it when there is no value. Touches no client, so it
 // may run after the client has gone. A failure is logged (never the value) and not raised: the
 // session still works for this run.
-QCoro::Task<void> writeEntry(std::shared_ptr<SecureStorage> storage, QString key, std::optional<QString> value)
+QCoro::Task<void> writeEntry(std::shared_ptr<SecureStorage> storage, QString key, std::optional<QString> value,
+                             std::shared_ptr<bool> failed)
 {
     try {
         if (value) {
@@ -87,7 +88,9 @@ QCoro::Task<void> writeEntry(std::shared_ptr<SecureStorage> storage, QString key
         } else {
             co_await storage->remove(key);
         }
+        *failed = false;
     } catch (const std::exception& e) {
+        *failed = true;
         debugLog(QStringLiteral("Cloud auth: the session could not be %1 the secure store: %2")
                      .arg(value ? QStringLiteral("saved in") : QStringLiteral("removed from"), failureText(e)));
     }
@@ -223,6 +226,7 @@ QCoro::Task<void> CloudClient::initialize()
     } catch (const std::exception& e) {
         if (alive) {
             debugLog(QStringLiteral("Cloud auth: the stored session could not be read: ") + failureText(e));
+            *storeFailed_ = true;
         }
     }
     if (!alive) {
@@ -495,8 +499,8 @@ QCoro::Task<void> CloudClient::persist()
     if (session_) {
         value = session_->toStored();
     }
-    co_await storeWrites_.run<void>(0, [storage = storage_, key = options_.storageKey, value]() {
-        return writeEntry(storage, key, value);
+    co_await storeWrites_.run<void>(0, [storage = storage_, key = options_.storageKey, value, failed = storeFailed_]() {
+        return writeEntry(storage, key, value, failed);
     });
 }
 

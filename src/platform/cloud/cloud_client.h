@@ -103,6 +103,9 @@ public:
     QCoro::Task<CloudUser> updateUser(nlohmann::ordered_json metadata);
 
     std::optional<CloudSession> currentSession() const { return session_; }
+    // True once the secure store could not be read or written: a session then lasts only
+    // until the program closes.
+    bool sessionStoreUnavailable() const { return *storeFailed_; }
     bool hasSession() const { return session_.has_value(); }
 
     // The last event published; none until initialize() has published initialSession (or
@@ -171,6 +174,7 @@ private:
 
     KeyedSerialQueue<int> refreshes_;
     KeyedSerialQueue<int> storeWrites_;
+    std::shared_ptr<bool> storeFailed_ = std::make_shared<bool>(false);
     LifetimeGuard guard_;  // last member: gone before an owned HttpClient ends its requests
 };
 

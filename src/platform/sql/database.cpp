@@ -1,5 +1,6 @@
 #include "platform/sql/database.h"
 
+#include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
 
 #include <QDir>
@@ -22,7 +23,20 @@ void Database::shutdown()
 
 std::unique_ptr<Connection> Database::open()
 {
-    const QString path = path_();
+    QString path;
+    try {
+        path = path_();
+        return openAt(path);
+    } catch (const std::exception& e) {
+        // Remembered by the worker for every later statement; said once in the log, with where.
+        debugLog(QStringLiteral("No se pudo abrir la base de datos «%1»: %2")
+                     .arg(path.isEmpty() ? QStringLiteral("(sin ruta)") : path, failureText(e)));
+        throw;
+    }
+}
+
+std::unique_ptr<Connection> Database::openAt(const QString& path)
+{
     if (path.isEmpty()) {
         throw Failure(QStringLiteral("No se encontró la carpeta de la base de datos"));
     }

@@ -126,6 +126,7 @@ private:
     void registerLiveQuery(LiveQueryBase* query) { liveQueries_.push_back(query); }
     void unregisterLiveQuery(LiveQueryBase* query) { std::erase(liveQueries_, query); }
     std::unique_ptr<Connection> open();
+    std::unique_ptr<Connection> openAt(const QString& path);
     QCoro::Task<qint64> write(SqlStatement statement, QString table, bool notifyAlways, bool wantRowId);
 
     PathResolver path_;

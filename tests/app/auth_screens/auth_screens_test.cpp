@@ -346,3 +346,30 @@ TEST_F(AuthScreensTest, PagesLayOutInBothThemes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AuthScreensTest, WithoutASecureStoreTheLoginPageSaysTheSessionIsNotKept)
+{
+    cloud = std::make_unique<test::FakeCloud>();
+    AppConfig::applyRuntime({}, {}, cloud->url().toString(), cloud->anonKey(), {});
+    for (const bool failing : {false, true}) {
+        auto store = std::make_shared<platform::MemorySecureStorage>();
+        store->setFailing(failing);
+        client = std::make_shared<platform::CloudClient>(cloud->url(), cloud->anonKey(), store);
+        test::await(client->initialize());
+        setProcessCloudClient(client);
+        startApp();
+        ASSERT_TRUE(waitFor(QStringLiteral("/login")));
+        auto* login = page<LoginScreen>();
+        ASSERT_NE(login, nullptr);
+        auto* notice = login->findChild<QLabel*>(QStringLiteral("sessionNotKeptNotice"));
+        EXPECT_EQ(notice != nullptr, failing);
+        if (notice) {
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("volver a iniciar sesión")));
+        }
+        app.reset();
+    }
+}
+
+}  // namespace

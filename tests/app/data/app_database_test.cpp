@@ -6,6 +6,7 @@
 #include "platform/system/folders.h"
 #include "schema_fixture.h"
 #include "support/await.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -249,10 +250,12 @@ TEST_F(AppDatabaseFile, AFailedOpeningFailsEveryStatementWithTheSameErrorAndIsNo
 
 // --- files that cannot be used --------------------------------------------------------------------
 
-// Expects the first statement to fail with an error naming the file, and the file to be as it was.
+// Expects the first statement to fail with an error naming the file, the log to name the file
+// and the reason once, and the file to be as it was.
 void expectRefused(const QString& path, const QString& part)
 {
     const QByteArray before = fileBytes(path);
+    test::LogCapture log;
     {
         AppDatabase db(path);
         for (int i = 0; i < 2; ++i) {
@@ -265,6 +268,14 @@ void expectRefused(const QString& path, const QString& part)
         }
     }
     EXPECT_EQ(fileBytes(path), before) << "the file was changed";
+    int said = 0;
+    for (const QString& line : log.lines()) {
+        if (line.startsWith(QStringLiteral("No se pudo abrir la base de datos «") + path + QStringLiteral("»: "))) {
+            ++said;
+            EXPECT_TRUE(line.contains(part)) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(said, 1);
 }
 
 TEST_F(AppDatabaseFile, AFileThatIsNotADatabaseIsRefusedAndLeftAlone)

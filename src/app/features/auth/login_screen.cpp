@@ -4,8 +4,10 @@
 #include "core/theme/themed_label.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_primary_button.h"
+#include "features/auth/auth_repository.h"
 #include "features/auth/auth_scaffold.h"
 #include "features/auth/auth_text_field.h"
+#include "platform/cloud/cloud_client.h"
 #include "platform/ui/icon_loader.h"
 
 #include <QAbstractButton>
@@ -153,6 +155,22 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent
     connect(email_, &AuthTextField::submitted, this, [this] { submitEmail(); });
     connect(password_, &AuthTextField::submitted, this, [this] { submitEmail(); });
     col->addWidget(emailForm_);
+
+    // Without a secure store (no keychain on this desktop) a cloud session is never written
+    // anywhere else, so it ends with the program: say so once, here.
+    if (AppConfig::hasSupabase()) {
+        const auto client = container_.read(supabaseClientProvider);
+        if (client && client->sessionStoreUnavailable()) {
+            auto* notice = new ThemedLabel(
+                QStringLiteral("En este equipo no se puede guardar la sesión de forma segura: al cerrar Plenora "
+                               "tendrás que volver a iniciar sesión."),
+                [](Brightness b) { return AppTypography::bodySmall(b); });
+            notice->setObjectName(QStringLiteral("sessionNotKeptNotice"));
+            notice->setAlignment(Qt::AlignCenter);
+            notice->setWordWrap(true);
+            col->addWidget(spaced(notice, 12));
+        }
+    }
 
     bottomError_ = AuthScaffold::errorLabel(Qt::AlignCenter);
     bottomErrorBox_ = spaced(bottomError_, 12);

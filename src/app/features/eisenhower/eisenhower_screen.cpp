@@ -7,6 +7,7 @@
 #include "core/utils/calendar_utils.h"
 #include "data/repositories/daily_plan_repository.h"
 #include "features/eisenhower/quadrant_card.h"
+#include "features/goals/journal_widgets.h"
 #include "platform/async/log_failure.h"
 #include "platform/system/clock.h"
 #include "platform/ui/dialogs.h"
@@ -44,9 +45,8 @@ class QuadrantGrid : public QWidget {
 public:
     explicit QuadrantGrid(QWidget* parent = nullptr) : QWidget(parent)
     {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(heightFor(400));
     }
 
     void addCard(QWidget* card)
@@ -55,9 +55,7 @@ public:
         cards_.append(card);
     }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override { return 2 * cellHeight(w) + kSpacing; }
-    QSize sizeHint() const override { return {400, heightForWidth(400)}; }
+    static int heightFor(int w) { return 2 * cellHeight(w) + kSpacing; }
 
     static constexpr int kSpacing = 12;
     static constexpr double kAspect = 1.1;
@@ -72,13 +70,14 @@ protected:
             const int row = int(i / 2);
             cards_[i]->setGeometry(col * (w + kSpacing), row * (h + kSpacing), w, h);
         }
-        if (height() != heightForWidth(width())) {
-            updateGeometry();
+        // The height follows the width the layout gave.
+        if (height() != heightFor(width())) {
+            setFixedHeight(heightFor(width()));
         }
     }
 
 private:
-    static int cellHeight(int w) { return int(double((w - kSpacing) / 2) / kAspect); }
+    static int cellHeight(int w) { return std::max(1, int(double((w - kSpacing) / 2) / kAspect)); }
     QList<QWidget*> cards_;
 };
 
@@ -175,6 +174,7 @@ EisenhowerScreen::EisenhowerScreen(platform::ProviderContainer& container, QWidg
     column->setContentsMargins(20, 8, 20, 24);
     column->setSpacing(16);
     scroll->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget switched it on
 
     column->addWidget(new ScriptHeading(QStringLiteral("Priorización"), QStringLiteral("Hacer · Delegar · Programar · Eliminar")));
 
@@ -217,6 +217,7 @@ EisenhowerScreen::EisenhowerScreen(platform::ProviderContainer& container, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold_);
+    installBackKeys(this, QStringLiteral("/calendario/diario"));
 
     container_.listen(selectedMonthProvider, this, [this](const int& month) { month_ = month; }, true);
     refresh();

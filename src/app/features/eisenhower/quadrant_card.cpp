@@ -49,6 +49,7 @@ QuadrantCard::QuadrantCard(const QString& title, const QColor& color, const QStr
     linesLayout_->setSpacing(4);
     linesLayout_->addStretch(1);
     scroll->setWidget(lines_);
+    lines_->setAutoFillBackground(false);  // setWidget switched it on
     column->addWidget(scroll, 1);
 
     add_ = new platform::ui::IconButton(QStringLiteral("add"), QStringLiteral("Añadir"));

@@ -196,6 +196,7 @@ GoalsScreen::GoalsScreen(platform::ProviderContainer& container, QWidget* parent
     column->setContentsMargins(20, 8, 20, 96);
     column->setSpacing(16);
     scroll->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget switched it on
 
     auto* intro = new ThemedLabel(QStringLiteral("Vision board atemporal por categorías"), &AppTypography::bodyMedium);
     intro->setWordWrap(true);
@@ -278,6 +279,7 @@ GoalsScreen::GoalsScreen(platform::ProviderContainer& container, QWidget* parent
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold_);
+    installBackKeys(this, QStringLiteral("/"));
 
     // A new user means a new repository: its list replaces the old one.
     container_.listen(goalRepositoryProvider, this, [this](const std::shared_ptr<GoalRepository>&) { openQuery(); });

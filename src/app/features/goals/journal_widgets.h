@@ -34,4 +34,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// The keyboard's ways back from a full-window page, Escape and Alt+Left, which pop the page (or
+// go to the fallback path) like its back arrow. They act while the focus is inside the page, so
+// an open sheet or dialog keeps Escape for itself; the page takes the focus when it is shown and
+// nothing inside it has it.
+void installBackKeys(QWidget* page, const QString& fallbackPath);
+
 }  // namespace plenora

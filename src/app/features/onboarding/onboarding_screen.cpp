@@ -199,6 +199,7 @@ void OnboardingScreen::buildContent(Brightness, const QStringList& prompts, cons
     column->setContentsMargins(20, 20, 20, 96);
     column->setSpacing(16);
     scroll->setWidget(body_);
+    body_->setAutoFillBackground(false);  // setWidget switched it on
 
     column->addWidget(new ScriptHeading(QStringLiteral("Comienza por ti"), QStringLiteral("Preguntas del diario que cambian cada día")));
 

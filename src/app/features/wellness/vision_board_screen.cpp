@@ -337,6 +337,7 @@ VisionBoardScreen::VisionBoardScreen(platform::ProviderContainer& container, QWi
     column->setContentsMargins(20, 8, 20, 96);
     column->setSpacing(14);
     scroll->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget switched it on
 
     auto* intro = new ThemedLabel(QStringLiteral("Tu tablero de corcho — sueños, metas e inspiración"), &AppTypography::bodyMedium);
     intro->setWordWrap(true);
@@ -404,6 +405,7 @@ VisionBoardScreen::VisionBoardScreen(platform::ProviderContainer& container, QWi
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold_);
+    installBackKeys(this, QStringLiteral("/"));
 
     container_.listen(goalRepositoryProvider, this, [this](const std::shared_ptr<GoalRepository>&) { openQuery(); });
     openQuery();

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,10 +42,12 @@ ordered_json textArray(const QStringList& texts)
 }
 
 // The four quadrant cards in two columns, each cell 1.1 times as wide as it is high; its height
-// follows its width.
+// follows its width. The height is reckoned from the width the page would have without its
+// scroll bar, so that the bar coming or going does not change it (which would bring the bar
+// back or take it away again, without end).
 class QuadrantGrid : public QWidget {
 public:
-    explicit QuadrantGrid(QWidget* parent = nullptr) : QWidget(parent)
+    explicit QuadrantGrid(QScrollArea* scroll, QWidget* parent = nullptr) : QWidget(parent), scroll_(scroll)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(heightFor(400));
@@ -64,20 +68,29 @@ protected:
     void resizeEvent(QResizeEvent*) override
     {
         const int w = (width() - kSpacing) / 2;
-        const int h = cellHeight(width());
+        const int h = (height() - kSpacing) / 2;
         for (qsizetype i = 0; i < cards_.size(); ++i) {
             const int col = int(i % 2);
             const int row = int(i / 2);
             cards_[i]->setGeometry(col * (w + kSpacing), row * (h + kSpacing), w, h);
         }
-        // The height follows the width the layout gave.
-        if (height() != heightFor(width())) {
-            setFixedHeight(heightFor(width()));
-        }
+        // Set after this event: the layout then places the page again.
+        QTimer::singleShot(0, this, [this] {
+            const int wanted = heightFor(barlessWidth());
+            if (height() != wanted) {
+                setFixedHeight(wanted);
+            }
+        });
     }
 
 private:
+    int barlessWidth() const
+    {
+        const QScrollBar* bar = scroll_ ? scroll_->verticalScrollBar() : nullptr;
+        return width() + (bar && bar->isVisible() ? bar->width() : 0);
+    }
     static int cellHeight(int w) { return std::max(1, int(double((w - kSpacing) / 2) / kAspect)); }
+    QPointer<QScrollArea> scroll_;
     QList<QWidget*> cards_;
 };
 
@@ -178,7 +191,7 @@ EisenhowerScreen::EisenhowerScreen(platform::ProviderContainer& container, QWidg
 
     column->addWidget(new ScriptHeading(QStringLiteral("Priorización"), QStringLiteral("Hacer · Delegar · Programar · Eliminar")));
 
-    auto* grid = new QuadrantGrid();
+    auto* grid = new QuadrantGrid(scroll);
     for (const QuadrantInfo& q : eisenhowerQuadrants()) {
         const QString key = q.key;
         auto* card = new QuadrantCard(q.title, q.color, state_.tasksOf(key), [this, key] {

@@ -90,6 +90,11 @@ QCoro::Task<std::optional<QString>> DialogImagePicker::pickImage(QWidget* contex
     dialog->setNameFilters({QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"),
                             QStringLiteral("Todos los archivos (*)")});
     dialog->setWindowModality(Qt::WindowModal);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     if (!dialog) {

@@ -10,6 +10,7 @@
 #include "features/goals/journal_widgets.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/brightness.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
@@ -18,6 +19,7 @@
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -127,6 +129,19 @@ AddGoalSheet::AddGoalSheet(platform::ProviderContainer& container, const QString
 
     categories_ = new QComboBox();
     categories_->setObjectName(QStringLiteral("goalCategory"));
+    {
+        // The drop-down in the look of the sheet's text field.
+        const bool dark = isDark(platform::ui::applicationBrightness());
+        categories_->setStyleSheet(
+            QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; "
+                           "padding: 10px 16px; min-height: 20px; }"
+                           "QComboBox::drop-down { border: none; width: 32px; }"
+                           "QComboBox::down-arrow { image: url(%4); width: 20px; height: 20px; }")
+                .arg((dark ? AppColors::nightField : AppColors::sand).name(), (dark ? AppColors::cream : AppColors::ink).name(),
+                     AppColors::lavender.name(),
+                     QDir(platform::ui::IconLoader::folder()).filePath(QStringLiteral("rounded/keyboard_arrow_down.svg"))));
+        categories_->setCursor(Qt::PointingHandCursor);
+    }
     for (const GoalCategory& c : goalCategories()) {
         categories_->addItem(c.label);
     }

@@ -125,11 +125,15 @@ QPushButton* makeButton(const QString& text, bool filled, const QString& icon)
     b->setCursor(Qt::PointingHandCursor);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!filled) {
-        // The outlined form: the text button with a lavender outline.
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; }").arg(AppColors::lavender.name()));
+        // The outlined form: the text button with a lavender outline, its text in the body's
+        // colour so that it reads on the sheet.
+        const bool dark = isDark(platform::ui::applicationBrightness());
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %2; }")
+                             .arg(AppColors::lavender.name(), (dark ? AppColors::cream : AppColors::ink).name()));
     }
     if (!icon.isEmpty()) {
-        b->setIcon(platform::ui::IconLoader::icon(icon, filled ? AppColors::ink : AppColors::lavender.darker(150), 18));
+        const QColor iconColor = filled || !isDark(platform::ui::applicationBrightness()) ? AppColors::ink : AppColors::cream;
+        b->setIcon(platform::ui::IconLoader::icon(icon, iconColor, 18));
         b->setIconSize(QSize(18, 18));
     }
     return b;

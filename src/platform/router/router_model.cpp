@@ -79,7 +79,15 @@ void RouterModel::go(const QString& location)
             ensureShellOnTop();
         }
         currentBranch_ = page.match.branch;
-        branches_[currentBranch_] = {page};
+        // A page the branch already holds at this location is kept with its view state.
+        auto& stack = branches_[currentBranch_];
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            if (it->location == l) {
+                page = *it;
+                break;
+            }
+        }
+        stack = {page};
     } else {
         root_.clear();
         RootEntry e;

@@ -7,6 +7,7 @@
 #include "features/auth/auth_notifier.h"
 #include "features/google_calendar/google_calendar_sync.h"
 #include "features/updates/update_notifier.h"
+#include "platform/ui/qt_translations.h"
 #include "platform/ui/snack_bar.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ PlenoraApp::PlenoraApp(std::unique_ptr<platform::ProviderContainer> container, Q
     setWindowTitle(QStringLiteral("Plenora"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Qt's own menus and buttons speak Spanish like the rest; numbers keep the locale above.
+        platform::ui::QtTranslations::installSpanish(app);
         if (!app->findChild<ThemeController*>(QString(), Qt::FindDirectChildrenOnly)) {
             new ThemeController(app);  // light or dark, following the system, live
         }

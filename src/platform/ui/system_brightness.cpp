@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <functional>
+
 #if defined(PLENORA_HAVE_DBUS)
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -42,15 +44,64 @@ QVariant unwrap(QVariant v)
 #endif
     return v;
 }
+
+#if defined(PLENORA_HAVE_DBUS)
+QDBusConnection busOf(const QString& name)
+{
+    return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
+}
+
+// Receives the portal's "SettingChanged" signal as a whole message, whatever the value's
+// D-Bus type, and hands namespace, key and value on.
+class PortalListener : public QObject {
+    Q_OBJECT
+public:
+    PortalListener(QDBusConnection bus, std::function<void(QString, QString, QVariant)> onChange, QObject* parent)
+        : QObject(parent), onChange_(std::move(onChange))
+    {
+        bus.connect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
+                    QString::fromLatin1(kPortalInterface), QStringLiteral("SettingChanged"), this,
+                    SLOT(onMessage(QDBusMessage)));
+    }
+
+public slots:
+    void onMessage(const QDBusMessage& message)
+    {
+        const QList<QVariant> args = message.arguments();
+        if (args.size() >= 3) {
+            onChange_(args.at(0).toString(), args.at(1).toString(), args.at(2));
+        }
+    }
+
+private:
+    std::function<void(QString, QString, QVariant)> onChange_;
+};
+#endif
 }  // namespace
 
 SystemBrightness& SystemBrightness::instance()
 {
-    static SystemBrightness* self = new SystemBrightness(QCoreApplication::instance());
+    static SystemBrightness* self = new SystemBrightness(QString(), QCoreApplication::instance());
     return *self;
 }
 
-SystemBrightness::SystemBrightness(QObject* parent) : QObject(parent)
+std::unique_ptr<SystemBrightness> SystemBrightness::onBus(const QString& address)
+{
+#if defined(PLENORA_HAVE_DBUS)
+    static int count = 0;
+    const QString name = QStringLiteral("plenoraBrightness%1").arg(++count);
+    if (!QDBusConnection::connectToBus(address, name).isConnected()) {
+        QDBusConnection::disconnectFromBus(name);
+        return nullptr;
+    }
+    return std::unique_ptr<SystemBrightness>(new SystemBrightness(name, nullptr));
+#else
+    Q_UNUSED(address);
+    return nullptr;
+#endif
+}
+
+SystemBrightness::SystemBrightness(const QString& busName, QObject* parent) : QObject(parent), busName_(busName)
 {
     system_ = readSystem();
 #if defined(Q_OS_WIN)
@@ -59,9 +110,19 @@ SystemBrightness::SystemBrightness(QObject* parent) : QObject(parent)
     }
 #endif
 #if defined(PLENORA_HAVE_DBUS) && !defined(Q_OS_WIN)
-    QDBusConnection::sessionBus().connect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
-                                          QString::fromLatin1(kPortalInterface), QStringLiteral("SettingChanged"),
-                                          this, SLOT(onPortalSettingChanged(QString, QString, QVariant)));
+    new PortalListener(
+        busOf(busName_),
+        [this](const QString& ns, const QString& key, const QVariant& value) { onPortalSettingChanged(ns, key, value); },
+        this);
+#endif
+}
+
+SystemBrightness::~SystemBrightness()
+{
+#if defined(PLENORA_HAVE_DBUS)
+    if (!busName_.isEmpty()) {
+        QDBusConnection::disconnectFromBus(busName_);
+    }
 #endif
 }
 
@@ -87,13 +148,14 @@ Brightness SystemBrightness::readSystem()
         QSettings::NativeFormat);
     return fromAppsUseLightTheme(personalize.value(QStringLiteral("AppsUseLightTheme"), 1));
 #elif defined(PLENORA_HAVE_DBUS)
-    if (!QDBusConnection::sessionBus().isConnected()) {
+    QDBusConnection bus = busOf(busName_);
+    if (!bus.isConnected()) {
         return Brightness::light;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
                                                        QString::fromLatin1(kPortalInterface), QStringLiteral("Read"));
     call << QString::fromLatin1(kAppearance) << QString::fromLatin1(kColorScheme);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 1000);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return Brightness::light;
     }
@@ -154,3 +216,7 @@ bool SystemBrightness::eventFilter(QObject* watched, QEvent* event)
 }
 
 }  // namespace plenora::platform::ui
+
+#if defined(PLENORA_HAVE_DBUS)
+#include "system_brightness.moc"
+#endif

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace plenora::platform::ui {
@@ -20,6 +21,10 @@ class SystemBrightness : public QObject {
     Q_OBJECT
 public:
     static SystemBrightness& instance();
+    // One that follows the portal on the D-Bus bus at this address instead of the session bus
+    // (none where the program is built without D-Bus).
+    static std::unique_ptr<SystemBrightness> onBus(const QString& address);
+    ~SystemBrightness() override;
 
     Brightness brightness() const { return override_.value_or(system_); }
 
@@ -41,14 +46,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit SystemBrightness(QObject* parent = nullptr);
+    SystemBrightness(const QString& busAddress, QObject* parent);
     Brightness readSystem();
     void setSystem(Brightness b);
-
-private slots:
+    // A portal setting changed (only the colour scheme counts).
     void onPortalSettingChanged(const QString& ns, const QString& key, const QVariant& value);
 
-private:
+    QString busName_;  // the D-Bus connection followed (empty: the session bus)
     Brightness system_ = Brightness::light;
     std::optional<Brightness> override_;
     bool refreshPending_ = false;

@@ -1,6 +1,7 @@
 #include "core/theme/theme_controller.h"
 
 #include "core/theme/app_theme.h"
+#include "platform/ui/cross_fade.h"
 #include "platform/ui/system_brightness.h"
 
 #include <QApplication>
@@ -19,6 +20,14 @@ void ThemeController::apply(Brightness b)
 {
     if (applied_ && b == brightness_) {
         return;
+    }
+    // A change while the program runs blends from the old look into the new one.
+    if (applied_) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->isWindow() && !w->testAttribute(Qt::WA_DontShowOnScreen)) {
+                platform::ui::CrossFade::start(w, kSwitchDuration);
+            }
+        }
     }
     applied_ = true;
     brightness_ = b;

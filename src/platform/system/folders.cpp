@@ -15,6 +15,7 @@ struct Overrides {
     QString documents;
     QString appSupport;
     QString executableDir;
+    QString pictures;
 };
 QMutex& mutex()
 {
@@ -73,6 +74,21 @@ QString Folders::executableDir()
     return QCoreApplication::applicationDirPath();
 }
 
+QString Folders::pictures()
+{
+    {
+        QMutexLocker lock(&mutex());
+        if (!overrides().pictures.isEmpty()) {
+            return overrides().pictures;
+        }
+    }
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (dir.isEmpty()) {
+        dir = QDir::home().filePath(QStringLiteral("Pictures"));
+    }
+    return dir;
+}
+
 void Folders::setDocumentsForTesting(const QString& path)
 {
     QMutexLocker lock(&mutex());
@@ -89,6 +105,12 @@ void Folders::setExecutableDirForTesting(const QString& path)
 {
     QMutexLocker lock(&mutex());
     overrides().executableDir = path;
+}
+
+void Folders::setPicturesForTesting(const QString& path)
+{
+    QMutexLocker lock(&mutex());
+    overrides().pictures = path;
 }
 
 }  // namespace plenora::platform

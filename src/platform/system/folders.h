@@ -15,11 +15,15 @@ public:
     static QString appSupport();
     // The folder of the running executable.
     static QString executableDir();
+    // The user's pictures folder (XDG pictures folder, else ~/Pictures; the known folder on
+    // Windows). Not created here.
+    static QString pictures();
 
     // Tests: overrides; an empty path restores the real folder.
     static void setDocumentsForTesting(const QString& path);
     static void setAppSupportForTesting(const QString& path);
     static void setExecutableDirForTesting(const QString& path);
+    static void setPicturesForTesting(const QString& path);
 };
 
 }  // namespace plenora::platform

@@ -150,6 +150,16 @@ std::optional<QString> signInRedirect(bool authenticated, const QString& path)
     return std::nullopt;
 }
 
+std::optional<QString> pageRedirect(const QString& path)
+{
+    // The reflection is kept in a canvas page of its own kind; it opens on its own page, never
+    // in the drawing editor (which would replace it with drawing content).
+    if (path == QLatin1String("/canvas/onboarding")) {
+        return QStringLiteral("/comienza");
+    }
+    return std::nullopt;
+}
+
 const platform::Provider<std::shared_ptr<RouterRefreshNotifier>> routerRefreshProvider{
     "routerRefreshProvider", [](platform::Ref& ref) {
         auto notifier = std::make_shared<RouterRefreshNotifier>();
@@ -163,7 +173,10 @@ const platform::Provider<std::shared_ptr<platform::RouterModel>> routerProvider{
         const auto& refresh = ref.watch(routerRefreshProvider);
         ProviderContainer* container = &ref.container();
         auto model = std::make_shared<platform::RouterModel>(appRouteTable(), [container](const QString& path) {
-            return signInRedirect(container->read(authProvider).isAuthenticated(), path);
+            if (auto target = signInRedirect(container->read(authProvider).isAuthenticated(), path)) {
+                return target;
+            }
+            return pageRedirect(path);
         });
         QObject::connect(refresh.get(), &RouterRefreshNotifier::refreshRequested, model.get(),
                          &platform::RouterModel::refresh);

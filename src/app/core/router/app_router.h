@@ -27,6 +27,8 @@ extern const platform::Provider<std::shared_ptr<platform::RouterModel>> routerPr
 platform::RouteTable appRouteTable();
 // The sign-in rule for a matched path.
 std::optional<QString> signInRedirect(bool authenticated, const QString& path);
+// Pages that open elsewhere: the reflection's canvas page goes to "/comienza".
+std::optional<QString> pageRedirect(const QString& path);
 // A view of the router with every page of the table.
 platform::RouterView* buildRouterView(platform::ProviderContainer& container, QWidget* parent = nullptr);
 

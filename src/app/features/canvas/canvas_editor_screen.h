@@ -1,30 +1,89 @@
 #pragma once
 
-#include "shared/widgets/placeholder_page.h"
+#include "features/canvas/canvas_editor_screen_state.h"
+#include "platform/state/provider.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QStackedWidget;
 
 namespace plenora {
 
-// An empty page until its feature lands.
-class CanvasEditorScreen : public PlaceholderPage {
+class CanvasPageArea;
+class ColorSwatch;
+class ProgressSpinner;
+class StrokeSizePreview;
+class ToolButton;
+
+namespace platform::ui {
+class IconButton;
+}
+
+// The canvas editor on "/canvas/:type" (the page type; "?id=" names a stored page): an app bar
+// with the back arrow, the title field and undo, export and save; a toolbar with the tools, the
+// colour strip, the palette and the pen width; and the page area. Until the page is read it
+// shows only a progress indicator. Back (arrow, Escape, Alt+Left) closes it without saving.
+class CanvasEditorScreen : public QWidget {
     Q_OBJECT
 
 public:
     CanvasEditorScreen(platform::ProviderContainer& container, QString pageType, std::optional<QString> pageId,
-                       QWidget* parent = nullptr)
-        : PlaceholderPage(container, "CanvasEditorScreen", parent), pageType_(std::move(pageType)),
-          pageId_(std::move(pageId))
-    {
-    }
-    const QString& pageType() const { return pageType_; }
-    const std::optional<QString>& pageId() const { return pageId_; }
+                       QWidget* parent = nullptr);
+
+    const QString& pageType() const { return state_->pageType(); }
+    const std::optional<QString>& pageId() const { return state_->pageId(); }
+    CanvasEditorScreenState* state() const { return state_; }
+
+    // The toolbar's "Hoja" and palette actions: the colour sheet for the sheet or the pen.
+    QCoro::Task<void> pickSheetColor();
+    QCoro::Task<void> pickPenColor();
+
+    platform::ui::IconButton* backButton() const { return back_; }
+    QLineEdit* titleField() const { return title_; }
+    platform::ui::IconButton* undoButton() const { return undo_; }
+    platform::ui::IconButton* exportButton() const { return export_; }
+    platform::ui::IconButton* saveButton() const { return save_; }
+    const std::vector<ToolButton*>& toolButtons() const { return tools_; }
+    const std::vector<ColorSwatch*>& swatches() const { return swatches_; }
+    platform::ui::IconButton* paletteButton() const { return palette_; }
+    QSlider* widthSlider() const { return width_; }
+    QLabel* widthLabel() const { return widthLabel_; }
+    StrokeSizePreview* sizePreview() const { return preview_; }
+    QLabel* stickerHint() const { return hint_; }
+    CanvasPageArea* pageArea() const { return area_; }
+    ProgressSpinner* spinner() const { return spinner_; }
+    bool contentShown() const;
+
+    // The pen swatches, in order: blush, lavender, mint, peach, butter, ink.
+    static const std::vector<QRgb>& swatchColors();
 
 private:
-    QString pageType_;
-    std::optional<QString> pageId_;
+    void refresh();
+    void goBack();
+
+    CanvasEditorScreenState* state_;
+    QStackedWidget* stack_;
+    ProgressSpinner* spinner_;
+    platform::ui::IconButton* back_;
+    QLineEdit* title_;
+    platform::ui::IconButton* undo_;
+    platform::ui::IconButton* export_;
+    platform::ui::IconButton* save_;
+    std::vector<ToolButton*> tools_;
+    std::vector<ColorSwatch*> swatches_;
+    platform::ui::IconButton* palette_;
+    QSlider* width_;
+    QLabel* widthLabel_;
+    StrokeSizePreview* preview_;
+    QLabel* hint_;
+    CanvasPageArea* area_;
 };
 
 }  // namespace plenora

@@ -1,0 +1,287 @@
+#include "features/canvas/canvas_editor_screen.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_typography.h"
+#include "core/theme/themed_label.h"
+#include "features/canvas/canvas_editor_widgets.h"
+#include "features/canvas/color_picker_sheet.h"
+#include "platform/async/log_failure.h"
+#include "platform/ui/icon_button.h"
+#include "shared/widgets/pop_or_go.h"
+#include "shared/widgets/progress_spinner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace plenora {
+
+namespace {
+
+// The toolbar panel, on the theme's glass overlay colour.
+class ToolbarPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), AppColors::glassOverlay(platform::ui::brightnessOf(this)));
+    }
+};
+
+// The page behind the bars: the theme's page colour.
+class EditorBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), isDark(platform::ui::brightnessOf(this)) ? AppColors::nightBackground : AppColors::cream);
+    }
+};
+
+// A fixed icon.
+class Glyph : public QWidget {
+public:
+    Glyph(QString name, int size) : name_(std::move(name)) { setFixedSize(size, size); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        platform::ui::IconLoader::paint(p, QRectF(rect()), name_, AppTypography::text(platform::ui::brightnessOf(this)));
+    }
+
+private:
+    QString name_;
+};
+
+}  // namespace
+
+const std::vector<QRgb>& CanvasEditorScreen::swatchColors()
+{
+    static const std::vector<QRgb> colors{0xFFF4C2C2, 0xFFC9B8E8, 0xFFB8E0D2, 0xFFFFDAB9, 0xFFFFF3CD, kCanvasInk};
+    return colors;
+}
+
+CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, QString pageType,
+                                       std::optional<QString> pageId, QWidget* parent)
+    : QWidget(parent), state_(new CanvasEditorScreenState(container, std::move(pageType), std::move(pageId), this))
+{
+    setObjectName(QStringLiteral("CanvasEditorScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* background = new EditorBackground();
+    outer->addWidget(background);
+    auto* bgLayout = new QVBoxLayout(background);
+    bgLayout->setContentsMargins(0, 0, 0, 0);
+
+    stack_ = new QStackedWidget();
+    bgLayout->addWidget(stack_);
+    spinner_ = new ProgressSpinner();
+    stack_->addWidget(spinner_);
+
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // App bar.
+    auto* appBar = new QWidget();
+    appBar->setObjectName(QStringLiteral("canvasAppBar"));
+    appBar->setFixedHeight(56);
+    auto* bar = new QHBoxLayout(appBar);
+    bar->setContentsMargins(4, 0, 4, 0);
+    bar->setSpacing(0);
+    back_ = new platform::ui::IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"));
+    connect(back_, &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { goBack(); }); });
+    bar->addWidget(back_);
+    bar->addSpacing(8);
+    title_ = new QLineEdit(state_->title());
+    title_->setObjectName(QStringLiteral("canvasTitle"));
+    title_->setFrame(false);
+    title_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    {
+        const TextStyle style = AppTypography::titleMedium(platform::ui::brightnessOf(this));
+        title_->setFont(style.font());
+    }
+    connect(title_, &QLineEdit::textChanged, state_, &CanvasEditorScreenState::setTitle);
+    bar->addWidget(title_, 1);
+    undo_ = new platform::ui::IconButton(QStringLiteral("undo"), QStringLiteral("Deshacer"));
+    connect(undo_, &QAbstractButton::clicked, state_, &CanvasEditorScreenState::undo);
+    export_ = new platform::ui::IconButton(QStringLiteral("image"), QStringLiteral("Exportar imagen"));
+    connect(export_, &QAbstractButton::clicked, this, [this] {
+        platform::logFailure([](QPointer<CanvasEditorScreenState> s) -> QCoro::Task<void> {
+            if (s) {
+                co_await s->exportImage();
+            }
+        }(state_), QStringLiteral("canvas export"));
+    });
+    save_ = new platform::ui::IconButton(QStringLiteral("save"));
+    connect(save_, &QAbstractButton::clicked, this, [this] {
+        platform::logFailure([](QPointer<CanvasEditorScreenState> s) -> QCoro::Task<void> {
+            if (s) {
+                co_await s->save();
+            }
+        }(state_), QStringLiteral("canvas save"));
+    });
+    bar->addWidget(undo_);
+    bar->addWidget(export_);
+    bar->addWidget(save_);
+    column->addWidget(appBar);
+
+    // Toolbar.
+    auto* toolbar = new ToolbarPanel();
+    toolbar->setObjectName(QStringLiteral("canvasToolbar"));
+    auto* rows = new QVBoxLayout(toolbar);
+    rows->setContentsMargins(12, 6, 12, 6);
+    rows->setSpacing(4);
+
+    auto* strip = new QWidget();
+    auto* tools = new QHBoxLayout(strip);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(4);
+    tools_.push_back(new ToolButton(QStringLiteral("edit"), QStringLiteral("Lápiz"), [this] { state_->setTool(CanvasTool::pen); }));
+    tools_.push_back(new ToolButton(QStringLiteral("ink_eraser"), QStringLiteral("Borrador"), [this] { state_->setTool(CanvasTool::eraser); }));
+    tools_.push_back(new ToolButton(QStringLiteral("mood"), QStringLiteral("Sticker"), [this] {
+        platform::logFailure([](QPointer<CanvasEditorScreenState> s) -> QCoro::Task<void> {
+            if (s) {
+                co_await s->pickSticker();
+            }
+        }(state_), QStringLiteral("sticker picker"));
+    }));
+    tools_.push_back(new ToolButton(QStringLiteral("format_color_fill"), QStringLiteral("Hoja"), [this] {
+        platform::logFailure(pickSheetColor(), QStringLiteral("sheet colour"));
+    }));
+    for (ToolButton* t : tools_) {
+        tools->addWidget(t);
+    }
+    tools->addSpacing(12);
+    for (QRgb c : swatchColors()) {
+        auto* swatch = new ColorSwatch(c);
+        connect(swatch, &QAbstractButton::clicked, this, [this, c] { state_->choosePenColor(c); });
+        swatches_.push_back(swatch);
+        tools->addWidget(swatch);
+    }
+    palette_ = new platform::ui::IconButton(QStringLiteral("palette"), QStringLiteral("Paleta completa"));
+    connect(palette_, &QAbstractButton::clicked, this, [this] { platform::logFailure(pickPenColor(), QStringLiteral("pen colour")); });
+    tools->addWidget(palette_);
+    tools->addStretch(1);
+    auto* stripScroll = new QScrollArea();
+    stripScroll->setFrameShape(QFrame::NoFrame);
+    stripScroll->setWidgetResizable(true);
+    stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stripScroll->setWidget(strip);
+    stripScroll->setFixedHeight(strip->sizeHint().height() + 2);
+    stripScroll->viewport()->setAutoFillBackground(false);
+    strip->setAutoFillBackground(false);
+    stripScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    rows->addWidget(stripScroll);
+
+    auto* widthRow = new QHBoxLayout();
+    widthRow->setSpacing(10);
+    widthRow->addWidget(new Glyph(QStringLiteral("brush"), 20));
+    width_ = new QSlider(Qt::Horizontal);
+    width_->setObjectName(QStringLiteral("canvasWidthSlider"));
+    width_->setRange(1, 24);
+    width_->setSingleStep(1);
+    width_->setPageStep(1);
+    width_->setValue(int(std::lround(state_->penWidth())));
+    connect(width_, &QSlider::valueChanged, this, [this](int v) { state_->setPenWidth(v); });
+    widthRow->addWidget(width_, 1);
+    preview_ = new StrokeSizePreview(state_->penWidth(), QColor::fromRgba(state_->penColor()));
+    widthRow->addWidget(preview_);
+    widthLabel_ = new ThemedLabel(QString(), &AppTypography::labelMedium);
+    widthLabel_->setObjectName(QStringLiteral("canvasWidthLabel"));
+    widthLabel_->setMinimumWidth(40);
+    widthRow->addWidget(widthLabel_);
+    rows->addLayout(widthRow);
+
+    hint_ = new ThemedLabel(QStringLiteral("Toca el canvas para colocar el sticker"), &AppTypography::bodySmall);
+    hint_->setObjectName(QStringLiteral("canvasStickerHint"));
+    rows->addWidget(hint_);
+    column->addWidget(toolbar);
+
+    area_ = new CanvasPageArea(state_);
+    column->addWidget(area_, 1);
+    stack_->addWidget(content);
+    state_->attachView(this, area_);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &CanvasEditorScreen::goBack);
+    auto* altLeft = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    altLeft->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(altLeft, &QShortcut::activated, this, &CanvasEditorScreen::goBack);
+
+    connect(state_, &CanvasEditorScreenState::changed, this, &CanvasEditorScreen::refresh);
+    connect(state_, &CanvasEditorScreenState::loadedChanged, this, [this] {
+        const QSignalBlocker block(title_);
+        title_->setText(state_->title());
+        title_->setCursorPosition(0);
+    });
+    refresh();
+    platform::logFailure(state_->loadPage(), QStringLiteral("canvas page"));
+}
+
+bool CanvasEditorScreen::contentShown() const { return stack_->currentIndex() == 1; }
+
+void CanvasEditorScreen::goBack() { popOrGo(this, QStringLiteral("/notas")); }
+
+void CanvasEditorScreen::refresh()
+{
+    stack_->setCurrentIndex(state_->isLoaded() ? 1 : 0);
+    undo_->setEnabled(state_->canUndo());
+    const CanvasTool tool = state_->tool();
+    tools_[0]->setSelected(tool == CanvasTool::pen);
+    tools_[1]->setSelected(tool == CanvasTool::eraser);
+    tools_[2]->setSelected(tool == CanvasTool::sticker);
+    tools_[3]->setSelected(false);
+    for (ColorSwatch* s : swatches_) {
+        s->setChecked(tool == CanvasTool::pen && s->color() == state_->penColor());
+    }
+    palette_->setIconColor(QColor::fromRgba(state_->penColor()));
+    const QColor previewColor = tool == CanvasTool::eraser ? AppColors::inkMuted : QColor::fromRgba(state_->penColor());
+    preview_->setWidthAndColor(state_->penWidth(), previewColor);
+    widthLabel_->setText(QStringLiteral("%1px").arg(std::lround(state_->penWidth())));
+    if (width_->value() != int(std::lround(state_->penWidth()))) {
+        const QSignalBlocker block(width_);
+        width_->setValue(int(std::lround(state_->penWidth())));
+    }
+    hint_->setVisible(state_->pendingSticker().has_value());
+}
+
+QCoro::Task<void> CanvasEditorScreen::pickSheetColor()
+{
+    QPointer<CanvasEditorScreen> self(this);
+    const std::optional<QColor> chosen = co_await showColorPickerSheet(this, QColor::fromRgba(state_->sheetColor()));
+    if (self && chosen) {
+        self->state_->setSheetColor(argbOf(*chosen));
+    }
+}
+
+QCoro::Task<void> CanvasEditorScreen::pickPenColor()
+{
+    QPointer<CanvasEditorScreen> self(this);
+    const std::optional<QColor> chosen = co_await showColorPickerSheet(this, QColor::fromRgba(state_->penColor()));
+    if (self && chosen) {
+        self->state_->choosePenColor(argbOf(*chosen));
+    }
+}
+
+}  // namespace plenora

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     int written = 0;
     QList<gallery::Scene> all = gallery::scenes();
     all.append(gallery::gameScenes());
+    all.append(gallery::canvasScenes());
     // PLENORA_GALLERY_ONLY: render only the scenes whose name starts with it.
     const QString only = qEnvironmentVariable("PLENORA_GALLERY_ONLY");
     for (const auto& scene : all) {

@@ -22,5 +22,7 @@ struct Scene {
 QList<Scene> scenes();
 // The mind-games pages.
 QList<Scene> gameScenes();
+// The canvas editor and its sheets.
+QList<Scene> canvasScenes();
 
 }  // namespace gallery

@@ -193,8 +193,10 @@ QCoro::Task<std::vector<StickerSearchResult>> StickerCatalog::searchOnline(QStri
         co_return localFallback(query);
     }
     std::optional<std::vector<StickerSearchResult>> answer;
+    // A time-out resumes this search from inside the client's abort of the reply, so the client
+    // goes later, from the event loop, not while its reply is still on the stack.
+    auto* client = new platform::HttpClient();
     try {
-        auto client = std::make_unique<platform::HttpClient>();
         platform::RequestOptions options;
         options.total = std::chrono::milliseconds(kSearchTimeoutMs);
         const platform::HttpResponse response = co_await client->get(url, {}, options);
@@ -202,6 +204,7 @@ QCoro::Task<std::vector<StickerSearchResult>> StickerCatalog::searchOnline(QStri
     } catch (...) {
         // Any failure ends in the local list.
     }
+    client->deleteLater();
     if (!answer) {
         co_return localFallback(query);
     }

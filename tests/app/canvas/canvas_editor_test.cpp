@@ -518,15 +518,26 @@ TEST_F(CanvasEditorTest, RoutesOpenTheEditorAndItsBackArrowGoesToTheNotes)
     EXPECT_EQ(pages().size(), 1u);
     EXPECT_EQ(pages()[0].id(), QStringLiteral("p/9"));
 
-    // Escape closes it too.
-    router.push(QStringLiteral("/canvas/canvas"));
-    QApplication::processEvents();
-    editor = qobject_cast<CanvasEditorScreen*>(view->currentPageWidget());
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return editor->contentShown(); }));
-    editor->titleField()->setFocus();
-    QTest::keyClick(editor->titleField(), Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return router.currentLocation() == QStringLiteral("/notas"); }));
+    // Escape leaves the title field, then closes the page; Alt+Left closes it at once.
+    for (bool alt : {false, true}) {
+        router.push(QStringLiteral("/canvas/canvas"));
+        QApplication::processEvents();
+        editor = qobject_cast<CanvasEditorScreen*>(view->currentPageWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return editor->contentShown(); }));
+        window->activateWindow();
+        editor->titleField()->setFocus();
+        if (alt) {
+            QTest::keyClick(editor->titleField(), Qt::Key_Left, Qt::AltModifier);
+        } else {
+            QTest::keyClick(editor->titleField(), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_EQ(router.currentLocation(), QStringLiteral("/canvas/canvas"));
+            EXPECT_FALSE(editor->titleField()->hasFocus());
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(waitUntil([&] { return router.currentLocation() == QStringLiteral("/notas"); }));
+    }
 
     // The reflection's page opens as the reflection.
     router.push(QStringLiteral("/canvas/onboarding?id=x"));

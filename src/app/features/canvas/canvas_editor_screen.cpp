@@ -16,7 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
@@ -222,12 +222,7 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     stack_->addWidget(content);
     state_->attachView(this, area_);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &CanvasEditorScreen::goBack);
-    auto* altLeft = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-    altLeft->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(altLeft, &QShortcut::activated, this, &CanvasEditorScreen::goBack);
+    setFocusPolicy(Qt::ClickFocus);
 
     connect(state_, &CanvasEditorScreenState::changed, this, &CanvasEditorScreen::refresh);
     connect(state_, &CanvasEditorScreenState::loadedChanged, this, [this] {
@@ -242,6 +237,23 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
 bool CanvasEditorScreen::contentShown() const { return stack_->currentIndex() == 1; }
 
 void CanvasEditorScreen::goBack() { popOrGo(this, QStringLiteral("/notas")); }
+
+void CanvasEditorScreen::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool escape = event->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+    const bool altLeft = event->key() == Qt::Key_Left && mods == Qt::AltModifier;
+    if (!escape && !altLeft && event->key() != Qt::Key_Back) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (escape && title_->hasFocus()) {
+        setFocus(Qt::OtherFocusReason);  // out of the title first; what was typed stays
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { goBack(); });
+}
 
 void CanvasEditorScreen::refresh()
 {

@@ -64,6 +64,9 @@ public:
     // The pen swatches, in order: blush, lavender, mint, peach, butter, ink.
     static const std::vector<QRgb>& swatchColors();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void refresh();
     void goBack();

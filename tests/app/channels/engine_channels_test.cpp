@@ -38,9 +38,10 @@ TEST(EngineChannelsTest, PluginAnswersReachTheServices)
 
     gAnswers["plenora/url_launcher"] = R"({"result": true})";
     ChannelUrlLauncher launcher;
-    EXPECT_TRUE(test::await(launcher.launch(QUrl(QStringLiteral("https://example.com/a b")))));
+    // Sent encoded: the plugin parses strictly, and a decoded blank would make the address invalid.
+    EXPECT_TRUE(test::await(launcher.launch(QUrl(QStringLiteral("https://example.com/a b?scope=email openid")))));
     EXPECT_EQ(nlohmann::json::parse(gLastRequest),
-              (nlohmann::json{{"method", "launch"}, {"args", {{"url", "https://example.com/a b"}}}}));
+              (nlohmann::json{{"method", "launch"}, {"args", {{"url", "https://example.com/a%20b?scope=email%20openid"}}}}));
 
     gAnswers["plenora/connectivity"] = R"({"result": ["none"]})";
     ChannelConnectivity net;

@@ -99,14 +99,14 @@ QCoro::Task<std::optional<nlohmann::json>> EngineChannels::call(QString channel,
 QCoro::Task<bool> ChannelUrlLauncher::canLaunch(QUrl url)
 {
     const auto r = co_await EngineChannels::call(QStringLiteral("plenora/url_launcher"), QStringLiteral("canLaunch"),
-                                                 {{"url", url.toString().toStdString()}});
+                                                 {{"url", url.toEncoded().toStdString()}});
     co_return r && r->is_boolean() && r->get<bool>();
 }
 
 QCoro::Task<bool> ChannelUrlLauncher::launch(QUrl url)
 {
     const auto r = co_await EngineChannels::call(QStringLiteral("plenora/url_launcher"), QStringLiteral("launch"),
-                                                 {{"url", url.toString().toStdString()}});
+                                                 {{"url", url.toEncoded().toStdString()}});
     co_return r && r->is_boolean() && r->get<bool>();
 }
 

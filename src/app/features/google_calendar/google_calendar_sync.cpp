@@ -109,7 +109,8 @@ bool installAutoCalendarSyncListener(platform::Ref& ref)
     auto context = std::make_shared<QObject>();
     auto previous = std::make_shared<std::optional<AppAuthState>>(container.read(authProvider));
     platform::ProviderContainer* c = &container;
-    container.listen(authProvider, context.get(), [c, previous](const AppAuthState& next) {
+    QObject* alive = context.get();
+    container.listen(authProvider, context.get(), [c, alive, previous](const AppAuthState& next) {
         const std::optional<AppAuthState> before = *previous;
         *previous = next;
         if (!next.isAuthenticated()) {
@@ -117,7 +118,7 @@ bool installAutoCalendarSyncListener(platform::Ref& ref)
         }
         if (!before || !before->isAuthenticated() || before->userId != next.userId) {
             // Started from the event loop, not from inside the auth state's change.
-            QTimer::singleShot(0, [c]() {
+            QTimer::singleShot(0, alive, [c]() {
                 platform::logFailure(syncInBackgroundTask(c), QStringLiteral("Google Calendar sync error"));
             });
         }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace plenora {
@@ -23,6 +24,8 @@ public:
     virtual ~SyncBackend() = default;
     // Whether a cloud session is held (rows are pushed only under one).
     virtual bool hasSession() const = 0;
+    // The account of that session: the only one whose queued changes may be sent under it.
+    virtual std::optional<QString> sessionUserId() const { return std::nullopt; }
     // Insert or merge into the row with the same primary key.
     virtual QCoro::Task<void> upsert(QString table, nlohmann::ordered_json row) = 0;
     virtual QCoro::Task<void> deleteById(QString table, QString id) = 0;

@@ -28,6 +28,11 @@ class CloudSyncBackend : public SyncBackend {
 public:
     explicit CloudSyncBackend(std::shared_ptr<platform::CloudClient> client) : client_(std::move(client)) {}
     bool hasSession() const override { return client_->hasSession(); }
+    std::optional<QString> sessionUserId() const override
+    {
+        const auto session = client_->currentSession();
+        return session ? std::optional<QString>(session->user.id) : std::nullopt;
+    }
     QCoro::Task<void> upsert(QString table, ordered_json row) override
     {
         return client_->upsert(std::move(table), std::move(row));
@@ -195,7 +200,9 @@ QCoro::Task<void> SyncEngine::pushQueue()
     const auto& queue = db_->syncQueue();
     const std::vector<SyncQueueData> rows =
         co_await db_->select(queue).orderBy({queue.createdAt().asc(), queue.id().asc()}).get();
-    const QString userId = container_->read(currentUserIdProvider);
+    // The changes go out under the session's own account, whatever the rest of the program
+    // believes at this moment.
+    const QString userId = backend_->sessionUserId().value_or(container_->read(currentUserIdProvider));
     for (const SyncQueueData& row : rows) {
         ordered_json body = ordered_json::object();
         if (row.payload()) {

@@ -20,11 +20,27 @@ public:
     void setStyle(StyleOf style);
     TextStyle currentStyle() const;
 
+    // One line cut with an ellipsis where it does not fit (the label then asks for no more
+    // width than the ellipsis); the full text becomes the tooltip while it is cut.
+    void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return elide_; }
+    // The text as painted now.
+    QString shownText() const;
+    bool isElided() const { return shownText() != text(); }
+
+    QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void restyle();
+    void updateTip();
+
+    Qt::TextElideMode elide_ = Qt::ElideNone;
+    bool tipIsOurs_ = false;
 
     StyleOf style_;
     bool restyling_ = false;

@@ -19,7 +19,8 @@ HabitWeekRow::HabitWeekRow(const QString& title, QList<bool> values, std::functi
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
     title_ = new ThemedLabel(title, [](Brightness b) { return AppTypography::labelLarge(b); }, this);
-    column->addWidget(title_, 0, Qt::AlignLeft);
+    title_->setElideMode(Qt::ElideRight);  // a long title stays inside the panel
+    column->addWidget(title_);
     column->addSpacing(12);
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);

@@ -216,7 +216,8 @@ AppShell::AppShell(platform::ProviderContainer& container, platform::ShellHost* 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new MarbleBackground(frame));
 
-    placeTabs(shellIsWide(width()));
+    // The router's view already has the window's width when it is shown; this frame has none yet.
+    placeTabs(shellIsWide(router->isVisible() ? router->width() : width()));
     container_.listen(selectedMonthProvider, this, [this](const int& m) {
         if (tabs_) {
             tabs_->setSelectedMonth(m);
@@ -232,7 +233,9 @@ void AppShell::placeTabs(bool wide)
     placed_ = true;
     wide_ = wide;
     if (tabsHolder_) {
+        // Hidden at once: the next frame must not show the old bar beside the new one.
         contentLayout_->removeWidget(tabsHolder_);
+        tabsHolder_->hide();
         tabsHolder_->deleteLater();
     }
     tabsHolder_ = new QWidget();

@@ -58,7 +58,13 @@ MoneyField MoneyField::goalTarget()
 
 bool BudgetEntryLedger::received(const BudgetEntry& entry)
 {
-    std::optional<BudgetEntry>& emitted = records_[entry.id()].emitted;
+    Record& r = records_[entry.id()];
+    // A list read after the last write has ended holds that write: from here the list is the
+    // newest form again.
+    if (r.pending == 0) {
+        r.sent.reset();
+    }
+    std::optional<BudgetEntry>& emitted = r.emitted;
     if (emitted && *emitted == entry) {
         return false;
     }
@@ -85,7 +91,7 @@ std::optional<BudgetEntry> BudgetEntryLedger::latest(const QString& id) const
         return std::nullopt;
     }
     const Record& r = it->second;
-    return r.pending > 0 && r.sent ? r.sent : r.emitted;
+    return r.sent ? r.sent : r.emitted;
 }
 
 int BudgetEntryLedger::pending(const QString& id) const
@@ -117,8 +123,9 @@ QCoro::Task<void> BudgetEntryLedger::run(std::shared_ptr<BudgetEntryLedger> self
         // A failed write shows nothing: the cell keeps its text, the stored entry stays.
     }
     const auto it = self->records_.find(id);
-    if (it != self->records_.end() && it->second.pending > 0 && --it->second.pending == 0) {
-        it->second.sent.reset();
+    // The sent form stays the newest until the month's list has been read again after it.
+    if (it != self->records_.end() && it->second.pending > 0) {
+        --it->second.pending;
     }
 }
 

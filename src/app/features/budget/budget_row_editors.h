@@ -30,7 +30,8 @@ struct MoneyField {
 };
 
 // The newest known form of each entry of one table, by id: the one the month's list emitted
-// last or, while writes of that entry are under way, the one the last write sent. Every write
+// last or, from a write until the list has been read again after the last write ended, the one
+// the last write sent. Every write
 // starts from it, so that editing one column never sends an older value of another one.
 class BudgetEntryLedger : public std::enable_shared_from_this<BudgetEntryLedger> {
 public:

@@ -5,6 +5,7 @@
 #include "core/utils/iso_date.h"
 #include "data/app_database.h"
 #include "platform/store/preference_store.h"
+#include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
@@ -66,7 +67,7 @@ std::optional<QDateTime> dateTimeField(const json& event, const char* key)
 
 json parseBody(const platform::HttpResponse& response)
 {
-    json body = json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr, false);
+    json body = platform::parseJson<json>(std::string_view(response.body.constData(), size_t(response.body.size())));
     if (body.is_discarded()) {
         throw Failure(QStringLiteral("Google Calendar devolvió una respuesta que no se pudo leer."));
     }

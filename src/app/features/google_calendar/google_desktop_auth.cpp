@@ -3,6 +3,7 @@
 #include "core/config/app_config.h"
 #include "core/config/service_settings.h"
 #include "features/google_calendar/consent_listener.h"
+#include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
@@ -61,7 +62,7 @@ std::optional<QString> textOf(const json& object, const char* key)
 
 json parseObject(const QByteArray& body)
 {
-    json parsed = json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    json parsed = platform::parseJson<json>(std::string_view(body.constData(), size_t(body.size())));
     if (parsed.is_discarded() || !parsed.is_object()) {
         return json();
     }

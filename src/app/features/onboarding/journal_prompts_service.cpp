@@ -2,6 +2,7 @@
 
 #include "core/config/service_settings.h"
 #include "platform/net/http_client.h"
+#include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/rng.h"
 
@@ -163,7 +164,7 @@ std::array<int, 4> JournalPromptsService::drawIndices(std::int64_t seed)
 
 std::optional<QString> JournalPromptsService::quoteFromBody(const QByteArray& body)
 {
-    const nlohmann::json decoded = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const nlohmann::json decoded = platform::parseJson<nlohmann::json>(std::string_view(body.constData(), size_t(body.size())));
     if (decoded.is_discarded() || !decoded.is_array() || decoded.empty() || !decoded[0].is_object()) {
         return std::nullopt;
     }

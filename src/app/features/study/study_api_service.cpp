@@ -3,6 +3,7 @@
 #include "core/config/service_settings.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
+#include "platform/system/bounded_json.h"
 
 #include <QRegularExpression>
 
@@ -53,7 +54,7 @@ std::optional<QUrl> serviceUrl(const QString& pathAndQuery)
 
 std::optional<Json> parseObject(const QByteArray& body)
 {
-    Json json = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json json = platform::parseJson<Json>(std::string_view(body.constData(), size_t(body.size())));
     if (json.is_discarded() || !json.is_object()) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "features/updates/update_manifest.h"
 
+#include "platform/system/bounded_json.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -97,6 +99,9 @@ UpdateManifest UpdateManifest::fromJson(const nlohmann::json& value)
 UpdateManifest UpdateManifest::parse(const QByteArray& body)
 {
     nlohmann::json value;
+    if (!platform::jsonDepthWithin(std::string_view(body.constData(), size_t(body.size())))) {
+        throw ManifestFormatError("nested too deep");
+    }
     try {
         value = nlohmann::json::parse(body.begin(), body.end());
     } catch (const nlohmann::json::exception& e) {

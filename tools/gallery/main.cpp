@@ -64,6 +64,7 @@ int main(int argc, char** argv)
     QList<gallery::Scene> all = gallery::scenes();
     all.append(gallery::gameScenes());
     all.append(gallery::canvasScenes());
+    all.append(gallery::plannerScenes());
     // PLENORA_GALLERY_ONLY: render only the scenes whose name starts with it.
     const QString only = qEnvironmentVariable("PLENORA_GALLERY_ONLY");
     for (const auto& scene : all) {

@@ -24,5 +24,7 @@ QList<Scene> scenes();
 QList<Scene> gameScenes();
 // The canvas editor and its sheets.
 QList<Scene> canvasScenes();
+// The planner pages.
+QList<Scene> plannerScenes();
 
 }  // namespace gallery

@@ -92,9 +92,12 @@ void AnnualMonthView::paintEvent(QPaintEvent*)
     const double side =
         std::max(2.0, std::min((w - spacing * 6) / 7, (height() - top - spacing * (rows - 1)) / std::max(rows, 1)));
     const int today = todayDay();
+    // Ink on the pastel tiles; on the faint tiles of the dark theme the night text colour, as
+    // ink would not read there.
+    const platform::ui::TextStyle bold =
+        AppTypography::bodySmall(Brightness::light).withColor(AppColors::ink).withSize(7).withWeight(700);
     const platform::ui::TextStyle plain =
-        AppTypography::bodySmall(Brightness::light).withColor(AppColors::ink).withSize(7).withWeight(400);
-    const platform::ui::TextStyle bold = plain.withWeight(700);
+        bold.withWeight(400).withColor(platform::ui::isDark(b) ? AppTypography::text(b) : AppColors::ink);
     for (int k = offset; k < offset + days; ++k) {
         const int d = k + 1 - offset;
         const QRectF cell((k % 7) * (side + spacing), top + (k / 7) * (side + spacing), side, side);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -103,6 +104,17 @@ void SubPageScaffold::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     back_->click();
+}
+
+void SubPageScaffold::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The pages' own widgets leave the back button alone, so it arrives here.
+    if (event->button() == Qt::BackButton) {
+        event->accept();
+        back_->click();
+        return;
+    }
+    MarbleBackground::mouseReleaseEvent(event);
 }
 
 void SubPageScaffold::placeFab()

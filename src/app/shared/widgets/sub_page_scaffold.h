@@ -25,8 +25,8 @@ struct SubPageScaffoldOptions {
 // The frame of a full-window page outside the shell, over the marble: a transparent app bar
 // with a back button ("Volver", back to the previous page or the fallback path), the title,
 // the page's actions and a home button ("Inicio", to "/"); the body fills the rest; the floating
-// action button, if any, floats at its place. Escape and Alt+Left work as the back button (an
-// Escape inside a text field first leaves the field).
+// action button, if any, floats at its place. Escape, Alt+Left and the mouse's back button work
+// as the back button (an Escape inside a text field first leaves the field).
 class SubPageScaffold : public MarbleBackground {
     Q_OBJECT
 public:
@@ -48,6 +48,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

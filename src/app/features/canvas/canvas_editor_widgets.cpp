@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -351,11 +352,12 @@ void CanvasPageArea::resizeEvent(QResizeEvent* event)
     placeSizePanel();
 }
 
-void CanvasPageArea::paintEvent(QPaintEvent*)
+void CanvasPageArea::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const CanvasStroke* current = state_->currentStroke() ? &*state_->currentStroke() : nullptr;
-    CanvasPainter(state_->strokes(), current, state_->pageType(), state_->sheetColor()).paint(p, QSizeF(size()));
+    CanvasPainter(state_->strokes(), current, state_->pageType(), state_->sheetColor())
+        .paint(p, QSizeF(size()), QRectF(event->rect()));
 }
 
 void CanvasPageArea::mousePressEvent(QMouseEvent* event)

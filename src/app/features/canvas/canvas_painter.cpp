@@ -58,17 +58,27 @@ std::vector<QPointF> CanvasPainter::dotCentres(const QString& pageType, QSizeF s
     return out;
 }
 
-void CanvasPainter::paint(QPainter& p, QSizeF size) const
+void CanvasPainter::paint(QPainter& p, QSizeF size) const { paint(p, size, QRectF(QPointF(0, 0), size)); }
+
+void CanvasPainter::paint(QPainter& p, QSizeF size, const QRectF& dirty) const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillRect(QRectF(QPointF(0, 0), size), backgroundFill(pageType_, sheetColor_));
+    // The part being repainted: patterns and strokes outside it are left out.
+    QRectF area = QRectF(QPointF(0, 0), size) & dirty;
+    if (p.hasClipping()) {
+        area &= p.clipBoundingRect();
+    }
 
     if (pageType_ == kLines) {
         QPen pen(platform::ui::withAlpha(QColor::fromRgba(kInkMuted), 0.20));
         pen.setWidth(0);  // a hairline
         p.setPen(pen);
         for (double y : lineRows(size.height())) {
+            if (y < area.top() - 1 || y > area.bottom() + 1) {
+                continue;
+            }
             p.drawLine(QPointF(0, y), QPointF(size.width(), y));
         }
     } else if (pageType_ == kDots || pageType_ == kVision) {
@@ -78,15 +88,14 @@ void CanvasPainter::paint(QPainter& p, QSizeF size) const
         p.setBrush(vision ? platform::ui::withAlpha(QColor::fromRgba(kVisionDot), 0.08)
                           : platform::ui::withAlpha(QColor::fromRgba(kInkMuted), 0.25));
         for (const QPointF& c : dotCentres(pageType_, size)) {
+            if (!area.adjusted(-3, -3, 3, 3).contains(c)) {
+                continue;
+            }
             p.drawEllipse(c, radius, radius);
         }
     }
 
     // The strokes' own layer, at the device's resolution, over the part being repainted.
-    QRectF area(QPointF(0, 0), size);
-    if (p.hasClipping()) {
-        area &= p.clipBoundingRect();
-    }
     const QRect target = area.toAlignedRect();
     if (!target.isEmpty() && hasVisibleStroke()) {
         const QTransform device = p.deviceTransform();
@@ -129,21 +138,30 @@ void CanvasPainter::paintStroke(QPainter& p, const CanvasStroke& s, const QRectF
     if (pts.size() < 2) {
         return;
     }
-    // A stroke wholly outside the repainted part leaves it as it is.
-    double left = pts.front().x(), right = left, top = pts.front().y(), bottom = top;
-    for (const QPointF& q : pts) {
-        left = std::min(left, q.x());
-        right = std::max(right, q.x());
-        top = std::min(top, q.y());
-        bottom = std::max(bottom, q.y());
-    }
-    const double half = s.width() / 2 + 1;
-    if (!QRectF(QPointF(left - half, top - half), QPointF(right + half, bottom + half)).intersects(visible)) {
-        return;
-    }
-    QPainterPath path(pts.front());
+    // Only the runs of segments that reach the repainted part are stroked; a round-capped,
+    // round-joined line is the union of its segments' outlines, and the runs are filled as one
+    // shape, so the pixels inside that part are those of the whole path.
+    const double half = s.width() / 2 + 2;
+    const QRectF reach = visible.adjusted(-half, -half, half, half);
+    QPainterPath path;
+    bool inRun = false;
     for (std::size_t i = 1; i < pts.size(); ++i) {
-        path.lineTo(pts[i]);
+        const QPointF& a = pts[i - 1];
+        const QPointF& b = pts[i];
+        const bool near = std::max(a.x(), b.x()) >= reach.left() && std::min(a.x(), b.x()) <= reach.right() &&
+                          std::max(a.y(), b.y()) >= reach.top() && std::min(a.y(), b.y()) <= reach.bottom();
+        if (!near) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun) {
+            path.moveTo(a);
+            inRun = true;
+        }
+        path.lineTo(b);
+    }
+    if (path.isEmpty()) {
+        return;
     }
     QPen pen(s.isEraser() ? QColor(Qt::transparent) : QColor::fromRgba(s.color()));
     pen.setWidthF(s.width());

@@ -29,6 +29,8 @@ public:
 
     // Paints into (0, 0, size).
     void paint(QPainter& painter, QSizeF size) const;
+    // The same, where only the part within dirty needs to be right (a widget's paint event).
+    void paint(QPainter& painter, QSizeF size, const QRectF& dirty) const;
     // The sheet is redrawn on every rebuild.
     bool shouldRepaint(const CanvasPainter&) const { return true; }
 

@@ -16,6 +16,7 @@ struct Overrides {
     QString appSupport;
     QString executableDir;
     QString pictures;
+    QString cache;
 };
 QMutex& mutex()
 {
@@ -87,6 +88,27 @@ QString Folders::pictures()
         dir = QDir::home().filePath(QStringLiteral("Pictures"));
     }
     return dir;
+}
+
+QString Folders::cache()
+{
+    {
+        QMutexLocker lock(&mutex());
+        if (!overrides().cache.isEmpty()) {
+            return overrides().cache;
+        }
+    }
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty()) {
+        base = QDir::home().filePath(QStringLiteral(".cache"));
+    }
+    return QDir(base).filePath(QStringLiteral(PLENORA_COMPANY_NAME "/" PLENORA_PRODUCT_NAME));
+}
+
+void Folders::setCacheForTesting(const QString& path)
+{
+    QMutexLocker lock(&mutex());
+    overrides().cache = path;
 }
 
 void Folders::setDocumentsForTesting(const QString& path)

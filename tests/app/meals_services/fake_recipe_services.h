@@ -3,6 +3,7 @@
 // answers built from a few recipes, with a log of what was asked and how many look-ups ran at
 // once.
 
+#include "app/repositories/repository_fixture.h"  // PrintTo for QString
 #include "core/config/service_settings.h"
 #include "support/fake_http_server.h"
 
@@ -19,8 +20,6 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace plenora::test {
 

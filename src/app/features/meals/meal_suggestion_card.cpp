@@ -1,0 +1,178 @@
+#include "features/meals/meal_suggestion_card.h"
+
+#include "core/theme/app_typography.h"
+#include "core/theme/themed_label.h"
+#include "platform/async/log_failure.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/dialogs.h"
+#include "shared/widgets/action_chip.h"
+#include "shared/widgets/cached_network_image.h"
+#include "shared/widgets/glass_card.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace plenora {
+
+const QStringList& mealDayNames()
+{
+    static const QStringList names{QStringLiteral("Lunes"),  QStringLiteral("Martes"), QStringLiteral("Miércoles"),
+                                   QStringLiteral("Jueves"), QStringLiteral("Viernes"), QStringLiteral("Sábado"),
+                                   QStringLiteral("Domingo")};
+    return names;
+}
+
+const QStringList& mealDayLetters()
+{
+    static const QStringList letters{QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("X"), QStringLiteral("J"),
+                                     QStringLiteral("V"), QStringLiteral("S"), QStringLiteral("D")};
+    return letters;
+}
+
+const QStringList& mealDayShortNames()
+{
+    static const QStringList names{QStringLiteral("Lun"), QStringLiteral("Mar"), QStringLiteral("Mié"),
+                                   QStringLiteral("Jue"), QStringLiteral("Vie"), QStringLiteral("Sáb"),
+                                   QStringLiteral("Dom")};
+    return names;
+}
+
+MealSuggestionCard::MealSuggestionCard(MealSuggestion suggestion, AddToPlan onAddToPlan,
+                                       std::optional<QString> mealType, std::shared_ptr<NetworkImageCache> images,
+                                       QWidget* parent)
+    : QWidget(parent), suggestion_(std::move(suggestion)), onAddToPlan_(std::move(onAddToPlan)),
+      mealType_(std::move(mealType)), images_(std::move(images))
+{
+    setObjectName(QStringLiteral("MealSuggestionCard"));
+    auto* row = new QWidget();
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    if (suggestion_.thumbnailUrl && images_) {
+        photo_ = new CachedNetworkImage(images_, *suggestion_.thumbnailUrl, CachedNetworkImage::Fit::cover, 12, row);
+        photo_->setFixedSize(72, 72);
+        layout->addWidget(photo_, 0, Qt::AlignVCenter);
+    }
+    auto* text = new QVBoxLayout();
+    text->setSpacing(4);
+    name_ = new ThemedLabel(suggestion_.shownName(), &AppTypography::titleMedium, row);
+    name_->setWordWrap(true);
+    text->addWidget(name_);
+    QStringList parts;
+    if (const auto c = suggestion_.shownCategory(); c && !c->isEmpty()) {
+        parts << *c;
+    }
+    if (const auto a = suggestion_.shownArea(); a && !a->isEmpty()) {
+        parts << *a;
+    }
+    if (!parts.isEmpty()) {
+        labels_ = new ThemedLabel(parts.join(QStringLiteral(" · ")), &AppTypography::bodySmall, row);
+        labels_->setWordWrap(true);
+        text->addWidget(labels_);
+    }
+    layout->addLayout(text, 1);
+    chip_ = new ActionChip(QStringLiteral("+") + cardMealType(), QString(), row);
+    connect(chip_, &QAbstractButton::clicked, this, [this] { platform::logFailure(pickDay(), QStringLiteral("comidas")); });
+    layout->addWidget(chip_, 0, Qt::AlignVCenter);
+
+    auto* card = new GlassCard(row, {.padding = QMarginsF(12, 12, 12, 12),
+                                     .onTap = [this] { platform::logFailure(showDetail(), QStringLiteral("comidas")); },
+                                     .borderRadius = 16,
+                                     .shadow = true,
+                                     .blur = false});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+}
+
+QString MealSuggestionCard::cardMealType() const
+{
+    if (mealType_) {
+        return *mealType_;
+    }
+    if (suggestion_.mealType) {
+        return *suggestion_.mealType;
+    }
+    return QStringLiteral("Almuerzo");
+}
+
+QCoro::Task<void> MealSuggestionCard::pickDay()
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    const QString mealType = cardMealType();
+    auto* content = new QWidget();
+    content->setObjectName(QStringLiteral("mealDayPicker"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    const QStringList& days = mealDayShortNames();
+    for (int i = 0; i < days.size(); ++i) {
+        auto* option = new QPushButton(days[i], content);
+        option->setObjectName(QStringLiteral("mealDayOption"));
+        option->setFlat(true);
+        option->setCursor(Qt::PointingHandCursor);
+        connect(option, &QPushButton::clicked, option, [option, i] {
+            if (auto* overlay = platform::ui::ModalOverlay::of(option)) {
+                overlay->finish(QVariant(i));
+            }
+        });
+        column->addWidget(option);
+    }
+    const platform::ui::ModalResult chosen =
+        co_await platform::ui::Dialog::show(this, QStringLiteral("Añadir a ") + mealType, content, {});
+    if (!alive || !chosen) {
+        co_return;
+    }
+    if (onAddToPlan_) {
+        onAddToPlan_(chosen->toInt(), mealType);
+    }
+}
+
+QCoro::Task<void> MealSuggestionCard::showDetail()
+{
+    auto* scroll = new QScrollArea();
+    scroll->setObjectName(QStringLiteral("mealDetail"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget();
+    page->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 4, 20, 20);
+    column->setSpacing(8);
+    auto* title = new ThemedLabel(suggestion_.shownName(), &AppTypography::headline);
+    title->setObjectName(QStringLiteral("mealDetailName"));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    if (suggestion_.thumbnailUrl && images_) {
+        auto* photo = new CachedNetworkImage(images_, *suggestion_.thumbnailUrl, CachedNetworkImage::Fit::width, 16);
+        photo->setObjectName(QStringLiteral("mealDetailPhoto"));
+        column->addWidget(photo);
+    }
+    column->addSpacing(8);
+    column->addWidget(new ThemedLabel(QStringLiteral("Ingredientes"), &AppTypography::titleMedium));
+    for (const QString& line : suggestion_.ingredients) {
+        auto* item = new ThemedLabel(QStringLiteral("· ") + line, &AppTypography::bodyMedium);
+        item->setObjectName(QStringLiteral("mealDetailIngredient"));
+        item->setWordWrap(true);
+        column->addWidget(item);
+    }
+    if (suggestion_.instructions && !suggestion_.instructions->isEmpty()) {
+        column->addSpacing(8);
+        column->addWidget(new ThemedLabel(QStringLiteral("Preparación"), &AppTypography::titleMedium));
+        auto* steps = new ThemedLabel(*suggestion_.instructions, &AppTypography::bodyMedium);
+        steps->setObjectName(QStringLiteral("mealDetailInstructions"));
+        steps->setWordWrap(true);
+        steps->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(steps);
+    }
+    column->addStretch(1);
+    scroll->setWidget(page);
+    co_await platform::ui::BottomSheet::show(this, scroll, {.initial = 0.6, .min = 0.25, .max = 0.9});
+}
+
+}  // namespace plenora

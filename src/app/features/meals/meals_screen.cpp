@@ -1,0 +1,459 @@
+#include "features/meals/meals_screen.h"
+
+#include "core/theme/app_typography.h"
+#include "core/theme/themed_label.h"
+#include "data/database_provider.h"
+#include "data/repositories/repository_support.h"
+#include "features/auth/auth_notifier.h"
+#include "features/meals/ingredient_translator.h"
+#include "features/meals/meal_api_service.h"
+#include "features/meals/meal_plan_grid.h"
+#include "features/meals/meal_recommendations.h"
+#include "features/meals/meal_suggestion_card.h"
+#include "features/recommendations/user_learning_service.h"
+#include "platform/async/log_failure.h"
+#include "platform/system/clock.h"
+#include "platform/system/uuid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/icon_button.h"
+#include "platform/ui/snack_bar.h"
+#include "shared/widgets/action_chip.h"
+#include "shared/widgets/glass_card.h"
+#include "shared/widgets/network_image_cache.h"
+#include "shared/widgets/pop_or_go.h"
+#include "shared/widgets/progress_spinner.h"
+#include "shared/widgets/sub_page_scaffold.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace plenora {
+
+namespace {
+
+constexpr int kMaxContentWidth = 980;
+
+ThemedLabel* heading(const QString& text)
+{
+    auto* label = new ThemedLabel(text, &AppTypography::titleLarge);
+    label->setWordWrap(true);
+    return label;
+}
+
+void clearLayout(QVBoxLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+// A text box of up to three lines for the edit dialog.
+class ThreeLineEdit : public QPlainTextEdit {
+public:
+    explicit ThreeLineEdit(const QString& text)
+    {
+        setObjectName(QStringLiteral("mealEditField"));
+        setPlainText(text);
+        setPlaceholderText(QStringLiteral("Receta o nota"));
+        setTabChangesFocus(true);
+        setMinimumWidth(280);
+        const int line = fontMetrics().lineSpacing();
+        setFixedHeight(line * 3 + 2 * int(document()->documentMargin()) + 2 * frameWidth() + 4);
+    }
+};
+
+}  // namespace
+
+const QStringList& MealsScreen::planMealTypes()
+{
+    static const QStringList types{QStringLiteral("Desayuno"), QStringLiteral("Almuerzo"), QStringLiteral("Cena"),
+                                   QStringLiteral("Snack")};
+    return types;
+}
+
+MealsScreen::MealsScreen(platform::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container)
+{
+    setObjectName(QStringLiteral("MealsScreen"));
+    images_ = container_.read(networkImageCacheProvider);
+
+    auto* scroll = new QScrollArea();
+    scroll->setObjectName(QStringLiteral("mealsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget();
+    page->setAutoFillBackground(false);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 8, 16, 24);
+    auto* contentBox = new QWidget();
+    contentBox->setMaximumWidth(kMaxContentWidth);
+    centre->addWidget(contentBox, 1);
+    auto* column = new QVBoxLayout(contentBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    scroll->setWidget(page);
+
+    auto* intro = new ThemedLabel(QStringLiteral("Planificador semanal + recetas saludables"), &AppTypography::bodyMedium);
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    column->addSpacing(16);
+
+    // The search.
+    auto* searchInner = new QWidget();
+    auto* searchColumn = new QVBoxLayout(searchInner);
+    searchColumn->setContentsMargins(0, 0, 0, 0);
+    searchColumn->setSpacing(8);
+    searchColumn->addWidget(new ThemedLabel(QStringLiteral("¿Qué ingredientes tienes?"), &AppTypography::titleMedium));
+    auto* searchRow = new QHBoxLayout();
+    searchRow->setSpacing(8);
+    field_ = new QLineEdit();
+    field_->setObjectName(QStringLiteral("mealSearchField"));
+    field_->setPlaceholderText(QStringLiteral("Ej. pollo, arroz, chile morrón…"));
+    field_->setMinimumHeight(48);
+    connect(field_, &QLineEdit::returnPressed, this, [this] { startSearch(); });
+    connect(field_, &QLineEdit::textChanged, this, [this] {
+        if (echo_ && lastResult_ && lastResult_->query) {
+            echo_->setVisible(lastResult_->query->toLower() != ingredientText().toLower());
+        }
+    });
+    searchRow->addWidget(field_, 1);
+    searchButton_ = new platform::ui::IconButton(QStringLiteral("search"), QStringLiteral("Buscar"));
+    searchButton_->setObjectName(QStringLiteral("mealSearchButton"));
+    connect(searchButton_, &QAbstractButton::clicked, this, [this] { startSearch(); });
+    searchRow->addWidget(searchButton_);
+    spinner_ = new ProgressSpinner();
+    spinner_->setFixedSize(48, 48);
+    spinner_->hide();
+    searchRow->addWidget(spinner_);
+    searchColumn->addLayout(searchRow);
+    auto* hint = new ThemedLabel(QStringLiteral("Busca en español · Recetas traducidas con medidas en cda/cdta/taza/g"),
+                                 &AppTypography::bodySmall);
+    hint->setWordWrap(true);
+    searchColumn->addWidget(hint);
+    column->addWidget(new GlassCard(searchInner, {.borderRadius = 20, .shadow = true, .blur = false}));
+    column->addSpacing(16);
+
+    recommendations_ = new MealRecommendations(container_, [this](const QString& term) { searchTerm(term); });
+    column->addWidget(recommendations_);
+    column->addSpacing(16);
+
+    resultBox_ = new QWidget();
+    resultLayout_ = new QVBoxLayout(resultBox_);
+    resultLayout_->setContentsMargins(0, 0, 0, 16);
+    resultLayout_->setSpacing(10);
+    resultBox_->hide();
+    column->addWidget(resultBox_);
+
+    column->addWidget(heading(QStringLiteral("Sugerencias del día por comida")));
+    column->addSpacing(10);
+    dailyBox_ = new QWidget();
+    dailyLayout_ = new QVBoxLayout(dailyBox_);
+    dailyLayout_->setContentsMargins(0, 0, 0, 0);
+    dailyLayout_->setSpacing(10);
+    column->addWidget(dailyBox_);
+    column->addSpacing(24);
+
+    column->addWidget(heading(QStringLiteral("Plan semanal")));
+    column->addSpacing(10);
+    grid_ = new MealPlanGrid(planMealTypes());
+    connect(grid_, &MealPlanGrid::cellTapped, this, [this](int day, const QString& type) {
+        platform::logFailure(editMeal(day, type, entryFor(rows_, day, type)), QStringLiteral("comidas"));
+    });
+    connect(grid_, &MealPlanGrid::clearRequested, this,
+            [this](const QString& id) { platform::logFailure(clearMeal(id), QStringLiteral("comidas")); });
+    column->addWidget(grid_);
+    column->addStretch(1);
+
+    scaffold_ = new SubPageScaffold(QStringLiteral("Comidas"), scroll, QStringLiteral("/"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold_);
+
+    // The page's way back from the keyboard as well.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { QTimer::singleShot(0, this, [this] { popOrGo(this, QStringLiteral("/")); }); });
+    }
+
+    container_.listen(dailyMealsByTypeProvider, this, [this](const AsyncValue<DailyMeals>&) { showDaily(); });
+    showDaily();
+    container_.listen(currentUserIdProvider, this, [this](const QString&) { followUser(); });
+    container_.listen(databaseProvider, this, [this](AppDatabase* const&) { followUser(); });
+    followUser();
+}
+
+MealsScreen::~MealsScreen() = default;
+
+void MealsScreen::followUser()
+{
+    AppDatabase* db = container_.read(databaseProvider);
+    const QString userId = container_.read(currentUserIdProvider);
+    if (live_ && db == db_ && userId == userId_) {
+        return;
+    }
+    db_ = db;
+    userId_ = userId;
+    rows_.clear();
+    showPlan();
+    const MealPlansTable& t = db->mealPlans();
+    auto q = db->select(t);
+    q.where(t.userId().equals(userId_));
+    live_ = q.watch();
+    // Until the first answer, and after a read error, the grid shows an empty week.
+    live_->listen(
+        this,
+        [this](const std::vector<MealPlan>& rows) {
+            rows_ = rows;
+            showPlan();
+        },
+        [](std::exception_ptr) {});
+}
+
+void MealsScreen::showPlan() { grid_->setRows(rows_); }
+
+std::optional<MealPlan> MealsScreen::entryFor(const std::vector<MealPlan>& rows, int dayIndex, const QString& mealType)
+{
+    for (const MealPlan& row : rows) {
+        if (row.dayIndex() == dayIndex && row.mealType() == mealType) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+QString MealsScreen::entryText(const MealPlan& entry)
+{
+    if (entry.recipe()) {
+        return *entry.recipe();
+    }
+    if (entry.note()) {
+        return *entry.note();
+    }
+    return entry.mealType();
+}
+
+QString MealsScreen::ingredientText() const { return field_->text().trimmed(); }
+
+QStringList MealsScreen::translatorSuggest(const QString& text) const
+{
+    return container_.read(ingredientTranslatorProvider)->suggest(text);
+}
+
+void MealsScreen::startSearch()
+{
+    if (ingredientText().isEmpty()) {
+        return;
+    }
+    platform::logFailure(searchByIngredient(), QStringLiteral("comidas"));
+}
+
+void MealsScreen::searchTerm(const QString& term)
+{
+    field_->setText(term);
+    platform::logFailure(searchByIngredient(), QStringLiteral("comidas"));
+}
+
+void MealsScreen::setSearching(bool on)
+{
+    searching_ = on;
+    searchButton_->setVisible(!on);
+    searchButton_->setEnabled(!on);
+    spinner_->setVisible(on);
+}
+
+QCoro::Task<void> MealsScreen::searchByIngredient()
+{
+    const QString q = ingredientText();
+    if (q.isEmpty()) {
+        co_return;
+    }
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    setSearching(true);
+    std::shared_ptr<MealApiService> service = container_.read(mealApiServiceProvider);
+    std::shared_ptr<UserLearningService> learning = container_.read(userLearningServiceProvider);
+    bool failed = false;
+    try {
+        MealSearchResult result = co_await service->searchByIngredient(q);
+        if (alive) {
+            lastResult_ = std::move(result);
+            showResult();
+            co_await learning->recordMealInterest(q);
+        }
+    } catch (...) {
+        failed = true;
+    }
+    if (!alive) {
+        co_return;
+    }
+    if (failed) {
+        lastResult_ = MealSearchResult{{}, translatorSuggest(q), std::nullopt};
+        showResult();
+    }
+    setSearching(false);
+}
+
+void MealsScreen::showResult()
+{
+    clearLayout(resultLayout_);
+    notFound_ = nullptr;
+    echo_ = nullptr;
+    suggestionChips_.clear();
+    resultCards_.clear();
+    if (!lastResult_) {
+        resultBox_->hide();
+        return;
+    }
+    const MealSearchResult& result = *lastResult_;
+    if (result.meals.empty()) {
+        auto* inner = new QWidget();
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        notFound_ = new ThemedLabel(QStringLiteral("No encontramos recetas con \"") + ingredientText() + QStringLiteral("\"."),
+                                    &AppTypography::bodyMedium);
+        notFound_->setObjectName(QStringLiteral("mealNotFound"));
+        notFound_->setWordWrap(true);
+        column->addWidget(notFound_);
+        if (!result.suggestions.isEmpty()) {
+            column->addWidget(new ThemedLabel(QStringLiteral("¿Quizá quisiste decir…?"), &AppTypography::labelMedium));
+            auto* chipBox = new QWidget();
+            auto* flow = new platform::ui::FlowLayout(chipBox, 8, 8);
+            flow->setContentsMargins(0, 0, 0, 0);
+            for (const QString& key : result.suggestions) {
+                auto* chip = new ActionChip(key, QString(), chipBox);
+                connect(chip, &QAbstractButton::clicked, this, [this, key] { searchTerm(key); });
+                flow->addWidget(chip);
+                suggestionChips_.append(chip);
+            }
+            column->addWidget(chipBox);
+        }
+        resultLayout_->addWidget(new GlassCard(inner, {.borderRadius = 16, .shadow = true, .blur = false}));
+    } else {
+        if (result.query) {
+            echo_ = new ThemedLabel(QStringLiteral("Mostrando resultados para \"") + *result.query + QStringLiteral("\""),
+                                    &AppTypography::bodySmall);
+            echo_->setObjectName(QStringLiteral("mealResultEcho"));
+            echo_->setWordWrap(true);
+            echo_->setVisible(result.query->toLower() != ingredientText().toLower());
+            resultLayout_->addWidget(echo_);
+        }
+        resultLayout_->addWidget(heading(QStringLiteral("Con tus ingredientes")));
+        for (const MealSuggestion& meal : result.meals) {
+            auto* card = new MealSuggestionCard(
+                meal,
+                [this, meal](int day, const QString& type) {
+                    platform::logFailure(saveMealToPlan(day, type, meal), QStringLiteral("comidas"));
+                },
+                std::nullopt, images_);
+            resultLayout_->addWidget(card);
+            resultCards_.append(card);
+        }
+    }
+    resultBox_->show();
+}
+
+void MealsScreen::showDaily()
+{
+    clearLayout(dailyLayout_);
+    dailyCards_.clear();
+    dailyOffline_ = nullptr;
+    const AsyncValue<DailyMeals>& value = container_.read(dailyMealsByTypeProvider);
+    if (value.isLoading()) {
+        auto* spinner = new ProgressSpinner();
+        spinner->setObjectName(QStringLiteral("mealDailyLoading"));
+        spinner->setMinimumHeight(72);
+        dailyLayout_->addWidget(spinner);
+        return;
+    }
+    if (value.hasError()) {
+        dailyOffline_ = new ThemedLabel(QStringLiteral("Sin conexión — planifica manualmente abajo."), &AppTypography::bodyMedium);
+        dailyOffline_->setWordWrap(true);
+        dailyLayout_->addWidget(new GlassCard(dailyOffline_, {.borderRadius = 16, .shadow = true, .blur = false}));
+        return;
+    }
+    for (const MealTypeSuggestions& entry : value.value()) {
+        auto* type = new ThemedLabel(entry.mealType, &AppTypography::titleMedium);
+        dailyLayout_->addWidget(type);
+        for (const MealSuggestion& meal : entry.meals) {
+            auto* card = new MealSuggestionCard(
+                meal,
+                [this, meal](int day, const QString& mealType) {
+                    platform::logFailure(saveMealToPlan(day, mealType, meal), QStringLiteral("comidas"));
+                },
+                std::nullopt, images_);
+            dailyLayout_->addWidget(card);
+            dailyCards_.append(card);
+        }
+    }
+}
+
+QCoro::Task<void> MealsScreen::editMeal(int dayIndex, QString mealType, std::optional<MealPlan> entry)
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    auto* edit = new ThreeLineEdit(entry && entry->recipe() ? *entry->recipe() : QString());
+    const QString title = mealType + QStringLiteral(" · ") + mealDayLetters().value(dayIndex);
+    auto* dialog = new platform::ui::Dialog(
+        this, title, edit,
+        {{QStringLiteral("Cancelar"), QVariant()}, {QStringLiteral("Guardar"), QVariant(true)}},
+        [edit](const QVariant& action) { return action.isNull() ? QVariant() : QVariant(edit->toPlainText()); });
+    QFuture<platform::ui::ModalResult> future = dialog->result();
+    dialog->open();
+    const platform::ui::ModalResult answer = co_await future;
+    if (!alive || !answer || answer->isNull()) {
+        co_return;
+    }
+    const QString text = answer->toString();
+    AppDatabase& db = requireDatabase(db_);
+    const QString id = entry ? entry->id() : platform::uuidV4();
+    co_await db.upsert(db.mealPlans(), MealPlansCompanion::insert(id, userId_, platform::Clock::now(),
+                                                                   QStringLiteral("pending"), 0, dayIndex, mealType,
+                                                                   {.recipe = std::optional<QString>(text)}));
+}
+
+QCoro::Task<void> MealsScreen::clearMeal(QString id)
+{
+    AppDatabase& db = requireDatabase(db_);
+    co_await db.remove(db.mealPlans(), db.mealPlans().id().equals(id));
+}
+
+QCoro::Task<void> MealsScreen::saveMealToPlan(int dayIndex, QString mealType, MealSuggestion recipe)
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    AppDatabase& db = requireDatabase(db_);
+    const QString userId = userId_;
+    const MealPlansTable& t = db.mealPlans();
+    auto q = db.select(t);
+    q.where(t.userId().equals(userId) && t.dayIndex().equals(dayIndex) && t.mealType().equals(mealType));
+    // Overlapping saves can leave two rows for one cell; the first one (the one the grid shows)
+    // is reused.
+    const std::vector<MealPlan> existing = co_await q.get();
+    const QString id = existing.empty() ? platform::uuidV4() : existing.front().id();
+    const QString name = recipe.shownName();
+    const QString note = recipe.ingredients.mid(0, 5).join(QStringLiteral(", "));
+    co_await db.upsert(t, MealPlansCompanion::insert(id, userId, platform::Clock::now(), QStringLiteral("pending"), 0,
+                                                     dayIndex, mealType,
+                                                     {.recipe = std::optional<QString>(name),
+                                                      .note = std::optional<QString>(note)}));
+    if (alive) {
+        platform::ui::SnackBar::show(this, name + QStringLiteral(" → ") + mealDayNames().value(dayIndex) +
+                                               QStringLiteral(" ") + mealType);
+    }
+}
+
+}  // namespace plenora

@@ -1,0 +1,383 @@
+#include "features/meals/meals_screen.h"
+
+#include "app/meals_services/fake_recipe_services.h"
+#include "app/repositories/repository_fixture.h"
+#include "core/router/app_router.h"
+#include "core/theme/themed_label.h"
+#include "features/meals/meal_api_service.h"
+#include "features/meals/meal_plan_grid.h"
+#include "features/meals/meal_recommendations.h"
+#include "features/meals/meal_suggestion_card.h"
+#include "features/recommendations/user_learning_service.h"
+#include "platform/store/preference_store.h"
+#include "platform/system/folders.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/icon_button.h"
+#include "platform/ui/snack_bar.h"
+#include "shared/widgets/action_chip.h"
+#include "shared/widgets/cached_network_image.h"
+#include "shared/widgets/sub_page_scaffold.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace plenora::test {
+namespace {
+
+using platform::PreferenceStore;
+
+QStringList chipTexts(const QList<ActionChip*>& chips)
+{
+    QStringList out;
+    for (ActionChip* c : chips) {
+        out << c->text();
+    }
+    return out;
+}
+
+class MealsScreenTest : public RepositoryTest {
+protected:
+    void SetUp() override
+    {
+        RepositoryTest::SetUp();
+        PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
+        platform::Folders::setCacheForTesting(dir.file(QStringLiteral("cache")));
+        window = std::make_unique<QWidget>();
+        window->resize(900, 1400);
+        window->show();
+    }
+    void TearDown() override
+    {
+        // The day's run goes on after the page; let it end before its server goes.
+        waitUntil([&] { return !container->read(dailyMealsByTypeProvider).isLoading(); });
+        window.reset();
+        RepositoryTest::TearDown();
+        platform::Folders::setCacheForTesting({});
+        PreferenceStore::setSharedPathForTesting({});
+    }
+
+    MealsScreen* open()
+    {
+        auto* screen = new MealsScreen(*container, window.get());
+        screen->resize(window->size());
+        screen->show();
+        return screen;
+    }
+
+    platform::ui::Dialog* dialog() { return window->findChild<platform::ui::Dialog*>(); }
+    QPushButton* dialogButton(const QString& text)
+    {
+        platform::ui::Dialog* d = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (d = dialog()) != nullptr; }));
+        if (!d) {
+            return nullptr;
+        }
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            if (b->text() == text) {
+                return b;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+    QString dialogTitle()
+    {
+        for (QLabel* l : dialog()->findChildren<QLabel*>()) {
+            if (l->objectName() == "plenoraDialogTitle") {
+                return l->text();
+            }
+        }
+        return {};
+    }
+    QString snack() { return platform::ui::SnackBar::of(window.get())->currentText(); }
+
+    std::vector<MealPlan> rows()
+    {
+        const auto& t = db().mealPlans();
+        return await(db().select(t).get());
+    }
+
+    void insertRow(const QString& id, const QString& user, int day, const QString& type, const QString& recipe,
+                   std::optional<QString> note = std::nullopt)
+    {
+        await(db().insert(db().mealPlans(),
+                          MealPlansCompanion::insert(id, user, platform::Clock::now(), "synced", 0, day, type,
+                                                     {.recipe = std::optional<QString>(recipe), .note = note})));
+    }
+
+    static MealSuggestion recipe(const QString& name, QStringList ingredients)
+    {
+        MealSuggestion m;
+        m.id = "1";
+        m.name = name;
+        m.translatedName = "ES " + name;
+        m.ingredients = std::move(ingredients);
+        return m;
+    }
+
+    FakeRecipeServices fake;
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_F(MealsScreenTest, ABlankSearchSendsNothingAndAFoundSearchListsRecipesAndRecordsTheTerm)
+{
+    MealsScreen* screen = open();
+    EXPECT_EQ(screen->scaffold()->title(), "Comidas");
+    EXPECT_EQ(screen->scaffold()->fallbackPath(), "/");
+    EXPECT_EQ(screen->searchField()->placeholderText(), "Ej. pollo, arroz, chile morrón…");
+    // Nothing in the categories: the day's run ends with no suggestions.
+    ASSERT_TRUE(waitUntil([&] { return container->read(dailyMealsByTypeProvider).hasValue(); }));
+    EXPECT_TRUE(screen->dailyCards().isEmpty());
+    fake.db.clearRequests();
+
+    screen->searchField()->setText("   ");
+    screen->searchButton()->click();
+    QTest::keyClick(screen->searchField(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(fake.db.requestCount(), 0);
+    EXPECT_FALSE(screen->lastResult());
+    EXPECT_FALSE(screen->isSearching());
+
+    const QStringList chicken = {"52", "53"};
+    for (const QString& id : chicken) {
+        fake.addRecipe(recipeJson(id, "Chicken " + id));
+    }
+    fake.listFor("/filter.php?i=chicken", chicken);
+    fake.setLookupDelay(std::chrono::milliseconds(100));
+    screen->searchField()->setText(" Pollo ");
+    QTest::keyClick(screen->searchField(), Qt::Key_Return);
+    EXPECT_TRUE(screen->isSearching());
+    EXPECT_FALSE(screen->searchButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSearching(); }));
+    ASSERT_EQ(screen->resultCards().size(), 2);
+    EXPECT_EQ(screen->resultCards()[0]->nameLabel()->text(), "ES Chicken 52");
+    EXPECT_EQ(screen->resultCards()[0]->labelsLine()->text(), "Pollo · India");
+    EXPECT_EQ(screen->resultCards()[0]->addChip()->text(), "+Almuerzo");
+    EXPECT_TRUE(screen->searchButton()->isEnabled());
+    // The echo shows once the field no longer holds what was searched.
+    ASSERT_TRUE(screen->echoLine());
+    EXPECT_EQ(screen->echoLine()->text(), "Mostrando resultados para \"Pollo\"");
+    EXPECT_TRUE(screen->echoLine()->isHidden());
+    screen->searchField()->setText("arroz");
+    EXPECT_FALSE(screen->echoLine()->isHidden());
+
+    ASSERT_TRUE(waitUntil([&] { return !await(container->read(userLearningServiceProvider)->topMealTags()).isEmpty(); }));
+    EXPECT_EQ(await(container->read(userLearningServiceProvider)->topMealTags()), QStringList({"pollo"}));
+}
+
+TEST_F(MealsScreenTest, AFailedSearchOffersTheNearDictionaryWordsAndAChipSearchesAgain)
+{
+    ServiceSettings::set(ServiceSettings::Key::RecipeApiUrl, FakeHttpServer::refusingUrl("/api/json/v1/1").toString());
+    MealsScreen* screen = open();
+    // No connection: the day's suggestions are the placeholders.
+    ASSERT_TRUE(waitUntil([&] { return screen->dailyCards().size() == 4; }));
+    EXPECT_EQ(screen->dailyCards()[0]->nameLabel()->text(), "Planifica tu Desayuno");
+    EXPECT_EQ(screen->dailyCards()[3]->addChip()->text(), "+Snack");
+
+    screen->searchField()->setText("polo");
+    screen->searchButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isSearching(); }));
+    ASSERT_TRUE(screen->notFoundText());
+    EXPECT_EQ(screen->notFoundText()->text(), "No encontramos recetas con \"polo\".");
+    EXPECT_EQ(chipTexts(screen->suggestionChips()), QStringList({"pollo", "col", "coco"}));
+    EXPECT_TRUE(screen->resultCards().isEmpty());
+    // A failed search records nothing.
+    EXPECT_TRUE(await(container->read(userLearningServiceProvider)->topMealTags()).isEmpty());
+
+    ServiceSettings::set(ServiceSettings::Key::RecipeApiUrl, fake.db.url(FakeRecipeServices::kBase).toString());
+    fake.addRecipe(recipeJson("52", "Chicken curry"));
+    fake.listFor("/filter.php?i=chicken", {"52"});
+    screen->suggestionChips()[0]->click();
+    EXPECT_EQ(screen->searchField()->text(), "pollo");
+    ASSERT_TRUE(waitUntil([&] { return screen->resultCards().size() == 1; }));
+    EXPECT_EQ(screen->resultCards()[0]->suggestion().translatedName, "ES Chicken curry");
+
+    // The recommendation chips were read once at the start: the defaults.
+    EXPECT_EQ(screen->recommendations()->terms(), QStringList({"ensalada", "pollo", "pasta", "sopa", "pescado"}));
+    EXPECT_FALSE(screen->recommendations()->isHidden());
+}
+
+TEST_F(MealsScreenTest, AddingTheSnackPlaceholderToMondayStoresItAndTheGridFollowsEditsAndClears)
+{
+    ServiceSettings::set(ServiceSettings::Key::RecipeApiUrl, FakeHttpServer::refusingUrl("/api/json/v1/1").toString());
+    insertRow("other", "cloud-user-2", 0, "Snack", "Ajeno");
+    MealsScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->dailyCards().size() == 4; }));
+    MealPlanCell* mondaySnack = screen->planGrid()->cell(0, "Snack");
+    EXPECT_EQ(mondaySnack->shownText(), "Toca para planificar");  // another user's row is not shown
+    EXPECT_TRUE(mondaySnack->clearButton()->isHidden());
+
+    MealSuggestionCard* snackCard = screen->dailyCards()[3];
+    snackCard->addChip()->click();
+    ASSERT_TRUE(dialogButton("Lun"));
+    EXPECT_EQ(dialogTitle(), "Añadir a Snack");
+    dialogButton("Lun")->click();
+    ASSERT_TRUE(waitUntil([&] { return snack() == "Planifica tu Snack → Lunes Snack"; }));
+    ASSERT_TRUE(waitUntil([&] { return mondaySnack->shownText() == "Planifica tu Snack"; }));
+    EXPECT_FALSE(mondaySnack->clearButton()->isHidden());
+
+    std::vector<MealPlan> stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    const MealPlan& row = stored[1];
+    EXPECT_EQ(row.userId(), kGuest);
+    EXPECT_EQ(row.dayIndex(), 0);
+    EXPECT_EQ(row.weekIndex(), 0);
+    EXPECT_EQ(row.mealType(), "Snack");
+    EXPECT_EQ(row.recipe(), "Planifica tu Snack");
+    EXPECT_EQ(row.note(), "");
+    EXPECT_EQ(row.syncStatus(), "pending");
+    EXPECT_TRUE(queued().empty());  // the plan is not synced
+
+    // Editing keeps the id and the note; the dialog starts with the recipe.
+    await(db().update(db().mealPlans(), MealPlansCompanion{.note = std::optional<QString>("2 eggs")},
+                      db().mealPlans().id().equals(row.id())));
+    QTest::mouseClick(mondaySnack, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(dialogButton("Guardar"));
+    EXPECT_EQ(dialogTitle(), "Snack · L");
+    auto* edit = dialog()->findChild<QPlainTextEdit*>();
+    EXPECT_EQ(edit->toPlainText(), "Planifica tu Snack");
+    EXPECT_EQ(edit->placeholderText(), "Receta o nota");
+    edit->setPlainText("Fruta con yogur");
+    dialogButton("Guardar")->click();
+    ASSERT_TRUE(waitUntil([&] { return mondaySnack->shownText() == "Fruta con yogur"; }));
+    stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].id(), row.id());
+    EXPECT_EQ(stored[1].note(), "2 eggs");
+
+    // "Cancelar" saves nothing; an empty text is an empty recipe with its clear button.
+    QTest::mouseClick(mondaySnack, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(dialogButton("Cancelar"));
+    dialog()->findChild<QPlainTextEdit*>()->setPlainText("no");
+    dialogButton("Cancelar")->click();
+    QTest::qWait(50);
+    EXPECT_EQ(rows()[1].recipe(), "Fruta con yogur");
+    QTest::mouseClick(mondaySnack, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(dialogButton("Guardar"));
+    dialog()->findChild<QPlainTextEdit*>()->clear();
+    dialogButton("Guardar")->click();
+    ASSERT_TRUE(waitUntil([&] { return mondaySnack->shownText().isEmpty(); }));
+    EXPECT_FALSE(mondaySnack->clearButton()->isHidden());
+
+    // A new cell: a new row with no note; the title names the day by its letter.
+    MealPlanCell* wednesdayDinner = screen->planGrid()->cell(2, "Cena");
+    QTest::mouseClick(wednesdayDinner, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(dialogButton("Guardar"));
+    EXPECT_EQ(dialogTitle(), "Cena · X");
+    EXPECT_TRUE(dialog()->findChild<QPlainTextEdit*>()->toPlainText().isEmpty());
+    dialog()->findChild<QPlainTextEdit*>()->setPlainText("Sopa de lentejas");
+    dialogButton("Guardar")->click();
+    ASSERT_TRUE(waitUntil([&] { return wednesdayDinner->shownText() == "Sopa de lentejas"; }));
+    EXPECT_FALSE(rows()[2].note());
+
+    // Clearing removes that row only.
+    mondaySnack->clearButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return mondaySnack->shownText() == "Toca para planificar"; }));
+    EXPECT_TRUE(mondaySnack->clearButton()->isHidden());
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_EQ(wednesdayDinner->shownText(), "Sopa de lentejas");
+}
+
+TEST_F(MealsScreenTest, SavingOverDuplicateRowsReusesTheFirstAndAnEntryWithoutRecipeShowsItsNote)
+{
+    insertRow("first", kGuest, 0, "Almuerzo", "Viejo");
+    insertRow("second", kGuest, 0, "Almuerzo", "Duplicado");
+    await(db().insert(db().mealPlans(), MealPlansCompanion::insert("noted", kGuest, platform::Clock::now(), "pending", 0, 4,
+                                                                   "Cena", {.note = std::optional<QString>("Solo nota")})));
+    MealsScreen* screen = open();
+    MealPlanCell* mondayLunch = screen->planGrid()->cell(0, "Almuerzo");
+    ASSERT_TRUE(waitUntil([&] { return mondayLunch->shownText() == "Viejo"; }));
+    EXPECT_EQ(screen->planGrid()->cell(4, "Cena")->shownText(), "Solo nota");
+
+    const QStringList ingredients{"1 lb Chicken", "2 tbsp Curry", "1 Onion", "2 Garlic", "1 cup Rice", "Salt"};
+    await(screen->saveMealToPlan(0, "Almuerzo", recipe("Chicken curry", ingredients)));
+    EXPECT_EQ(snack(), "ES Chicken curry → Lunes Almuerzo");
+    const std::vector<MealPlan> stored = rows();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].id(), "first");
+    EXPECT_EQ(stored[0].recipe(), "ES Chicken curry");
+    EXPECT_EQ(stored[0].note(), "1 lb Chicken, 2 tbsp Curry, 1 Onion, 2 Garlic, 1 cup Rice");
+    EXPECT_EQ(stored[1].recipe(), "Duplicado");
+    ASSERT_TRUE(waitUntil([&] { return mondayLunch->shownText() == "ES Chicken curry"; }));
+
+    // A name without a translation is stored as it is.
+    MealSuggestion plain = recipe("Plain", {});
+    plain.translatedName.reset();
+    await(screen->saveMealToPlan(6, "Desayuno", plain));
+    EXPECT_EQ(snack().isEmpty(), false);
+    EXPECT_EQ(rows().back().recipe(), "Plain");
+    EXPECT_EQ(rows().back().note(), "");
+}
+
+TEST_F(MealsScreenTest, ACardOpensTheDetailSheetWithIngredientsAndPreparation)
+{
+    fake.addRecipe(recipeJson("52", "Chicken curry"));
+    fake.listFor("/filter.php?i=chicken", {"52"});
+    MealsScreen* screen = open();
+    screen->searchField()->setText("pollo");
+    screen->searchButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->resultCards().size() == 1; }));
+    MealSuggestionCard* card = screen->resultCards()[0];
+    ASSERT_TRUE(card->photo());
+    EXPECT_EQ(card->photo()->size(), QSize(72, 72));
+    QTest::mouseClick(card->nameLabel(), Qt::LeftButton);
+    platform::ui::BottomSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window->findChild<platform::ui::BottomSheet*>()) != nullptr; }));
+    EXPECT_EQ(sheet->extents().initial, 0.6);
+    EXPECT_EQ(sheet->extents().max, 0.9);
+    QStringList texts;
+    for (ThemedLabel* l : sheet->findChildren<ThemedLabel*>()) {
+        texts << l->text();
+    }
+    EXPECT_EQ(texts, QStringList({"ES Chicken curry", "Ingredientes", "· 1 lb Chicken", "· 2 tbsp Curry", "Preparación",
+                                  "Cook it."}));
+}
+
+}  // namespace
+}  // namespace plenora::test
+
+namespace plenora::test {
+namespace {
+
+class MealsRouteTest : public MealsScreenTest {};
+
+TEST_F(MealsRouteTest, TheRouteBuildsThePageAndEscapeOrAltLeftGoBack)
+{
+    container->notifier(authProvider).setAuthState(AppAuthState::guest());
+    platform::RouterView* view = buildRouterView(*container, window.get());
+    view->resize(window->size());
+    view->show();
+    platform::RouterModel& router = *container->read(routerProvider);
+    router.go("/");
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::AltModifier, Qt::Key_Left)}) {
+        router.push("/comidas");
+        MealsScreen* page = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (page = view->findChild<MealsScreen*>()) != nullptr && page->isVisible(); }));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        page->searchField()->setFocus();
+        QTest::keyClick(page->searchField(), keys.key(), keys.keyboardModifiers());
+        ASSERT_TRUE(waitUntil([&] { return router.currentLocation() == "/"; })) << router.currentLocation().toStdString();
+    }
+}
+
+TEST_F(MealsScreenTest, APageClosedDuringASearchDropsTheAnswerAndRecordsNothing)
+{
+    fake.addRecipe(recipeJson("52", "Chicken curry"));
+    fake.listFor("/filter.php?i=chicken", {"52"});
+    fake.setLookupDelay(std::chrono::milliseconds(300));
+    QPointer<MealsScreen> screen = open();
+    screen->searchField()->setText("pollo");
+    screen->searchButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return fake.count("/lookup.php") == 1; }));
+    delete screen.data();
+    QTest::qWait(600);
+    EXPECT_TRUE(await(container->read(userLearningServiceProvider)->topMealTags()).isEmpty());
+}
+
+}  // namespace
+}  // namespace plenora::test

@@ -19,6 +19,7 @@
 #include "shared/widgets/cached_network_image.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -360,8 +361,19 @@ TEST_F(MealsRouteTest, TheRouteBuildsThePageAndEscapeOrAltLeftGoBack)
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         page->searchField()->setFocus();
-        QTest::keyClick(page->searchField(), keys.key(), keys.keyboardModifiers());
-        ASSERT_TRUE(waitUntil([&] { return router.currentLocation() == "/"; })) << router.currentLocation().toStdString();
+        if (keys.key() == Qt::Key_Escape) {
+            // The first Escape leaves the field, with its text.
+            page->searchField()->setText("pollo");
+            QTest::keyClick(page->searchField(), Qt::Key_Escape);
+            EXPECT_EQ(router.currentLocation(), "/comidas");
+            EXPECT_FALSE(page->searchField()->hasFocus());
+            EXPECT_EQ(page->searchField()->text(), "pollo");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            page->scaffold()->setFocus();
+            QTest::keyClick(page->scaffold(), keys.key(), keys.keyboardModifiers());
+        }
+        ASSERT_TRUE(waitUntil([&] { return router.currentLocation() == "/"; }));
     }
 }
 

@@ -21,17 +21,13 @@
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/network_image_cache.h"
-#include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -182,14 +178,6 @@ MealsScreen::MealsScreen(platform::ProviderContainer& container, QWidget* parent
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold_);
-
-    // The page's way back from the keyboard as well.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this] { QTimer::singleShot(0, this, [this] { popOrGo(this, QStringLiteral("/")); }); });
-    }
 
     container_.listen(dailyMealsByTypeProvider, this, [this](const AsyncValue<DailyMeals>&) { showDaily(); });
     showDaily();

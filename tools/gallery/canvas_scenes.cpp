@@ -20,11 +20,7 @@ using namespace plenora;
 
 namespace {
 
-platform::ProviderContainer& container()
-{
-    static platform::ProviderContainer c;  // new pages read and write nothing
-    return c;
-}
+platform::ProviderContainer& container() { return sceneContainer(); }
 
 void stroke(CanvasEditorScreenState* s, std::vector<QPointF> points)
 {

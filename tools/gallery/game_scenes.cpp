@@ -21,7 +21,6 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 namespace gallery {
 
@@ -30,18 +29,7 @@ using namespace plenora;
 namespace {
 
 // One container over a scratch database with a few goals and habits, for every scene.
-platform::ProviderContainer& container()
-{
-    static QTemporaryDir dir;
-    static AppDatabase db(dir.filePath(QStringLiteral("gallery.sqlite")));
-    static platform::ProviderContainer* c = [] {
-        auto* made = new platform::ProviderContainer();
-        AppDatabase* raw = &db;
-        made->overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
-        return made;
-    }();
-    return *c;
-}
+platform::ProviderContainer& container() { return sceneContainer(); }
 
 bool seeded = false;
 

@@ -97,6 +97,7 @@ int main(int argc, char** argv)
             settle(20);
         }
     }
+    gallery::releaseSceneContainer();
     err << written << " pictures in " << out << "\n";
     return 0;
 }

@@ -16,7 +16,6 @@
 #include "platform/state/provider.h"
 #include "platform/system/clock.h"
 
-#include <QTemporaryDir>
 
 namespace gallery {
 
@@ -24,18 +23,7 @@ using namespace plenora;
 
 namespace {
 
-platform::ProviderContainer& container()
-{
-    static QTemporaryDir dir;
-    static AppDatabase db(dir.filePath(QStringLiteral("planner.sqlite")));
-    static platform::ProviderContainer* c = [] {
-        auto* made = new platform::ProviderContainer();
-        AppDatabase* raw = &db;
-        made->overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
-        return made;
-    }();
-    return *c;
-}
+platform::ProviderContainer& container() { return sceneContainer(); }
 
 void seed()
 {

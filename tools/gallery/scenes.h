@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/app_colors.h"
+#include "platform/state/provider.h"
 
 #include <QList>
 #include <QSize>
@@ -26,5 +27,10 @@ QList<Scene> gameScenes();
 QList<Scene> canvasScenes();
 // The planner pages.
 QList<Scene> plannerScenes();
+
+// The container the scenes that read or write data share: a database in a temporary folder.
+plenora::platform::ProviderContainer& sceneContainer();
+// Closes that database; main calls it before the application goes.
+void releaseSceneContainer();
 
 }  // namespace gallery

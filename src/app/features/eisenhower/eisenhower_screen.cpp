@@ -16,6 +16,7 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/script_heading.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -175,19 +176,7 @@ EisenhowerScreen::EisenhowerScreen(platform::ProviderContainer& container, QWidg
 {
     setObjectName(QStringLiteral("EisenhowerScreen"));
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 8, 20, 24);
-    column->setSpacing(16);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget switched it on
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 8, 20, 24), 16);
 
     column->addWidget(new ScriptHeading(QStringLiteral("Priorización"), QStringLiteral("Hacer · Delegar · Programar · Eliminar")));
 

@@ -17,6 +17,7 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -199,19 +200,7 @@ GoalsScreen::GoalsScreen(platform::ProviderContainer& container, QWidget* parent
 {
     setObjectName(QStringLiteral("GoalsScreen"));
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 8, 20, 96);
-    column->setSpacing(16);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget switched it on
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 8, 20, 96), 16);
 
     auto* intro = new ThemedLabel(QStringLiteral("Vision board atemporal por categorías"), &AppTypography::bodyMedium);
     intro->setWordWrap(true);

@@ -20,6 +20,7 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -329,19 +330,7 @@ VisionBoardScreen::VisionBoardScreen(platform::ProviderContainer& container, QWi
 {
     setObjectName(QStringLiteral("VisionBoardScreen"));
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 8, 20, 96);
-    column->setSpacing(14);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget switched it on
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 8, 20, 96), 14);
 
     auto* intro = new ThemedLabel(QStringLiteral("Tu tablero de corcho — sueños, metas e inspiración"), &AppTypography::bodyMedium);
     intro->setWordWrap(true);

@@ -336,6 +336,13 @@ TEST_F(MealsScreenTest, ACardOpensTheDetailSheetWithIngredientsAndPreparation)
     }
     EXPECT_EQ(texts, QStringList({"ES Chicken curry", "Ingredientes", "· 1 lb Chicken", "· 2 tbsp Curry", "Preparación",
                                   "Cook it."}));
+    // The photo spans the sheet at its own proportions, right under the name.
+    auto* photo = sheet->findChild<CachedNetworkImage*>("mealDetailPhoto");
+    auto* name = sheet->findChild<ThemedLabel*>("mealDetailName");
+    ASSERT_TRUE(photo && name);
+    ASSERT_TRUE(waitUntil([&] { return photo->width() > 300; }));
+    EXPECT_EQ(photo->height(), photo->heightForWidth(photo->width()));
+    EXPECT_LE(photo->y() - name->geometry().bottom(), 16);
 }
 
 }  // namespace

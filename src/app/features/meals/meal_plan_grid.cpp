@@ -44,6 +44,14 @@ void TwoLineText::setText(const QString& text)
     update();
 }
 
+void TwoLineText::setMuted(bool muted)
+{
+    if (muted != muted_) {
+        muted_ = muted;
+        update();
+    }
+}
+
 QStringList TwoLineText::lines(int width) const
 {
     const QFont font = entryStyle(this).font();
@@ -92,7 +100,7 @@ void TwoLineText::paintEvent(QPaintEvent*)
     QPainter p(this);
     const platform::ui::TextStyle style = entryStyle(this);
     p.setFont(style.font());
-    p.setPen(style.color);
+    p.setPen(muted_ ? AppTypography::mutedText(platform::ui::brightnessOf(this)) : style.color);
     const QFontMetricsF fm(style.font());
     double y = fm.ascent();
     for (const QString& line : lines(width())) {
@@ -147,6 +155,7 @@ void MealPlanCell::setEntry(std::optional<MealPlan> entry)
 {
     entry_ = std::move(entry);
     text_->setText(shownText());
+    text_->setMuted(!entry_);
     clear_->setVisible(entry_.has_value());
 }
 

@@ -28,6 +28,9 @@ public:
     explicit TwoLineText(QWidget* parent = nullptr);
     void setText(const QString& text);
     const QString& text() const { return text_; }
+    // A hint rather than an entry: painted in the muted text colour.
+    void setMuted(bool muted);
+    bool isMuted() const { return muted_; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -39,6 +42,7 @@ protected:
 private:
     QStringList lines(int width) const;
     QString text_;
+    bool muted_ = false;
 };
 
 // One cell of the plan: the meal type, under it the entry's text or "Toca para planificar", and

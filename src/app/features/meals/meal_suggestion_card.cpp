@@ -8,6 +8,7 @@
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/cached_network_image.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -58,6 +59,7 @@ MealSuggestionCard::MealSuggestionCard(MealSuggestion suggestion, AddToPlan onAd
     }
     auto* text = new QVBoxLayout();
     text->setSpacing(4);
+    text->addStretch(1);
     name_ = new ThemedLabel(suggestion_.shownName(), &AppTypography::titleMedium, row);
     name_->setWordWrap(true);
     text->addWidget(name_);
@@ -73,6 +75,7 @@ MealSuggestionCard::MealSuggestionCard(MealSuggestion suggestion, AddToPlan onAd
         labels_->setWordWrap(true);
         text->addWidget(labels_);
     }
+    text->addStretch(1);
     layout->addLayout(text, 1);
     chip_ = new ActionChip(QStringLiteral("+") + cardMealType(), QString(), row);
     connect(chip_, &QAbstractButton::clicked, this, [this] { platform::logFailure(pickDay(), QStringLiteral("comidas")); });
@@ -133,17 +136,11 @@ QCoro::Task<void> MealSuggestionCard::pickDay()
 
 QCoro::Task<void> MealSuggestionCard::showDetail()
 {
-    auto* scroll = new QScrollArea();
+    // The sheet's own surface shows through the list.
+    const ScrollColumn list = makeScrollColumn(QMargins(20, 4, 20, 20), 8);
+    QScrollArea* scroll = list.scroll;
     scroll->setObjectName(QStringLiteral("mealDetail"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 4, 20, 20);
-    column->setSpacing(8);
+    QVBoxLayout* column = list.column;
     auto* title = new ThemedLabel(suggestion_.shownName(), &AppTypography::headline);
     title->setObjectName(QStringLiteral("mealDetailName"));
     title->setWordWrap(true);
@@ -171,7 +168,6 @@ QCoro::Task<void> MealSuggestionCard::showDetail()
         column->addWidget(steps);
     }
     column->addStretch(1);
-    scroll->setWidget(page);
     co_await platform::ui::BottomSheet::show(this, scroll, {.initial = 0.6, .min = 0.25, .max = 0.9});
 }
 

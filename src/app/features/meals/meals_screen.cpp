@@ -22,6 +22,7 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/network_image_cache.h"
 #include "shared/widgets/progress_spinner.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QHBoxLayout>
@@ -84,24 +85,18 @@ MealsScreen::MealsScreen(platform::ProviderContainer& container, QWidget* parent
     setObjectName(QStringLiteral("MealsScreen"));
     images_ = container_.read(networkImageCacheProvider);
 
-    auto* scroll = new QScrollArea();
+    // The page's background shows through; the content is a centred column of bounded width.
+    const ScrollColumn frame = makeScrollColumn(QMargins(16, 8, 16, 24), 0);
+    QScrollArea* scroll = frame.scroll;
     scroll->setObjectName(QStringLiteral("mealsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 8, 16, 24);
     auto* contentBox = new QWidget();
     contentBox->setMaximumWidth(kMaxContentWidth);
+    auto* centre = new QHBoxLayout();
     centre->addWidget(contentBox, 1);
+    frame.column->addLayout(centre);
     auto* column = new QVBoxLayout(contentBox);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    scroll->setWidget(page);
 
     auto* intro = new ThemedLabel(QStringLiteral("Planificador semanal + recetas saludables"), &AppTypography::bodyMedium);
     intro->setWordWrap(true);

@@ -13,7 +13,8 @@ CachedNetworkImage::CachedNetworkImage(std::shared_ptr<NetworkImageCache> cache,
     : QWidget(parent), url_(std::move(url)), fit_(fit), radius_(radius)
 {
     if (fit_ == Fit::width) {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // Not Fixed: a fixed policy caps the height at the size hint's, whatever the width.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }

@@ -1,7 +1,14 @@
-// The canvas editor with 200 strokes and 30 stickers on a 1280 × 720 window: a 500-point stroke
-// drawn over it, timed from each drag move (a mouse move event on the page area) to the
-// repainted page. "Dirty" lets the page paint the part the move changed, as it does on screen;
-// "Full" repaints the whole page area on every move. Reports the mean, median and p95 of single moves.
+// The canvas editor with 200 strokes and 30 stickers on a 1280 × 720 window.
+// - StrokeMoveDirty: a 500-point stroke drawn over it, timed from each drag move (a mouse move
+//   event on the page area) to the repainted page, painting the part the move changed, as on
+//   screen.
+// - StrokeMoveFull: the same, with the whole page area (and every sticker) repainted per move.
+// - StickerDragMove: a sticker dragged around the page, from each mouse move on it to the
+//   repainted page.
+// - StickerResizeMove: the size slider of a selected sticker moved step by step.
+// - SheetRedraw: the page's sheet drawn anew from its 200 strokes (what a change of the strokes,
+//   the size or the sheet colour costs once; drags never pay it).
+// Reports the mean, median and p95 of single moves.
 //
 //   QT_QPA_PLATFORM=offscreen canvas_stroke_bench
 #include "bench_support.h"
@@ -14,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -64,7 +72,11 @@ struct Page {
         }
         s->choosePenColor(kCanvasInk);
         s->setPenWidth(4);
-        QApplication::processEvents();
+        // Settled: laid out and painted once, as when the page has been open for a moment.
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+        }
+        screen->repaint();
     }
 
     ~Page()
@@ -82,14 +94,27 @@ struct Page {
         return {area.width() / 2.0 + std::cos(t * 12) * (80 + t * 300), area.height() / 2.0 + std::sin(t * 12) * (60 + t * 200)};
     }
 
-    void send(QEvent::Type type, QPointF p, Qt::MouseButtons buttons)
+    void send(QEvent::Type type, QPointF p, Qt::MouseButtons buttons) { sendTo(screen->pageArea(), type, p, buttons); }
+
+    static void sendTo(QWidget* target, QEvent::Type type, QPointF p, Qt::MouseButtons buttons)
     {
-        QWidget* area = screen->pageArea();
-        QMouseEvent e(type, p, area->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+        QMouseEvent e(type, p, target->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                       Qt::NoModifier);
-        QApplication::sendEvent(area, &e);
+        QApplication::sendEvent(target, &e);
     }
 };
+
+void report(benchmark::State& state, std::vector<double>& times, const Page& page)
+{
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p95_ms"] = bench::p95(times);
+    state.counters["max_ms"] = times.back();
+    state.counters["over_8ms"] = double(std::count_if(times.begin(), times.end(), [](double t) { return t > 8; }));
+    state.counters["strokes"] = double(page.screen->state()->strokes().size());
+    state.counters["stickers"] = double(page.screen->state()->stickers().size());
+    state.counters["sheet_redraws"] = double(page.screen->pageArea()->cacheRebuilds());
+}
 
 void drawStroke(benchmark::State& state, bool full)
 {
@@ -120,19 +145,91 @@ void drawStroke(benchmark::State& state, bool full)
         times.push_back(seconds * 1000);
         ++i;
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p95_ms"] = bench::p95(times);
-    state.counters["strokes"] = double(page.screen->state()->strokes().size());
-    state.counters["stickers"] = double(page.screen->state()->stickers().size());
+    report(state, times, page);
 }
 
 void BM_CanvasStrokeMoveDirty(benchmark::State& state) { drawStroke(state, false); }
 void BM_CanvasStrokeMoveFull(benchmark::State& state) { drawStroke(state, true); }
 
+// A sticker in the middle of the page dragged along a circle, 2 to 3 pixels a move.
+void BM_CanvasStickerDragMove(benchmark::State& state)
+{
+    Page page;
+    CanvasPageArea* area = page.screen->pageArea();
+    QWidget* sticker = area->stickerWidgets()[14];
+    const QPointF grip(20, 30);  // inside the box, away from the badge
+    Page::sendTo(sticker, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    const QPointF start = sticker->mapToGlobal(grip);
+    std::vector<double> times;
+    int i = 0;
+    for (auto _ : state) {
+        const double t = i * 0.02;
+        const QPointF global = start + QPointF(std::cos(t) * 150 - 150, std::sin(t) * 100);
+        const QPointF local = sticker->mapFromGlobal(global);
+        QElapsedTimer timer;
+        timer.start();
+        QMouseEvent e(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sticker, &e);
+        QApplication::processEvents();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000);
+        ++i;
+    }
+    Page::sendTo(sticker, QEvent::MouseButtonRelease, sticker->mapFromGlobal(start), Qt::NoButton);
+    report(state, times, page);
+}
+
+// The selected sticker's size slider stepped between 24 and 96.
+void BM_CanvasStickerResizeMove(benchmark::State& state)
+{
+    Page page;
+    CanvasPageArea* area = page.screen->pageArea();
+    page.screen->state()->selectSticker(14);
+    QApplication::processEvents();
+    std::vector<double> times;
+    int i = 0;
+    for (auto _ : state) {
+        const int step = i % 144;
+        QElapsedTimer timer;
+        timer.start();
+        area->sizeSlider()->setValue(step < 72 ? 24 + step : 96 - (step - 72));
+        QApplication::processEvents();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000);
+        ++i;
+    }
+    report(state, times, page);
+}
+
+// The whole sheet drawn from scratch: background, 200 strokes, composite.
+void BM_CanvasSheetRedraw(benchmark::State& state)
+{
+    Page page;
+    CanvasPageArea* area = page.screen->pageArea();
+    std::vector<double> times;
+    int i = 0;
+    for (auto _ : state) {
+        // A sheet colour change invalidates the cache; the repaint draws it anew.
+        page.screen->state()->setSheetColor(i % 2 ? kCanvasCream : 0xFFFFF3CD);
+        QElapsedTimer timer;
+        timer.start();
+        area->repaint();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000);
+        ++i;
+    }
+    report(state, times, page);
+}
+
 // Three 500-point strokes each.
 BENCHMARK(BM_CanvasStrokeMoveDirty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
 BENCHMARK(BM_CanvasStrokeMoveFull)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+BENCHMARK(BM_CanvasStickerDragMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_CanvasStickerResizeMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(288);
+BENCHMARK(BM_CanvasSheetRedraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "features/canvas/canvas_editor_screen.h"
 #include "features/canvas/canvas_editor_widgets.h"
+#include "features/canvas/canvas_painter.h"
 #include "features/canvas/canvas_search_field.h"
 #include "features/canvas/color_picker_sheet.h"
 #include "core/theme/app_colors.h"
@@ -17,6 +18,9 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAction>
@@ -483,6 +487,100 @@ TEST_F(CanvasEditorTest, SheetsGiveColoursAndStickers)
     EXPECT_EQ(screen->state()->pendingSticker(), StickerCatalog::hexToEmoji(QStringLiteral("1F370")));
     EXPECT_EQ(screen->state()->tool(), CanvasTool::sticker);
     EXPECT_EQ(snack(), QStringLiteral("Toca el canvas para colocar el sticker"));
+}
+
+// What the page area shows on screen while and after drawing equals the sheet drawn from scratch,
+// though drags and sticker moves repaint from the cached sheet and never draw it anew.
+TEST_F(CanvasEditorTest, PageAreaRepaintsFromItsCacheWhatAFreshDrawingShows)
+{
+    CanvasEditorScreen* screen = openScreen(QStringLiteral("dots"), {}, {700, 600});
+    CanvasPageArea* area = screen->pageArea();
+    State* s = screen->state();
+    // The page area as it stands in the window's backing store (what the screen shows).
+    auto shown = [&] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QPoint at = area->mapTo(window.get(), QPoint(0, 0));
+        return window->windowHandle()->screen()->grabWindow(window->winId(), at.x(), at.y(), area->width(), area->height())
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    auto fresh = [&] {
+        QImage image(area->size(), QImage::Format_ARGB32);
+        QPainter p(&image);
+        const CanvasStroke* live = s->currentStroke() ? &*s->currentStroke() : nullptr;
+        CanvasPainter(s->strokes(), live, s->pageType(), s->sheetColor()).paint(p, QSizeF(area->size()));
+        return image;
+    };
+    // The largest difference of a colour channel between the two, outside `skip`.
+    auto difference = [&](QRect skip = {}) {
+        const QImage a = shown();
+        const QImage b = fresh();
+        EXPECT_EQ(a.size(), b.size());
+        int worst = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+                if (skip.contains(x, y)) {
+                    continue;
+                }
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        return worst;
+    };
+    EXPECT_LE(difference(), 2);
+    const int rebuilds = area->cacheRebuilds();
+
+    // A pen stroke: shown as it grows, then as part of the sheet.
+    screen->swatches()[1]->click();
+    screen->widthSlider()->setValue(10);
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(40, 100));
+    for (int x = 60; x <= 600; x += 30) {
+        QTest::mouseMove(area, QPoint(x, 100 + (x % 90)));
+    }
+    EXPECT_LE(difference(), 2);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(600, 140));
+    EXPECT_LE(difference(), 2);
+
+    // An eraser across it clears the stroke and leaves the dots, while it is drawn and after.
+    screen->toolButtons()[1]->click();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(300, 20));
+    for (int y = 40; y <= 300; y += 20) {
+        QTest::mouseMove(area, QPoint(300 + y / 10, y));
+    }
+    EXPECT_LE(difference(), 2);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(330, 300));
+    EXPECT_LE(difference(), 2);
+    EXPECT_EQ(area->cacheRebuilds(), rebuilds);
+
+    // A sticker placed and dragged: the sheet around it stays right, nothing is drawn anew.
+    s->setPendingSticker(QStringLiteral("🌸"));
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(200, 300));
+    ASSERT_EQ(area->stickerWidgets().size(), 1u);
+    StickerWidget* sticker = area->stickerWidgets()[0];
+    QTest::mousePress(sticker, Qt::LeftButton, {}, QPoint(24, 32));
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(sticker, QPoint(24 + 6, 32 + 3));  // each move shifts the sticker by (6, 3)
+    }
+    QTest::mouseRelease(sticker, Qt::LeftButton, {}, QPoint(24, 32));
+    EXPECT_EQ(s->stickers()[0].center(), QPointF(260, 330));
+    EXPECT_EQ(sticker->geometry().topLeft(), QPoint(236, 298));
+    EXPECT_LE(difference(sticker->geometry()), 2);
+    EXPECT_EQ(area->cacheRebuilds(), rebuilds);
+
+    // Undo, a new sheet colour and a new size draw the sheet anew.
+    screen->undoButton()->click();  // the sticker
+    screen->undoButton()->click();  // the eraser stroke
+    EXPECT_LE(difference(), 2);
+    s->setSheetColor(0xFF1A237E);
+    EXPECT_LE(difference(), 2);
+    window->resize(800, 500);
+    screen->resize(800, 500);
+    EXPECT_LE(difference(), 2);
+    EXPECT_GT(area->cacheRebuilds(), rebuilds);
 }
 
 TEST_F(CanvasEditorTest, RoutesOpenTheEditorAndItsBackArrowGoesToTheNotes)

@@ -214,6 +214,13 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
 
     hint_ = new ThemedLabel(QStringLiteral("Toca el canvas para colocar el sticker"), &AppTypography::bodySmall);
     hint_->setObjectName(QStringLiteral("canvasStickerHint"));
+    // The row keeps its place while hidden, so the page area (and the drawing on it) does not
+    // jump when a sticker starts or stops waiting.
+    {
+        QSizePolicy keep = hint_->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        hint_->setSizePolicy(keep);
+    }
     rows->addWidget(hint_);
     column->addWidget(toolbar);
 

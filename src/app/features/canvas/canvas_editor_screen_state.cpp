@@ -103,6 +103,7 @@ void CanvasEditorScreenState::undo()
     history_.pop_back();
     strokes_ = std::move(last.strokes);
     stickers_ = std::move(last.stickers);
+    ++strokesRevision_;
     emit changed();
 }
 
@@ -135,10 +136,15 @@ void CanvasEditorScreenState::onPanEnd()
     if (!current_) {
         return;
     }
-    if (current_->points().size() > 1) {
+    const bool kept = current_->points().size() > 1;
+    if (kept) {
         strokes_.push_back(std::move(*current_));
+        ++strokesRevision_;
     }
     current_.reset();
+    if (kept) {
+        emit strokeCommitted();
+    }
     emit changed();
 }
 
@@ -174,7 +180,7 @@ void CanvasEditorScreenState::moveSticker(int index, QPointF delta)
     }
     CanvasSticker& s = stickers_[std::size_t(index)];
     s = s.movedTo(s.center() + delta);
-    emit changed();
+    emit stickerChanged(index);
 }
 
 void CanvasEditorScreenState::resizeSticker(int index, double size)
@@ -184,7 +190,7 @@ void CanvasEditorScreenState::resizeSticker(int index, double size)
     }
     CanvasSticker& s = stickers_[std::size_t(index)];
     s = s.withSize(size);
-    emit changed();
+    emit stickerChanged(index);
 }
 
 void CanvasEditorScreenState::deleteSticker(int index)
@@ -252,6 +258,7 @@ QCoro::Task<void> CanvasEditorScreenState::loadPage()
             title_ = row->title();
             strokes_ = read.content.strokes;
             stickers_ = read.content.stickers;
+            ++strokesRevision_;
             sheetColor_ = read.content.backgroundColor;
         }
     }

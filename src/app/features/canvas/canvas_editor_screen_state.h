@@ -63,6 +63,8 @@ public:
     const QString& title() const { return title_; }
     bool isLoaded() const { return loaded_; }
     CanvasContent content() const { return {strokes_, stickers_, sheetColor_}; }
+    // Grows whenever the committed strokes change (a stroke added, undo, loading).
+    quint64 strokesRevision() const { return strokesRevision_; }
 
     // The view the page's sheets and messages belong to, and the page area an export renders.
     void attachView(QWidget* view, QWidget* pageArea);
@@ -114,6 +116,10 @@ signals:
     void changed();
     // The stroke in progress changed; the area it covers needs repainting.
     void strokeMoved(QRectF dirty);
+    // The stroke in progress became the last of the strokes (sent before changed()).
+    void strokeCommitted();
+    // One sticker moved or changed size; nothing else changed.
+    void stickerChanged(int index);
     void loadedChanged();
 
 private:
@@ -137,6 +143,7 @@ private:
     QString title_ = QStringLiteral("Mi página");
     bool loaded_ = false;
     bool saving_ = false;
+    quint64 strokesRevision_ = 0;
 
     QPointer<QWidget> view_;
     QPointer<QWidget> pageArea_;

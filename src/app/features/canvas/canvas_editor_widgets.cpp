@@ -164,14 +164,26 @@ void StickerWidget::setSticker(const CanvasSticker& sticker)
     if (placed_ && sticker == sticker_) {
         return;
     }
-    placed_ = true;
-    sticker_ = sticker;
     // The box and badge, turned about the centre, in the page area.
     QTransform turn;
     turn.rotateRadians(sticker.rotation());
-    const QRectF bounds = turn.map(QPolygonF(boxRect())).boundingRect().united(turn.map(QPolygonF(badgeRect())).boundingRect());
+    const QRectF bounds = turn.map(QPolygonF(QRectF(-sticker.size() / 2, -sticker.size() / 2, sticker.size(), sticker.size())))
+                              .boundingRect()
+                              .united(turn.map(QPolygonF(QRectF(sticker.size() / 2 + kOverlap - kBadge,
+                                                                -sticker.size() / 2 - kOverlap, kBadge, kBadge)))
+                                          .boundingRect());
     const QRect g = bounds.translated(sticker.center()).toAlignedRect();
-    toLocal_ = turn * QTransform::fromTranslate(sticker.center().x() - g.left(), sticker.center().y() - g.top());
+    const QTransform local = turn * QTransform::fromTranslate(sticker.center().x() - g.left(), sticker.center().y() - g.top());
+    const bool moveOnly = placed_ && local == toLocal_ && g.size() == geometry().size() &&
+                          sticker.source() == sticker_.source() && sticker.size() == sticker_.size();
+    placed_ = true;
+    sticker_ = sticker;
+    if (moveOnly) {
+        // The same picture at another place: the parent repaints only what the move uncovered.
+        move(g.topLeft());
+        return;
+    }
+    toLocal_ = local;
     setGeometry(g);
     QRegion mask(toLocal_.map(QPolygonF(boxRect())).toPolygon());
     mask += QRegion(toLocal_.map(QPolygonF(badgeRect().adjusted(-1, -1, 1, 1))).toPolygon());
@@ -179,24 +191,47 @@ void StickerWidget::setSticker(const CanvasSticker& sticker)
     update();
 }
 
-void StickerWidget::paintEvent(QPaintEvent*)
+const QPixmap& StickerWidget::face(qreal dpr)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(toLocal_);
+    const QString text = displayText();
     const double s = sticker_.size();
+    if (!face_.isNull() && faceText_ == text && faceSize_ == s && face_.devicePixelRatio() == dpr) {
+        return face_;
+    }
+    const QRectF area = boxRect().united(badgeRect());
+    face_ = QPixmap((area.size() * dpr).toSize() + QSize(1, 1));
+    face_.setDevicePixelRatio(dpr);
+    face_.fill(Qt::transparent);
+    QPainter p(&face_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-area.topLeft());
     p.setFont(emojiFont(0.72 * s));
     p.setPen(AppColors::ink);
     // A line of 1.1 × the font size, centred in the box.
     const double line = 1.1 * 0.72 * s;
-    p.drawText(QRectF(-s / 2, -line / 2, s, line), Qt::AlignCenter, displayText());
+    p.drawText(QRectF(-s / 2, -line / 2, s, line), Qt::AlignCenter, text);
 
     const QRectF badge = badgeRect();
     p.setPen(QPen(AppColors::white, 1.5));
     p.setBrush(AppColors::blush);
     p.drawEllipse(badge.adjusted(0.75, 0.75, -0.75, -0.75));
     platform::ui::IconLoader::paint(p, badge.adjusted(4, 4, -4, -4), QStringLiteral("close"), AppColors::ink);
+    p.end();
+    faceText_ = text;
+    faceSize_ = s;
+    return face_;
+}
+
+void StickerWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal dpr = std::max<qreal>(1.0, p.device()->devicePixelRatioF());
+    const QPixmap& picture = face(dpr);
+    p.setTransform(toLocal_, true);
+    const QRectF area = boxRect().united(badgeRect());
+    p.drawPixmap(QRectF(area.topLeft(), QSizeF(picture.size()) / dpr), picture, QRectF(QPointF(0, 0), QSizeF(picture.size())));
 }
 
 void StickerWidget::mousePressEvent(QMouseEvent* event)
@@ -307,10 +342,123 @@ CanvasPageArea::CanvasPageArea(CanvasEditorScreenState* state, QWidget* parent) 
 
     connect(state_, &CanvasEditorScreenState::changed, this, [this] {
         sync();
-        update();
+        // Tool, colour and sticker changes leave the sheet as it is; only a change of what the
+        // cache holds repaints it.
+        if (!cacheCurrent()) {
+            invalidateCache();
+            update();
+        }
     });
     connect(state_, &CanvasEditorScreenState::strokeMoved, this, [this](QRectF dirty) { update(dirty.toAlignedRect()); });
+    connect(state_, &CanvasEditorScreenState::strokeCommitted, this, [this] { addCommittedStroke(); });
+    connect(state_, &CanvasEditorScreenState::stickerChanged, this, [this](int index) { syncSticker(index); });
     sync();
+}
+
+void CanvasPageArea::syncSticker(int index)
+{
+    const auto& list = state_->stickers();
+    if (index < 0 || index >= int(list.size()) || index >= int(stickers_.size())) {
+        sync();
+        return;
+    }
+    stickers_[std::size_t(index)]->setSticker(list[std::size_t(index)]);
+    if (state_->sizePanelShown() && *state_->selectedSticker() == index) {
+        const QSignalBlocker block(sizeSlider_);
+        sizeSlider_->setValue(int(std::lround(list[std::size_t(index)].size())));
+    }
+}
+
+bool CanvasPageArea::cacheCurrent() const
+{
+    const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
+    return cacheValid_ && cacheSize_ == size() && cacheDpr_ == dpr && cacheSheet_ == state_->sheetColor() &&
+           cacheRevision_ == state_->strokesRevision();
+}
+
+void CanvasPageArea::invalidateCache() { cacheValid_ = false; }
+
+QRectF CanvasPageArea::deviceRect(const QRect& logical) const
+{
+    return {logical.x() * cacheDpr_, logical.y() * cacheDpr_, logical.width() * cacheDpr_, logical.height() * cacheDpr_};
+}
+
+void CanvasPageArea::ensureCache()
+{
+    if (cacheCurrent()) {
+        return;
+    }
+    const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
+    const QSize logical = size().expandedTo(QSize(1, 1));
+    const QSize pixels(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)));
+    cacheSize_ = size();
+    cacheDpr_ = dpr;
+    cacheSheet_ = state_->sheetColor();
+    cacheRevision_ = state_->strokesRevision();
+    ++cacheRebuilds_;
+
+    background_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    background_.setDevicePixelRatio(dpr);
+    {
+        QPainter p(&background_);
+        CanvasPainter::paintBackground(p, state_->pageType(), cacheSheet_, QSizeF(logical), QRectF(QPointF(0, 0), QSizeF(logical)));
+    }
+    strokes_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    strokes_.setDevicePixelRatio(dpr);
+    strokes_.fill(Qt::transparent);
+    {
+        QPainter p(&strokes_);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF all(QPointF(0, 0), QSizeF(logical));
+        for (const CanvasStroke& s : state_->strokes()) {
+            CanvasPainter::paintStroke(p, s, all);
+        }
+    }
+    composite_ = background_.copy();
+    composite_.setDevicePixelRatio(dpr);
+    {
+        QPainter p(&composite_);
+        p.drawImage(QPointF(0, 0), strokes_);
+    }
+    cacheValid_ = true;
+}
+
+void CanvasPageArea::recomposite(const QRect& logical)
+{
+    const QRect r = logical & rect();
+    if (r.isEmpty()) {
+        return;
+    }
+    const QRectF source = deviceRect(r);
+    QPainter p(&composite_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(r), background_, source);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(QRectF(r), strokes_, source);
+}
+
+void CanvasPageArea::addCommittedStroke()
+{
+    // The cache held the strokes before this one: draw just the new one onto it.
+    if (!cacheValid_ || cacheSize_ != size() || cacheDpr_ != std::max<qreal>(1.0, devicePixelRatioF()) ||
+        cacheSheet_ != state_->sheetColor() ||
+        cacheRevision_ + 1 != state_->strokesRevision() || state_->strokes().empty()) {
+        invalidateCache();
+        update();
+        return;
+    }
+    const CanvasStroke& s = state_->strokes().back();
+    {
+        QPainter p(&strokes_);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        CanvasPainter::paintStroke(p, s, QRectF(rect()));
+    }
+    const QRect bounds = CanvasPainter::strokeBounds(s).toAlignedRect();
+    recomposite(bounds);
+    cacheRevision_ = state_->strokesRevision();
+    // What is on screen already shows the stroke, drawn live; repaint its area from the cache
+    // so the two agree to the pixel.
+    update(bounds);
 }
 
 void CanvasPageArea::sync()
@@ -329,9 +477,10 @@ void CanvasPageArea::sync()
         stickers_.push_back(w);
         w->show();
     }
+    // New views come last among the children, so they stack in list order without raising
+    // (raising repaints).
     for (std::size_t i = 0; i < list.size(); ++i) {
         stickers_[i]->setSticker(list[i]);
-        stickers_[i]->raise();
     }
     if (state_->sizePanelShown()) {
         const QSignalBlocker block(sizeSlider_);
@@ -349,15 +498,53 @@ void CanvasPageArea::placeSizePanel() { sizePanel_->move(12, height() - sizePane
 void CanvasPageArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    invalidateCache();
     placeSizePanel();
+}
+
+void CanvasPageArea::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        invalidateCache();
+        update();
+    }
 }
 
 void CanvasPageArea::paintEvent(QPaintEvent* event)
 {
+    ensureCache();
     QPainter p(this);
-    const CanvasStroke* current = state_->currentStroke() ? &*state_->currentStroke() : nullptr;
-    CanvasPainter(state_->strokes(), current, state_->pageType(), state_->sheetColor())
-        .paint(p, QSizeF(size()), QRectF(event->rect()));
+    const QRect r = event->rect() & rect();
+    if (r.isEmpty()) {
+        return;
+    }
+    const QRectF source = deviceRect(r);
+    const std::optional<CanvasStroke>& current = state_->currentStroke();
+    if (!current || current->points().size() < 2) {
+        p.drawImage(QRectF(r), composite_, source);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (!current->isEraser()) {
+        // A pen stroke lies on top of everything drawn before it.
+        p.drawImage(QRectF(r), composite_, source);
+        p.setClipRect(r);
+        CanvasPainter::paintStroke(p, *current, QRectF(r));
+        return;
+    }
+    // An eraser clears the strokes' layer only: erase a copy of its repainted part, then lay it
+    // over the background.
+    QImage layer = strokes_.copy(source.toAlignedRect());
+    layer.setDevicePixelRatio(cacheDpr_);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing, true);
+        lp.translate(-QPointF(r.topLeft()));
+        CanvasPainter::paintStroke(lp, *current, QRectF(r));
+    }
+    p.drawImage(QRectF(r), background_, source);
+    p.drawImage(QRectF(r), layer, QRectF(QPointF(0, 0), QSizeF(layer.size())));
 }
 
 void CanvasPageArea::mousePressEvent(QMouseEvent* event)

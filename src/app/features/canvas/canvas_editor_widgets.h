@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
@@ -112,8 +114,12 @@ protected:
 private:
     QRectF boxRect() const;
     QRectF badgeRect() const;
+    const QPixmap& face(qreal dpr);
 
     CanvasSticker sticker_;
+    QPixmap face_;  // the box and badge, unturned, drawn once per text, size and resolution
+    QString faceText_;
+    double faceSize_ = -1;
     bool placed_ = false;
     QTransform toLocal_;  // sticker space (origin at the centre, unturned) to this widget
     enum class Press { none, box, badge } press_ = Press::none;
@@ -137,6 +143,13 @@ public:
     // Lays the stickers and the size panel out for the state.
     void sync();
 
+    // The sheet and committed strokes as last drawn, at the area's resolution: what a repaint
+    // copies from before drawing the stroke in progress over it. Redrawn when the strokes, the
+    // sheet, the size, the resolution or the theme change; a stroke just finished is added to it.
+    const QImage& sheetCache() { ensureCache(); return composite_; }
+    // How many times the whole cache was drawn (a witness that drags do not redraw it).
+    int cacheRebuilds() const { return cacheRebuilds_; }
+
     static constexpr double kMouseSlop = 2;
     static constexpr double kTouchSlop = 8;
 
@@ -146,9 +159,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void placeSizePanel();
+    void syncSticker(int index);
+    bool cacheCurrent() const;
+    void ensureCache();
+    void invalidateCache();
+    void addCommittedStroke();
+    void recomposite(const QRect& logical);
+    QRectF deviceRect(const QRect& logical) const;
 
     CanvasEditorScreenState* state_;
     std::vector<StickerWidget*> stickers_;
@@ -157,6 +178,18 @@ private:
     bool pressed_ = false;
     bool panning_ = false;
     QPointF pressPos_;
+
+    // The cache: background (fill and pattern), the committed strokes on their own layer, and
+    // the two composited; with what they were drawn for.
+    QImage background_;
+    QImage strokes_;
+    QImage composite_;
+    bool cacheValid_ = false;
+    QSize cacheSize_;
+    qreal cacheDpr_ = 0;
+    QRgb cacheSheet_ = 0;
+    quint64 cacheRevision_ = 0;
+    int cacheRebuilds_ = 0;
 };
 
 }  // namespace plenora

@@ -60,18 +60,13 @@ std::vector<QPointF> CanvasPainter::dotCentres(const QString& pageType, QSizeF s
 
 void CanvasPainter::paint(QPainter& p, QSizeF size) const { paint(p, size, QRectF(QPointF(0, 0), size)); }
 
-void CanvasPainter::paint(QPainter& p, QSizeF size, const QRectF& dirty) const
+void CanvasPainter::paintBackground(QPainter& p, const QString& pageType, QRgb sheetColor, QSizeF size,
+                                    const QRectF& area)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillRect(QRectF(QPointF(0, 0), size), backgroundFill(pageType_, sheetColor_));
-    // The part being repainted: patterns and strokes outside it are left out.
-    QRectF area = QRectF(QPointF(0, 0), size) & dirty;
-    if (p.hasClipping()) {
-        area &= p.clipBoundingRect();
-    }
-
-    if (pageType_ == kLines) {
+    p.fillRect(QRectF(QPointF(0, 0), size) & area.adjusted(-1, -1, 1, 1), backgroundFill(pageType, sheetColor));
+    if (pageType == kLines) {
         QPen pen(platform::ui::withAlpha(QColor::fromRgba(kInkMuted), 0.20));
         pen.setWidth(0);  // a hairline
         p.setPen(pen);
@@ -81,19 +76,32 @@ void CanvasPainter::paint(QPainter& p, QSizeF size, const QRectF& dirty) const
             }
             p.drawLine(QPointF(0, y), QPointF(size.width(), y));
         }
-    } else if (pageType_ == kDots || pageType_ == kVision) {
-        const bool vision = pageType_ == kVision;
+    } else if (pageType == kDots || pageType == kVision) {
+        const bool vision = pageType == kVision;
         const double radius = vision ? 2.0 : 1.5;
         p.setPen(Qt::NoPen);
         p.setBrush(vision ? platform::ui::withAlpha(QColor::fromRgba(kVisionDot), 0.08)
                           : platform::ui::withAlpha(QColor::fromRgba(kInkMuted), 0.25));
-        for (const QPointF& c : dotCentres(pageType_, size)) {
+        for (const QPointF& c : dotCentres(pageType, size)) {
             if (!area.adjusted(-3, -3, 3, 3).contains(c)) {
                 continue;
             }
             p.drawEllipse(c, radius, radius);
         }
     }
+    p.restore();
+}
+
+void CanvasPainter::paint(QPainter& p, QSizeF size, const QRectF& dirty) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // The part being repainted: patterns and strokes outside it are left out.
+    QRectF area = QRectF(QPointF(0, 0), size) & dirty;
+    if (p.hasClipping()) {
+        area &= p.clipBoundingRect();
+    }
+    paintBackground(p, pageType_, sheetColor_, size, area);
 
     // The strokes' own layer, at the device's resolution, over the part being repainted.
     const QRect target = area.toAlignedRect();
@@ -132,7 +140,24 @@ bool CanvasPainter::hasVisibleStroke() const
     return inProgress_ && inProgress_->points().size() >= 2;
 }
 
-void CanvasPainter::paintStroke(QPainter& p, const CanvasStroke& s, const QRectF& visible) const
+QRectF CanvasPainter::strokeBounds(const CanvasStroke& s)
+{
+    const auto& pts = s.points();
+    if (pts.empty()) {
+        return {};
+    }
+    double left = pts[0].x(), right = left, top = pts[0].y(), bottom = top;
+    for (const QPointF& q : pts) {
+        left = std::min(left, q.x());
+        right = std::max(right, q.x());
+        top = std::min(top, q.y());
+        bottom = std::max(bottom, q.y());
+    }
+    const double half = s.width() / 2 + 2;
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-half, -half, half, half);
+}
+
+void CanvasPainter::paintStroke(QPainter& p, const CanvasStroke& s, const QRectF& visible)
 {
     const auto& pts = s.points();
     if (pts.size() < 2) {

@@ -42,9 +42,17 @@ public:
     // The dot centres of a "dots" or "vision" page (none for other types).
     static std::vector<QPointF> dotCentres(const QString& pageType, QSizeF size);
 
+    // The background of a page type (fill and pattern) over (0, 0, size), right within area.
+    static void paintBackground(QPainter& p, const QString& pageType, QRgb sheetColor, QSizeF size,
+                                const QRectF& area);
+    // One stroke, right within visible: skipped below 2 points, an eraser clears. The painter
+    // should draw on the strokes' own layer (or, for a pen stroke, over what lies beneath it).
+    static void paintStroke(QPainter& p, const CanvasStroke& s, const QRectF& visible);
+    // The area a stroke's pixels can reach.
+    static QRectF strokeBounds(const CanvasStroke& s);
+
 private:
     bool hasVisibleStroke() const;
-    void paintStroke(QPainter& p, const CanvasStroke& s, const QRectF& visible) const;
 
     const std::vector<CanvasStroke>& strokes_;
     const CanvasStroke* inProgress_;

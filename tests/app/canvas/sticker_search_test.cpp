@@ -7,11 +7,35 @@
 #include "support/log_capture.h"
 
 #include <QElapsedTimer>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 namespace plenora::test {
 namespace {
+
+// The glyph runs the emoji font lays a text out in.
+int glyphRuns(const QString& text)
+{
+    QTextLayout layout(text, emojiFont(40));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return int(layout.glyphRuns().size());
+}
+
+// Sequences that carry the presentation selector are drawn without it, so they stay one picture
+// (the selector, missing from the emoji font, would come from another font and split them).
+TEST(StickerText, SequencesWithThePresentationSelectorDrawAsOneGlyph)
+{
+    EXPECT_EQ(emojiGlyphText(QStringLiteral("🏳️‍🌈")), QStringLiteral("🏳\u200D🌈"));
+    EXPECT_EQ(emojiGlyphText(QStringLiteral("👩‍👩‍👧")), QStringLiteral("👩‍👩‍👧"));
+    for (const QString& sequence : {QStringLiteral("🏳️‍🌈"), QStringLiteral("❤️‍🔥"), QStringLiteral("☁️"),
+                                    QStringLiteral("👩‍👩‍👧‍👦"), QStringLiteral("👍🏽")}) {
+        EXPECT_EQ(glyphRuns(emojiGlyphText(sequence)), 1) << sequence.toStdString();
+    }
+}
 
 class StickerSearchTest : public ::testing::Test {
 protected:

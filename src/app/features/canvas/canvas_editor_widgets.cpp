@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "features/canvas/canvas_editor_screen_state.h"
+#include "features/canvas/canvas_focus_ring.h"
 #include "features/canvas/canvas_painter.h"
 #include "features/canvas/sticker_catalog.h"
 #include "features/canvas/sticker_picker_sheet.h"
@@ -62,6 +63,9 @@ void ToolButton::paintEvent(QPaintEvent*)
     p.setFont(style.font());
     p.setPen(ink);
     p.drawText(QRect(0, 30, width(), 18), Qt::AlignHCenter | Qt::AlignTop, text());
+    QPainterPath ring;
+    ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    paintCanvasFocusRing(p, this, ring);
 }
 
 // --- StrokeSizePreview ------------------------------------------------------------------------
@@ -134,6 +138,9 @@ void ColorSwatch::paintEvent(QPaintEvent*)
         platform::ui::IconLoader::paint(p, disc.adjusted(5, 5, -5, -5), QStringLiteral("check"),
                                         inkSwatch ? AppColors::white : AppColors::ink);
     }
+    QPainterPath ring;
+    ring.addEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    paintCanvasFocusRing(p, this, ring);
 }
 
 // --- StickerWidget ----------------------------------------------------------------------------
@@ -209,7 +216,7 @@ const QPixmap& StickerWidget::face(qreal dpr)
     p.setPen(AppColors::ink);
     // A line of 1.1 × the font size, centred in the box.
     const double line = 1.1 * 0.72 * s;
-    p.drawText(QRectF(-s / 2, -line / 2, s, line), Qt::AlignCenter, text);
+    p.drawText(QRectF(-s / 2, -line / 2, s, line), Qt::AlignCenter, emojiGlyphText(text));
 
     const QRectF badge = badgeRect();
     p.setPen(QPen(AppColors::white, 1.5));

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
+#include "features/canvas/canvas_focus_ring.h"
 #include "features/canvas/canvas_search_field.h"
 #include "platform/ui/bottom_sheet.h"
 
@@ -185,6 +186,9 @@ void NamedColorChip::paintEvent(QPaintEvent*)
     p.setFont(style.font());
     p.setPen(style.color);
     p.drawText(QRect(36, 0, width() - 36, height()), Qt::AlignVCenter | Qt::AlignLeft, color_.name);
+    QPainterPath ring;
+    ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), height() / 2.0 - 1, height() / 2.0 - 1);
+    paintCanvasFocusRing(p, this, ring);
 }
 
 // --- sheet ------------------------------------------------------------------------------------
@@ -234,12 +238,27 @@ ColorPickerSheet::ColorPickerSheet(const QColor& start, QWidget* parent) : QWidg
     chipRow_->setWidget(chipHolder_);
     chipRow_->viewport()->setAutoFillBackground(false);
     chipHolder_->setAutoFillBackground(false);
-    column->addWidget(chipRow_);
 
+    // The chips and the colour field scroll between the search field and the bottom row when
+    // the sheet is too low to hold them, so nothing overlaps and "Usar color" stays in reach.
+    auto* middle = new QWidget();
+    middle->setAutoFillBackground(false);
+    auto* middleColumn = new QVBoxLayout(middle);
+    middleColumn->setContentsMargins(0, 0, 0, 0);
+    middleColumn->setSpacing(12);
+    middleColumn->addWidget(chipRow_);
     hsv_ = new HsvColorField();
     hsv_->setColor(start);
-    column->addWidget(hsv_, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    middleColumn->addWidget(hsv_, 0, Qt::AlignHCenter);
+    middleColumn->addStretch(1);
+    auto* middleScroll = new QScrollArea();
+    middleScroll->setObjectName(QStringLiteral("colorSheetBody"));
+    middleScroll->setFrameShape(QFrame::NoFrame);
+    middleScroll->setWidgetResizable(true);
+    middleScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    middleScroll->setWidget(middle);
+    middleScroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(middleScroll, 1);
 
     auto* bottom = new QHBoxLayout();
     bottom->setSpacing(12);

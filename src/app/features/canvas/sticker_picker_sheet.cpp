@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
+#include "features/canvas/canvas_focus_ring.h"
 #include "features/canvas/canvas_search_field.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/flow_layout.h"
@@ -26,6 +27,13 @@ QFont emojiFont(double pixelSize)
     f.setFamilies({QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji"), QStringLiteral("Apple Color Emoji")});
     f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     return f;
+}
+
+QString emojiGlyphText(const QString& text)
+{
+    QString out = text;
+    out.remove(QChar(0xFE0F));
+    return out;
 }
 
 // --- state ------------------------------------------------------------------------------------
@@ -111,7 +119,10 @@ void EmojiTile::paintEvent(QPaintEvent*)
     p.fillPath(box, fill);
     p.setFont(emojiFont(28));
     p.setPen(AppColors::ink);
-    p.drawText(rect(), Qt::AlignCenter, emoji_);
+    p.drawText(rect(), Qt::AlignCenter, emojiGlyphText(emoji_));
+    QPainterPath ring;
+    ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);
+    paintCanvasFocusRing(p, this, ring);
 }
 
 StickerGrid::StickerGrid(const std::vector<StickerSearchResult>& results, OnPick onPick, QWidget* parent)

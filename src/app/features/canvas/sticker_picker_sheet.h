@@ -25,6 +25,11 @@ class ProgressSpinner;
 
 // The font that draws emoji text, at a pixel size.
 QFont emojiFont(double pixelSize);
+// The text to draw in the emoji font: the emoji presentation selector U+FE0F taken out. The
+// emoji font has no glyph of its own for it, so the selector would be drawn from another font
+// and split the sequence around it: the rainbow flag (white flag, U+FE0F, ZWJ, rainbow) would
+// show as a white flag beside a rainbow. In the emoji font every emoji is drawn as emoji anyway.
+QString emojiGlyphText(const QString& text);
 
 // The state of an open sticker picker: the search text and its results, the loading flag and
 // the extended list loaded a page at a time. Searches are not cancelled: the one that ends last

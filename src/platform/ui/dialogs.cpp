@@ -87,6 +87,25 @@ void Dialog::layoutPanel()
     panel_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
+namespace {
+
+// A form field at least as wide as its hint, so the hint reads whole while the field is empty.
+class HintedLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    QSize sizeHint() const override
+    {
+        QSize s = QLineEdit::sizeHint();
+        const QMargins m = textMargins();
+        const int hint = fontMetrics().horizontalAdvance(placeholderText()) + m.left() + m.right() + 12;
+        s.setWidth(std::max(s.width(), hint));
+        return s;
+    }
+};
+
+}  // namespace
+
 QWidget* makeFormContent(const QList<TextFieldSpec>& fields, QList<QLineEdit*>* edits)
 {
     auto* content = new QWidget();
@@ -102,7 +121,7 @@ QWidget* makeFormContent(const QList<TextFieldSpec>& fields, QList<QLineEdit*>* 
             label->setTextFormat(Qt::PlainText);
             block->addWidget(label);
         }
-        auto* edit = new QLineEdit(f.text, content);
+        auto* edit = new HintedLineEdit(f.text, content);
         edit->setObjectName(QStringLiteral("plenoraDialogField"));
         edit->setPlaceholderText(f.hint);
         edit->setMinimumWidth(232);

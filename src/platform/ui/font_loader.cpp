@@ -51,6 +51,41 @@ void FontLoader::aliasOpticalSizeFamilies()
     }
 }
 
+QString FontLoader::colourEmojiFamily()
+{
+    for (const QString& family : {QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji"),
+                                  QStringLiteral("Apple Color Emoji")}) {
+        if (QFontDatabase::hasFamily(family)) {
+            return family;
+        }
+    }
+    return {};
+}
+
+void FontLoader::preferColourEmoji(const QStringList& families)
+{
+    const QString emoji = colourEmojiFamily();
+    if (emoji.isEmpty()) {
+        return;
+    }
+    const auto prefer = [&emoji](const QString& family) {
+        if (family.compare(emoji, Qt::CaseInsensitive) != 0 && !QFont::substitutes(family).contains(emoji)) {
+            QFont::insertSubstitution(family, emoji);
+        }
+    };
+    for (const QString& family : families) {
+        if (!QFontDatabase::hasFamily(family)) {
+            continue;
+        }
+        prefer(family);
+        // The plain name of a face with an optical size finds it through its first substitute.
+        const QString base = baseFamily(family);
+        if (base != family && QFont::substitutes(base).value(0).compare(family, Qt::CaseInsensitive) == 0) {
+            prefer(base);
+        }
+    }
+}
+
 QStringList FontLoader::registerFolder(const QString& folder)
 {
     QStringList families;
@@ -83,6 +118,7 @@ QStringList FontLoader::registerFolder(const QString& folder)
         }
     }
     aliasOpticalSizeFamilies();
+    preferColourEmoji(families);
     return families;
 }
 

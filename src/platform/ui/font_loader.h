@@ -29,6 +29,19 @@ public:
     // The plain family of a family name with an optical-size suffix, else the name itself.
     static QString baseFamily(const QString& family);
 
+    // The colour emoji face of the system: the first installed of the known ones ("Noto Color
+    // Emoji", "Segoe UI Emoji", "Apple Color Emoji"); empty when none is installed.
+    static QString colourEmojiFamily();
+
+    // Makes the colour emoji face the first fallback of each family: a character that the family
+    // lacks is looked up there before the system's fallbacks. An emoji without its presentation
+    // selector ("☕") then draws in colour rather than from a plain symbol face, and every part of
+    // a joined sequence ("🧘‍♀️") comes from the emoji face, which joins them into one glyph.
+    // Characters the family has keep its own face. A family that is not installed gets nothing
+    // (its substitute would then stand in for all of its text). registerFolder calls this for
+    // the families it registers.
+    static void preferColourEmoji(const QStringList& families);
+
     // The folder of the shipped typefaces: data/lumen_assets/fonts beside the running program.
     static QString defaultFolder();
 };

@@ -1,6 +1,11 @@
 #include "core/theme/app_theme.h"
 
+#include "platform/ui/icon_loader.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace plenora {
@@ -119,6 +124,31 @@ QString font(const TextStyle& s)
         .arg(s.family).arg(s.size).arg(s.weight);
 }
 
+// A picture of an icon in one colour for the style sheet's image properties: written once per
+// icon and colour (at twice the size, for sharp high-density screens) into a folder of its own
+// that goes with the program. Empty when the icon cannot be drawn or written.
+QString iconFile(const QString& name, const QColor& colour, int size)
+{
+    static QTemporaryDir folder;
+    static QHash<QString, QString> written;
+    const QString key = QStringLiteral("%1-%2-%3").arg(name, colour.name(QColor::HexArgb).mid(1)).arg(size);
+    if (const auto it = written.constFind(key); it != written.constEnd()) {
+        return *it;
+    }
+    QString path;
+    const QPixmap picture = platform::ui::IconLoader::pixmap(name, colour, size, 2.0);
+    if (folder.isValid() && !picture.isNull()) {
+        const QString file = QDir(folder.path()).filePath(key + QStringLiteral(".png"));
+        if (picture.save(file, "PNG")) {
+            path = file;
+        }
+    }
+    written.insert(key, path);
+    return path;
+}
+
+QString imageRule(const QString& file) { return file.isEmpty() ? QString() : QStringLiteral("image: url(%1);").arg(file); }
+
 }  // namespace
 
 QString AppTheme::styleSheet(const ThemeTokens& t)
@@ -155,6 +185,35 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
              .arg(css(field), css(cs.onSurface), AppTypography::plusJakartaSans);
     s += QStringLiteral("QSpinBox#plenoraTimeHour:focus, QSpinBox#plenoraTimeMinute:focus { background: %1; }\n")
              .arg(css(AppColors::withAlpha(cs.primary, 0.45)));
+    // Menus (the text fields' own menu too): a rounded surface card with pastel highlights.
+    const QColor edge = AppColors::withAlpha(AppColors::lavender, isDark(t.brightness) ? 0.35 : 0.6);
+    s += QStringLiteral("QMenu { background-color: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 6px; %4 }\n"
+                        "QMenu::item { background: transparent; color: %2; padding: 7px 24px 7px 12px; border-radius: 8px; }\n"
+                        "QMenu::item:selected { background: %5; }\n"
+                        "QMenu::item:disabled { color: %6; }\n"
+                        "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }\n")
+             .arg(css(cs.surface), css(cs.onSurface), css(edge), font(tt.bodyMedium),
+                  css(AppColors::withAlpha(AppColors::lavender, 0.4)), css(AppColors::withAlpha(muted, 0.7)));
+    // Drop-downs: a filled pill like the text fields, a rounded list.
+    s += QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; padding: 8px 14px; min-height: 20px; %4 }\n"
+                        "QComboBox:focus, QComboBox:on { border: 2px solid %5; }\n"
+                        "QComboBox::drop-down { border: none; width: 30px; subcontrol-origin: padding; subcontrol-position: center right; }\n"
+                        "QComboBox::down-arrow { %6 width: 18px; height: 18px; }\n"
+                        "QComboBox QAbstractItemView { background: %7; color: %2; border: 1px solid %8; border-radius: 12px; padding: 4px; outline: 0; "
+                        "selection-background-color: %9; selection-color: %2; }\n")
+             .arg(css(field), css(cs.onSurface), css(AppColors::glassBorder(t.brightness)), font(tt.bodyMedium),
+                  css(cs.primary), imageRule(iconFile(QStringLiteral("keyboard_arrow_down"), cs.onSurface, 18)),
+                  css(cs.surface), css(edge), css(AppColors::withAlpha(AppColors::lavender, 0.4)));
+    // Check boxes: a rounded pastel square, lavender with a tick when checked.
+    s += QStringLiteral("QCheckBox { color: %1; spacing: 8px; }\n"
+                        "QCheckBox::indicator { width: 18px; height: 18px; border-radius: 6px; border: 2px solid %2; background: %3; }\n"
+                        "QCheckBox::indicator:hover { background: %4; }\n"
+                        "QCheckBox::indicator:checked { background: %5; border-color: %5; %6 }\n"
+                        "QCheckBox::indicator:disabled { border-color: %7; }\n")
+             .arg(css(cs.onSurface), css(AppColors::withAlpha(AppColors::lavender, isDark(t.brightness) ? 0.9 : 1.0)),
+                  css(isDark(t.brightness) ? AppColors::nightField : AppColors::white),
+                  css(AppColors::withAlpha(AppColors::lavender, 0.3)), css(AppColors::lavender),
+                  imageRule(iconFile(QStringLiteral("check"), AppColors::ink, 16)), css(AppColors::withAlpha(muted, 0.5)));
     // Thin scroll bars.
     s += QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }\n"
                         "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"

@@ -1,5 +1,6 @@
 #include "features/budget/budget_row_editors.h"
 
+#include "core/theme/themed_label.h"
 #include "data/repositories/budget_repository.h"
 #include "features/budget/amount_text.h"
 #include "features/budget/excel_editors.h"
@@ -215,6 +216,10 @@ ExcelCell* BudgetRowEditors::text(int flex, std::function<QString(const BudgetEn
                                   bool bold)
 {
     ExcelCell* cell = ExcelCell::text(textOf(entry()), flex, false, align, bold);
+    if (align == ExcelAlign::left) {
+        // One line in its cell; a longer text is cut, in full as the tooltip.
+        cell->label()->setElideMode(Qt::ElideRight);
+    }
     QPointer<ExcelCell> guard(cell);
     return custom(cell, [guard, textOf = std::move(textOf)](const BudgetEntry& e) {
         if (guard) {

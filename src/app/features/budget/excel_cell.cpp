@@ -102,7 +102,13 @@ ExcelCell::ExcelCell(QWidget* content, int flex, bool header, ExcelAlign align, 
 ExcelCell* ExcelCell::text(const QString& text, int flex, bool header, ExcelAlign align, bool bold)
 {
     auto* label = new ThemedLabel(text, [header, bold](Brightness b) { return textStyle(b, header, bold); });
-    label->setWordWrap(true);
+    if (align == ExcelAlign::right) {
+        // Amounts stand on one line; one too long for its cell is cut in the middle, so both ends
+        // still show, with the whole amount as the tooltip.
+        label->setElideMode(Qt::ElideMiddle);
+    } else {
+        label->setWordWrap(true);
+    }
     label->setAlignment(Qt::AlignVCenter | (align == ExcelAlign::right ? Qt::AlignRight : Qt::AlignLeft));
     auto* cell = new ExcelCell(label, flex, header, align);
     cell->label_ = label;

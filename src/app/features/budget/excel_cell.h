@@ -29,7 +29,9 @@ public:
               QWidget* parent = nullptr);
 
     // A cell that shows a text in the cell style (label-large 700 for header cells, body-small
-    // 500 otherwise; bold makes the weight 700). The text is plain text and wraps.
+    // 500 otherwise; bold makes the weight 700). The text is plain text; left-aligned it wraps,
+    // right-aligned (amounts) it stays on one line, cut in the middle with the whole text as
+    // tooltip where the cell is too narrow.
     static ExcelCell* text(const QString& text, int flex, bool header = false, ExcelAlign align = ExcelAlign::left,
                            bool bold = false);
     // A cell without content.

@@ -1,5 +1,7 @@
 #include "features/budget/excel_page.h"
 
+#include "shared/widgets/scroll_column.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -9,20 +11,10 @@ QVBoxLayout* makeSheetPageColumn(QWidget* page)
 {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(page);
+    // The end keeps room for the shell's brain-dump button, which stands over the page's lower left.
+    const auto [scroll, body, column] = makeScrollColumn(QMargins(16, 16, 16, 96), 0);
     scroll->setObjectName(QStringLiteral("sheetPageScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#sheetPageScroll { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
-    auto* body = new QWidget();
-    body->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-    scroll->setWidget(body);
     return column;
 }
 

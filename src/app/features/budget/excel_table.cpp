@@ -179,12 +179,12 @@ ExcelTable::ExcelTable(const QString& title, ExcelRow* header, QWidget* parent) 
     scroller_ = new GridScroller(this);
     grid_ = new QWidget();
     grid_->setObjectName(QStringLiteral("excelGrid"));
-    grid_->setAutoFillBackground(false);
     grid_->setFixedWidth(kContentWidth);
     gridLayout_ = new GridColumnLayout(grid_);
     header_ = header ? header : new ExcelRow();
     gridLayout_->addWidget(header_);
     scroller_->setWidget(grid_);
+    grid_->setAutoFillBackground(false);  // setWidget switched it on; the page shows through
     grid_->installEventFilter(this);
     column->addWidget(scroller_);
 

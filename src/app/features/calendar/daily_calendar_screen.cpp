@@ -17,6 +17,7 @@
 #include "shared/widgets/quick_ant_expense_chip.h"
 #include "shared/widgets/script_heading.h"
 #include "shared/widgets/self_care_tracker.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -69,18 +70,8 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     failureBox->addStretch(1);
     stack_->addWidget(failureView_);
 
-    scroll_ = new QScrollArea();
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);  // the page lies on the window's background
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 96);
-    column->setSpacing(16);
-    scroll_->setWidget(page);
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 20, 20, 96), 16);
+    scroll_ = scroll;
     stack_->addWidget(scroll_);
 
     state_ = new DailyCalendarScreenState(container_, this);

@@ -110,7 +110,7 @@ DailyHourRow::DailyHourRow(int hour, QColor barColor, std::function<void(int)> o
     line->setSpacing(12);
     line->addWidget(new BlockBar(barColor_, inside));
     titleLabel_ = new ThemedLabel(QString(), [](Brightness b) { return AppTypography::bodyMedium(b); }, inside);
-    titleLabel_->setWordWrap(true);
+    titleLabel_->setElideMode(Qt::ElideRight);  // one line in the card; a longer title in full as tooltip
     line->addWidget(titleLabel_, 1);
     GlassCardOptions options;
     options.padding = QMarginsF(12, 10, 12, 10);

@@ -17,6 +17,7 @@
 #include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/script_heading.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -104,18 +105,7 @@ SettingsScreen::SettingsScreen(platform::ProviderContainer& container, QWidget* 
 {
     setObjectName(QStringLiteral("SettingsScreen"));
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-    scroll->setWidget(page);
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(16, 16, 16, 16), 0);
 
     column->addWidget(new ScriptHeading(QStringLiteral("Cuenta y sync"), QStringLiteral("Seguridad y rendimiento"), 28, false));
     column->addSpacing(24);

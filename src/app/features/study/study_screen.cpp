@@ -24,6 +24,7 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -225,18 +226,7 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
 {
     setObjectName(QStringLiteral("StudyScreen"));
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 8, 16, 96);
-    column->setSpacing(16);
-    scroll->setWidget(page);
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(16, 8, 16, 96), 16);
 
     auto* intro = new ThemedLabel(QStringLiteral("Temas, sesiones y progreso"), &AppTypography::bodyMedium);
     column->addWidget(intro);

@@ -15,6 +15,7 @@
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -32,18 +33,7 @@ GastosHormigaScreen::GastosHormigaScreen(platform::ProviderContainer& container,
 {
     setObjectName(QStringLiteral("GastosHormigaScreen"));
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-    scroll->setWidget(page);
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(16, 16, 16, 16), 0);
 
     auto* intro = new ThemedLabel(QStringLiteral("Esos gastitos del día a día — sin presión contable"),
                                   &AppTypography::bodySmall);
@@ -76,6 +66,8 @@ GastosHormigaScreen::GastosHormigaScreen(platform::ProviderContainer& container,
     total_ = new ThemedLabel(QStringLiteral("$0"),
                              [](Brightness b) { return AppTypography::headline(b).withColor(AppColors::peach); });
     total_->setObjectName(QStringLiteral("gastosHormigaTotal"));
+    total_->setElideMode(Qt::ElideMiddle);  // an enormous total is cut in the middle, whole as tooltip
+    total_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     totalLayout->addWidget(total_);
     column->addWidget(new GlassCard(totalRow, {.borderRadius = 16, .shadow = true, .blur = true}));
     column->addSpacing(16);
@@ -142,8 +134,10 @@ void GastosHormigaScreen::showEntries(const std::vector<BudgetEntry>& entries)
         layout->setSpacing(16);
         auto* ant = new ThemedLabel(QStringLiteral("🐜"), [](Brightness b) { return AppTypography::bodyLarge(b).withSize(20); });
         auto* title = new ThemedLabel(entry.title(), &AppTypography::bodyLarge);
-        title->setWordWrap(true);
+        title->setElideMode(Qt::ElideRight);  // a longer title in full as tooltip
         auto* amount = new ThemedLabel(QStringLiteral("-$") + gastosHormigaAmount(entry.amount()), &AppTypography::labelLarge);
+        amount->setElideMode(Qt::ElideMiddle);
+        amount->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         layout->addWidget(ant);
         layout->addWidget(title, 1);
         layout->addWidget(amount);

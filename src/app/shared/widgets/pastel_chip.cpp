@@ -24,7 +24,7 @@ PastelChip::PastelChip(const QString& label, std::optional<QColor> color, bool s
       ripple_(new platform::ui::PressRipple(this))
 {
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);  // narrows, with its label cut, where room is short
     setAccessibleName(label);
     for (auto* t : {&fill_, &border_}) {
         connect(t, &platform::ui::ColorTransition::valueChanged, this, [this] { update(); });
@@ -41,6 +41,7 @@ void PastelChip::setSelected(bool selected)
     selected_ = selected;
     retarget(true);
     updateGeometry();
+    updateTip();
 }
 
 void PastelChip::setColor(std::optional<QColor> color)
@@ -73,6 +74,32 @@ QSize PastelChip::sizeHint() const
     return QSize(static_cast<int>(std::ceil(line.width)) + 32, static_cast<int>(std::ceil(line.height)) + 16);
 }
 
+QSize PastelChip::minimumSizeHint() const
+{
+    const QSize full = sizeHint();
+    const auto dots = platform::ui::measureTextLine(QStringLiteral("…"), labelStyle(platform::ui::brightnessOf(this), selected_));
+    return QSize(std::min(full.width(), static_cast<int>(std::ceil(dots.width)) + 32), full.height());
+}
+
+bool PastelChip::isElided() const { return width() < sizeHint().width(); }
+
+void PastelChip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateTip();
+}
+
+void PastelChip::updateTip()
+{
+    if (isElided()) {
+        setToolTip(label_);
+        tipIsOurs_ = true;
+    } else if (tipIsOurs_) {
+        setToolTip(QString());
+        tipIsOurs_ = false;
+    }
+}
+
 void PastelChip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -87,7 +114,7 @@ void PastelChip::paintEvent(QPaintEvent*)
     ripple_->paint(p, platform::ui::roundedRectPath(box, AppDecorations::chipBorderRadius),
                    AppColors::withAlpha(AppColors::ink, 0.12));
     platform::ui::paintTextLine(p, box.adjusted(16, 8, -16, -8), label_,
-                                labelStyle(platform::ui::brightnessOf(this), selected_), Qt::AlignHCenter);
+                                labelStyle(platform::ui::brightnessOf(this), selected_), Qt::AlignHCenter, true);
 }
 
 void PastelChip::mousePressEvent(QMouseEvent* event)

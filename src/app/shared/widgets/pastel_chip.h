@@ -18,7 +18,8 @@ class PressRipple;
 namespace plenora {
 
 // A selectable pill with a label. It keeps no selection of its own: a tap calls the handler,
-// and its user sets the new flag (the fill and border then change over 300 ms).
+// and its user sets the new flag (the fill and border then change over 300 ms). Where its place
+// is narrower than its label, the label ends in an ellipsis and the whole label is the tooltip.
 class PastelChip : public QWidget {
     Q_OBJECT
 public:
@@ -39,18 +40,22 @@ public:
     bool isAnimating() const { return fill_.isRunning() || border_.isRunning() || borderWidth_.isRunning(); }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    // Whether the label is cut where the chip stands now.
+    bool isElided() const;
 
     // The label style: labelMedium in ink in both themes, weight 700 when selected, else 600.
     static platform::ui::TextStyle labelStyle(Brightness b, bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void retarget(bool animate);
+    void updateTip();
 
     QString label_;
     QColor color_;
@@ -61,6 +66,7 @@ private:
     platform::ui::ValueTransition borderWidth_;
     platform::ui::PressRipple* ripple_;
     bool pressed_ = false;
+    bool tipIsOurs_ = false;
 };
 
 }  // namespace plenora

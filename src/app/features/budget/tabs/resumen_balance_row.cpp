@@ -14,6 +14,9 @@ ResumenBalanceRow::ResumenBalanceRow(const ResumenBalanceLine& line, QWidget* pa
     label_ = new ThemedLabel(QString(), nullptr, this);
     amount_ = new ThemedLabel(QString(), nullptr, this);
     amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // An amount wider than the card is cut in the middle (whole as tooltip) rather than widening the page.
+    amount_->setElideMode(Qt::ElideMiddle);
+    amount_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(label_, 1);
     row->addWidget(amount_, 0);
     setLine(line);

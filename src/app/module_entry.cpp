@@ -2,7 +2,13 @@
 #include "engine/lumen_app.h"
 #include "main.h"
 
-extern "C" __attribute__((visibility("default"))) int lumen_app_main(const LumenAppArgs* args)
+#if defined(_WIN32)
+#define PLENORA_MODULE_EXPORT __declspec(dllexport)
+#else
+#define PLENORA_MODULE_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" PLENORA_MODULE_EXPORT int lumen_app_main(const LumenAppArgs* args)
 {
     return plenora::appMain(args);
 }

@@ -1,9 +1,81 @@
 #include "engine/app_module.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <vector>
+#else
 #include <dlfcn.h>
 #include <sys/stat.h>
+#endif
 
 namespace plenora::lumen {
+
+#if defined(_WIN32)
+
+namespace {
+
+std::wstring wide(const std::string& utf8)
+{
+    if (utf8.empty()) {
+        return {};
+    }
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    }
+    return out;
+}
+
+std::string lastErrorText()
+{
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out = "error " + std::to_string(code);
+    if (text) {
+        const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        std::vector<char> buffer(static_cast<size_t>(n > 0 ? n : 1), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer.data(), n, nullptr, nullptr);
+        std::string message(buffer.data());
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
+            message.pop_back();
+        }
+        out += ": " + message;
+        LocalFree(text);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The module is a DLL (named app.so like on every platform); the libraries it needs are found
+// beside the executable.
+bool AppModule::load(const std::string& path, const std::string& entryName, std::string* error)
+{
+    const std::wstring widePath = wide(path);
+    if (GetFileAttributesW(widePath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        *error = "the app module is missing: " + path;
+        return false;
+    }
+    HMODULE module = LoadLibraryExW(widePath.c_str(), nullptr, 0);
+    if (!module) {
+        *error = "cannot load the app module " + path + ": " + lastErrorText();
+        return false;
+    }
+    library_ = module;
+    const std::string name = entryName.empty() ? std::string("lumen_app_main") : entryName;
+    entry_ = reinterpret_cast<LumenAppMainFn>(reinterpret_cast<void*>(GetProcAddress(module, name.c_str())));
+    if (!entry_) {
+        *error = "the app module " + path + " has no entry " + name;
+        return false;
+    }
+    return true;
+}
+
+#else
 
 bool AppModule::load(const std::string& path, const std::string& entryName, std::string* error)
 {
@@ -27,5 +99,7 @@ bool AppModule::load(const std::string& path, const std::string& entryName, std:
     }
     return true;
 }
+
+#endif
 
 }  // namespace plenora::lumen

@@ -8,7 +8,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#if !defined(_WIN32)
 #include <dlfcn.h>
+#endif
 
 namespace plenora::lumen {
 
@@ -97,10 +99,12 @@ void Engine::reloadSystemFonts()
     }
     // Fontconfig (loaded with the toolkit) rescans its folders only when asked to or after its
     // rescan interval; ask now.
+#if !defined(_WIN32)
     using Reinitialize = int (*)();
     if (auto* reinitialize = reinterpret_cast<Reinitialize>(::dlsym(RTLD_DEFAULT, "FcInitReinitialize"))) {
         reinitialize();
     }
+#endif
     // The toolkit keeps its own family list and has no public call to drop it; adding and
     // removing a font does, and the list is then read again from the system on next use.
     const QByteArray font = anyAssetFont(assetsPath_);

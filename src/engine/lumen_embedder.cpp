@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <iostream>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 using plenora::lumen::Engine;
 using plenora::lumen::Messenger;
 using plenora::lumen::PluginRegistrar;
@@ -92,17 +96,31 @@ void LumenViewControllerForceRedraw(LumenViewControllerRef controller)
     }
 }
 
+#if defined(_WIN32)
+int LumenViewControllerHandleTopLevelWindowProc(LumenViewControllerRef controller, void*, unsigned int message,
+                                                uintptr_t wparam, intptr_t, intptr_t*)
+{
+    // The view is a child window of the host's window, with its own window procedure; the host's
+    // messages only tell it when to show itself. Every message goes on to the host.
+    ViewController* self = ViewController::from(controller);
+    if (self && message == WM_SHOWWINDOW && wparam) {
+        self->showInHost();
+    }
+    return 0;
+}
+#else
 int LumenViewControllerHandleTopLevelWindowProc(LumenViewControllerRef, void*, unsigned int, uintptr_t, intptr_t,
                                                 intptr_t*)
 {
     // The toolkit receives its own window events here; nothing is offered from outside.
     return 0;
 }
+#endif
 
 void* LumenViewGetNativeWindow(LumenViewRef view)
 {
     ViewController* owner = ViewController::fromView(view);
-    return owner ? owner->view() : nullptr;
+    return owner ? owner->nativeWindow() : nullptr;
 }
 
 void LumenEngineSetNextFrameCallback(LumenEngineRef engine, void (*callback)(void*), void* user_data)
@@ -172,6 +190,33 @@ void LumenMessengerSendResponse(LumenMessengerRef messenger, LumenMessageRespons
     Messenger::respond(messenger, response, bytes(data, data_size));
 }
 
+#if defined(_WIN32)
+unsigned int LumenGetDpiForMonitor(void* monitor)
+{
+    // Asked before the toolkit exists (the host sizes its window with it), so from the system.
+    constexpr unsigned int kUnknown = 96;
+    if (monitor) {
+        using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+        if (HMODULE shcore = LoadLibraryW(L"Shcore.dll")) {
+            auto* getDpi =
+                reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+            UINT x = 0;
+            UINT y = 0;
+            const bool ok = getDpi && SUCCEEDED(getDpi(static_cast<HMONITOR>(monitor), 0 /* effective */, &x, &y));
+            FreeLibrary(shcore);
+            if (ok && x > 0) {
+                return x;
+            }
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen) {
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? static_cast<unsigned int>(dpi) : kUnknown;
+}
+#else
 unsigned int LumenGetDpiForMonitor(void* monitor)
 {
     constexpr unsigned int kUnknown = 96;
@@ -194,6 +239,7 @@ unsigned int LumenGetDpiForMonitor(void* monitor)
     const long dpi = std::lround(screen->logicalDotsPerInch());
     return dpi > 0 ? static_cast<unsigned int>(dpi) : kUnknown;
 }
+#endif
 
 void LumenResyncOutputStreams(void)
 {

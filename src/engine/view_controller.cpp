@@ -10,6 +10,10 @@
 #include <cstdio>
 #include <exception>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace plenora::lumen {
 
 namespace {
@@ -157,6 +161,43 @@ void ViewController::setRootView(QWidget* root)
     scheduleFrame();
 }
 
+void* ViewController::nativeWindow()
+{
+    if (!view_) {
+        return nullptr;
+    }
+#if defined(_WIN32)
+    // A frameless window turned into a child before the host reparents it (a top-level window
+    // must lose WS_POPUP and gain WS_CHILD before SetParent).
+    if (!view_->testAttribute(Qt::WA_WState_Created)) {
+        view_->setWindowFlag(Qt::FramelessWindowHint, true);
+    }
+    auto* hwnd = reinterpret_cast<HWND>(view_->winId());
+    LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if (!(style & WS_CHILD)) {
+        style &= ~static_cast<LONG_PTR>(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
+                                        WS_MAXIMIZEBOX);
+        style |= WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+        SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+        LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+        exStyle &= ~static_cast<LONG_PTR>(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME);
+        SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle);
+    }
+    return hwnd;
+#else
+    return view_.data();
+#endif
+}
+
+void ViewController::showInHost()
+{
+#if defined(_WIN32)
+    if (view_ && !view_->isVisible() && GetParent(reinterpret_cast<HWND>(view_->winId()))) {
+        view_->show();
+    }
+#endif
+}
+
 void ViewController::fail(const std::string& reason)
 {
     if (!entryReturned_) {
@@ -165,8 +206,13 @@ void ViewController::fail(const std::string& reason)
         return;
     }
     report("the app module failed: " + reason);
+#if defined(_WIN32)
+    // The host's message loop is the one that runs.
+    PostQuitMessage(1);
+#else
     // Queued, so that it also ends an event loop that has not started yet.
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+#endif
 }
 
 void ViewController::forceRedraw()

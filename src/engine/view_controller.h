@@ -35,6 +35,11 @@ public:
 
     Engine& engine() { return *engine_; }
     QWidget* view() const { return view_; }
+    // What the host embeds: on Windows the view's window handle, made a child window that the
+    // host puts into its own window; elsewhere the view widget itself.
+    void* nativeWindow();
+    // Windows: shows the view inside the host's window (when the host's window is shown).
+    void showInHost();
 
     // Renders a new frame soon (from the event loop); nothing before the root view is there.
     void forceRedraw();

@@ -15,11 +15,18 @@
 int main(int argc, char** argv)
 {
     // A zone with daylight-saving changes, so that date code meets 23- and 25-hour days.
+#if defined(_WIN32)
+    // Windows takes its zone from the system; the C library's TZ form is not the same one.
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        ::_putenv_s("QT_QPA_PLATFORM", "offscreen");
+    }
+#else
     ::setenv("TZ", plenora::test::kTimeZone, 1);
     ::tzset();
     if (!std::getenv("QT_QPA_PLATFORM")) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+#endif
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plenora-tests"));

@@ -3,10 +3,57 @@
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
 
+#if defined(_WIN32)
+#include "platform/windows/credential_store.h"
+#else
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>
+#endif
 
 namespace plenora::platform {
+
+#if defined(_WIN32)
+
+// The Windows credential store of the signed-in user, under "<service>/<key>".
+KeychainSecureStorage::KeychainSecureStorage(QString service) : service_(std::move(service)) {}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key)
+{
+    windows::CredentialResult r = windows::readCredential(service_, key);
+    if (!r.ok) {
+        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + r.error);
+    }
+    co_return std::move(r.value);
+}
+
+QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value)
+{
+    const windows::CredentialResult r = windows::writeCredential(service_, key, value);
+    if (!r.ok) {
+        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + r.error);
+    }
+    co_return;
+}
+
+QCoro::Task<void> KeychainSecureStorage::remove(QString key)
+{
+    const windows::CredentialResult r = windows::deleteCredential(service_, key);
+    if (!r.ok) {
+        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + r.error);
+    }
+    co_return;
+}
+
+QCoro::Task<void> KeychainSecureStorage::clearAll()
+{
+    const windows::CredentialResult r = windows::deleteAllCredentials(service_);
+    if (!r.ok) {
+        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + r.error);
+    }
+    co_return;
+}
+
+#else
 
 namespace {
 const QString kIndexKey = QStringLiteral("__plenora_keys__");
@@ -97,6 +144,8 @@ QCoro::Task<void> KeychainSecureStorage::writeIndex(QStringList keys)
 {
     co_await write(kIndexKey, keys.join(QLatin1Char('\n')));
 }
+
+#endif
 
 void MemorySecureStorage::check() const
 {

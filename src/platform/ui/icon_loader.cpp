@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#if !defined(PLENORA_ICONS_PNG)
 #include <QSvgRenderer>
+#endif
 
 #include <cmath>
 
@@ -42,9 +44,17 @@ bool validName(const QString& name)
     return re.match(name).hasMatch();
 }
 
+// Builds without the SVG renderer (Windows) ship every icon rendered to a large PNG at build
+// time; it is scaled down to the size asked for.
+#if defined(PLENORA_ICONS_PNG)
+const QString kIconSuffix = QStringLiteral(".png");
+#else
+const QString kIconSuffix = QStringLiteral(".svg");
+#endif
+
 QString pathOf(const QString& name, IconStyle style)
 {
-    return QDir(IconLoader::folder()).filePath(styleName(style) + QLatin1Char('/') + name + QStringLiteral(".svg"));
+    return QDir(IconLoader::folder()).filePath(styleName(style) + QLatin1Char('/') + name + kIconSuffix);
 }
 
 // The icon's shape as an alpha mask at a pixel size.
@@ -57,8 +67,16 @@ QImage mask(const QString& name, IconStyle style, int px)
         return *hit;
     }
     const QString path = validName(name) ? pathOf(name, style) : QString();
+#if defined(PLENORA_ICONS_PNG)
+    QImage rendered;
+    if (!path.isEmpty() && QFile::exists(path)) {
+        rendered.load(path);
+    }
+    if (rendered.isNull()) {
+#else
     QSvgRenderer renderer;
     if (path.isEmpty() || !QFile::exists(path) || !renderer.load(path)) {
+#endif
         const QString what = styleName(style) + QLatin1Char('/') + name;
         if (!reported.contains(what)) {
             reported.insert(what);
@@ -66,6 +84,10 @@ QImage mask(const QString& name, IconStyle style, int px)
         }
         return {};
     }
+#if defined(PLENORA_ICONS_PNG)
+    QImage image = rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                       .scaled(px, px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+#else
     QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -73,6 +95,7 @@ QImage mask(const QString& name, IconStyle style, int px)
         p.setRenderHint(QPainter::Antialiasing);
         renderer.render(&p, QRectF(0, 0, px, px));
     }
+#endif
     cache.insert(key, new QImage(image));
     return image;
 }

@@ -4,17 +4,24 @@
 
 #include "engine/lumen_embedder.h"
 
+// On Windows each plugin is a DLL of its own that exports its registration function.
+#if defined(_WIN32)
+#define PLENORA_PLUGIN_EXPORT __declspec(dllexport)
+#else
+#define PLENORA_PLUGIN_EXPORT
+#endif
+
 extern "C" {
 // Links that open the app from outside (passed on the command line), handed to the app module.
-void AppLinksPluginRegister(LumenPluginRegistrarRef registrar);
+PLENORA_PLUGIN_EXPORT void AppLinksPluginRegister(LumenPluginRegistrarRef registrar);
 // Network connectivity.
-void ConnectivityPluginRegister(LumenPluginRegistrarRef registrar);
+PLENORA_PLUGIN_EXPORT void ConnectivityPluginRegister(LumenPluginRegistrarRef registrar);
 // File selection.
-void FileSelectorPluginRegister(LumenPluginRegistrarRef registrar);
+PLENORA_PLUGIN_EXPORT void FileSelectorPluginRegister(LumenPluginRegistrarRef registrar);
 // Secure key-value storage in the system keychain.
-void SecureStoragePluginRegister(LumenPluginRegistrarRef registrar);
+PLENORA_PLUGIN_EXPORT void SecureStoragePluginRegister(LumenPluginRegistrarRef registrar);
 // Brings the SQLite library into the process, where the app module binds it by symbol name.
-void SqlitePluginRegister(LumenPluginRegistrarRef registrar);
+PLENORA_PLUGIN_EXPORT void SqlitePluginRegister(LumenPluginRegistrarRef registrar);
 // Opens addresses in the system browser.
-void UrlLauncherPluginRegister(LumenPluginRegistrarRef registrar);
+PLENORA_PLUGIN_EXPORT void UrlLauncherPluginRegister(LumenPluginRegistrarRef registrar);
 }

@@ -3,7 +3,11 @@
 #include "runner/plugins/native_plugins.h"
 #include "runner/plugins/plugin_channels.h"
 
+#if defined(_WIN32)
+#include "platform/windows/credential_store.h"
+#else
 #include <qt6keychain/keychain.h>
+#endif
 
 namespace plenora::plugins {
 
@@ -27,6 +31,31 @@ void SecureStoragePlugin::handle(const std::string& method, const Json& args, co
         reply.error("Falta el argumento: key");
         return;
     }
+#if defined(_WIN32)
+    // The credential store answers at once.
+    platform::windows::CredentialResult r;
+    if (method == "read") {
+        r = platform::windows::readCredential(service_, key);
+        if (r.ok) {
+            reply.result(r.value ? Json(r.value->toStdString()) : Json());
+            return;
+        }
+    } else if (method == "write") {
+        const auto value = args.find("value");
+        if (value == args.end() || !value->is_string()) {
+            reply.error("Falta el argumento: value");
+            return;
+        }
+        r = platform::windows::writeCredential(service_, key, QString::fromStdString(value->get<std::string>()));
+    } else {
+        r = platform::windows::deleteCredential(service_, key);
+    }
+    if (r.ok) {
+        reply.result(Json());
+    } else {
+        reply.error(r.error.toStdString());
+    }
+#else
     if (method == "read") {
         auto* job = new QKeychain::ReadPasswordJob(service_);
         job->setKey(key);
@@ -69,6 +98,7 @@ void SecureStoragePlugin::handle(const std::string& method, const Json& args, co
         });
         job->start();
     }
+#endif
 }
 
 }  // namespace plenora::plugins

@@ -5,6 +5,7 @@
 
 #include "core/providers/date_providers.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/decorated_field.h"
 #include "core/theme/themed_label.h"
 #include "data/repositories/budget_repository.h"
 #include "data/repositories/daily_plan_repository.h"
@@ -222,7 +223,8 @@ TEST_F(LookTest, ScrollingPagesLetTheBackgroundShowThrough)
             EXPECT_FALSE(scroll->viewport()->autoFillBackground()) << what;
         }
     };
-    for (const char* path : {"/calendario/diario", "/gastos-hormiga", "/ajustes", "/estudio"}) {
+    for (const char* path : {"/", "/notas", "/calendario/anual", "/calendario/mensual", "/calendario/semanal",
+                             "/calendario/diario", "/gastos-hormiga", "/ajustes", "/estudio"}) {
         go(QString::fromLatin1(path));
         check(view->currentPageWidget(), path);
     }
@@ -309,17 +311,22 @@ TEST(LookMenus, TheTextFieldMenuIsTheThemesSurfaceInBothThemes)
 {
     for (Brightness b : {Brightness::dark, Brightness::light}) {
         AppTheme::apply(qApp, b);
-        QLineEdit edit;
-        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
-        const QColor surface = AppTheme::build(b).colorScheme.surface;
-        const QColor ground = menuGround(menu.get());
-        EXPECT_LE(std::abs(ground.red() - surface.red()) + std::abs(ground.green() - surface.green()) +
-                      std::abs(ground.blue() - surface.blue()),
-                  12)
-            << ground.name().toStdString();
-        // Its items read on it.
-        const QColor text = menu->palette().color(QPalette::WindowText);
-        EXPECT_GT(std::abs(text.lightness() - surface.lightness()), 120);
+        // A plain field, and one in the theme's filled frame (whose own rules must not reach its menu).
+        QLineEdit plain;
+        auto* framed = new QLineEdit();
+        DecoratedField field(framed, QStringLiteral("Escribe"));
+        for (QLineEdit* edit : {&plain, framed}) {
+            std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+            const QColor surface = AppTheme::build(b).colorScheme.surface;
+            const QColor ground = menuGround(menu.get());
+            EXPECT_LE(std::abs(ground.red() - surface.red()) + std::abs(ground.green() - surface.green()) +
+                          std::abs(ground.blue() - surface.blue()),
+                      12)
+                << ground.name().toStdString();
+            // Its items read on it.
+            const QColor text = menu->palette().color(QPalette::WindowText);
+            EXPECT_GT(std::abs(text.lightness() - surface.lightness()), 120);
+        }
     }
 }
 

@@ -199,8 +199,11 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
                         "QComboBox:focus, QComboBox:on { border: 2px solid %5; }\n"
                         "QComboBox::drop-down { border: none; width: 30px; subcontrol-origin: padding; subcontrol-position: center right; }\n"
                         "QComboBox::down-arrow { %6 width: 18px; height: 18px; }\n"
-                        "QComboBox QAbstractItemView { background: %7; color: %2; border: 1px solid %8; border-radius: 12px; padding: 4px; outline: 0; "
-                        "selection-background-color: %9; selection-color: %2; }\n")
+                        "QComboBoxPrivateContainer { background: %7; border: 1px solid %8; border-radius: 12px; padding: 4px; }\n"
+                        "QComboBox QAbstractItemView { background: %7; color: %2; border: none; outline: 0; "
+                        "selection-background-color: %9; selection-color: %2; }\n"
+                        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 4px 10px; border-radius: 8px; border: none; }\n"
+                        "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: %9; color: %2; }\n")
              .arg(css(field), css(cs.onSurface), css(AppColors::glassBorder(t.brightness)), font(tt.bodyMedium),
                   css(cs.primary), imageRule(iconFile(QStringLiteral("keyboard_arrow_down"), cs.onSurface, 18)),
                   css(cs.surface), css(edge), css(AppColors::withAlpha(AppColors::lavender, 0.4)));

@@ -21,7 +21,11 @@ DecoratedField::DecoratedField(QWidget* editor, const QString& hint, QWidget* pa
     if (editor_) {
         layout->addWidget(editor_);
         editor_->installEventFilter(this);
-        editor_->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0px; margin: 0px;"));
+        // Only the editor itself: a rule without a selector would reach its context menu too and
+        // make that transparent (a black box on a desktop without compositing).
+        editor_->setProperty("decoratedEditor", true);
+        editor_->setStyleSheet(QStringLiteral(
+            "[decoratedEditor=\"true\"] { background: transparent; border: none; padding: 0px; margin: 0px; }"));
         if (auto* e = qobject_cast<QLineEdit*>(editor_)) {
             e->setFrame(false);
             e->setPlaceholderText(hint_);

@@ -124,11 +124,11 @@ AnnualCalendarScreen::AnnualCalendarScreen(platform::ProviderContainer& containe
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
     auto* page = new QWidget();
-    page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 20, 20, 96);
     column->setSpacing(16);
     scroll->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget switched it on; the marble shows through
 
     heading_ = new ScriptHeading(QStringLiteral("Calendario Anual"), QString(), 36, true, page);
     column->addWidget(heading_);

@@ -43,11 +43,11 @@ MonthlyCalendarScreen::MonthlyCalendarScreen(platform::ProviderContainer& contai
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
     auto* page = new QWidget();
-    page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 20, 20, 96);
     column->setSpacing(16);
     scroll_->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget switched it on; the marble shows through
 
     // 1. Header: back to the year, the month, the add button.
     auto* header = new QHBoxLayout();

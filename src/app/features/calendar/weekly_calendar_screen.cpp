@@ -36,11 +36,11 @@ WeeklyCalendarScreen::WeeklyCalendarScreen(platform::ProviderContainer& containe
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
     auto* page = new QWidget();
-    page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 20, 20, 96);
     column->setSpacing(12);
     scroll_->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget switched it on; the marble shows through
 
     state_ = new WeeklyCalendarScreenState(container_, this);
     WeeklyCalendarScreenState* state = state_;

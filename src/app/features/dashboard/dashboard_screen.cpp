@@ -167,11 +167,11 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, QWidget
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
     auto* page = new QWidget();
-    page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 20, 20, 96);
     column->setSpacing(16);
     scroll->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget switched it on; the marble shows through
 
     // 1. Heading.
     heading_ = new ScriptHeading(QStringLiteral("Guía de Atajos"), QStringLiteral("Tu agenda atemporal, siempre a mano"),

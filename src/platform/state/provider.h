@@ -198,6 +198,15 @@ protected:
     const void* observed(const void* value) const override { return &static_cast<const N*>(value)->state(); }
 
 private:
+    friend class ProviderContainer;
+    // Gives a fresh notifier its first state; the value the container keeps.
+    static std::shared_ptr<void> start(std::unique_ptr<N> n, Ref& ref)
+    {
+        N* raw = n.get();
+        raw->state_ = raw->build(ref);
+        return std::shared_ptr<N>(std::move(n));
+    }
+
     Factory factory_;
 };
 
@@ -345,10 +354,7 @@ private:
 template <typename N>
 std::shared_ptr<void> NotifierProvider<N>::createValue(Ref& ref) const
 {
-    std::unique_ptr<N> n = factory_ ? factory_() : std::make_unique<N>();
-    N* raw = n.get();
-    raw->state_ = raw->build(ref);
-    return std::shared_ptr<N>(std::move(n));
+    return start(factory_ ? factory_() : std::make_unique<N>(), ref);
 }
 
 template <typename N>
@@ -356,9 +362,7 @@ void ProviderContainer::overrideNotifier(const NotifierProvider<N>& p,
                                          std::type_identity_t<std::function<std::unique_ptr<N>()>> factory)
 {
     overrides_[&p] = [factory = std::move(factory)](Ref& ref) -> std::shared_ptr<void> {
-        std::unique_ptr<N> n = factory();
-        n->state_ = n->build(ref);
-        return std::shared_ptr<N>(std::move(n));
+        return NotifierProvider<N>::start(factory(), ref);
     };
 }
 

@@ -199,3 +199,42 @@ TEST(ProviderBatchTest, ChangesMadeTogetherReachADerivedListenerOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// A notifier that starts from a given state, standing in for the real one in tests.
+class StartsAtNotifier : public CounterNotifier {
+public:
+    explicit StartsAtNotifier(int start) : start_(start) {}
+    int build(Ref&) override { return start_; }
+
+private:
+    int start_;
+};
+
+const Provider<int> tripledProvider{"tripledProvider", [](Ref& ref) { return ref.watch(counterProvider) * 3; }};
+
+TEST(ProviderOverrideTest, AnOverriddenNotifierIsTheOneReadWatchedAndChanged)
+{
+    ProviderContainer c;
+    int made = 0;
+    c.overrideNotifier(counterProvider, [&made]() -> std::unique_ptr<CounterNotifier> {
+        ++made;
+        return std::make_unique<StartsAtNotifier>(5);
+    });
+    std::vector<int> seen;
+    c.listen(counterProvider, nullptr, [&](const int& v) { seen.push_back(v); });
+    EXPECT_EQ(c.read(counterProvider), 5);
+    EXPECT_NE(dynamic_cast<StartsAtNotifier*>(&c.notifier(counterProvider)), nullptr);
+    // The stand-in notifies like the real one: listeners and dependents follow its changes.
+    EXPECT_EQ(c.read(tripledProvider), 15);
+    c.notifier(counterProvider).set(7);
+    EXPECT_EQ(seen, (std::vector<int>{7}));
+    EXPECT_EQ(c.read(tripledProvider), 21);
+    // Made again through the override after an invalidation.
+    c.invalidate(counterProvider);
+    EXPECT_EQ(c.read(counterProvider), 5);
+    EXPECT_EQ(made, 2);
+}
+
+}  // namespace

@@ -133,19 +133,29 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event)
 
 bool ModalOverlay::focusNextPrevChild(bool next)
 {
-    // Keep the focus inside the layer.
-    QList<QWidget*> chain;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            chain.append(w);
+    // Keep the focus inside the layer, in the window's tab order. A widget that hands its focus
+    // on (a spin box to its line edit and back) is one stop: where the focus lands counts.
+    auto takesTab = [this](QWidget* w) {
+        return w && w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    auto landing = [](QWidget* w) {
+        while (w->focusProxy()) {
+            w = w->focusProxy();
         }
+        return w;
+    };
+    QWidget* current = window() ? window()->focusWidget() : nullptr;
+    if (!current || !isAncestorOf(current)) {
+        current = this;
     }
-    if (chain.isEmpty()) {
-        return true;
-    }
-    int i = static_cast<int>(chain.indexOf(QApplication::focusWidget()));
-    i = i < 0 ? 0 : (i + (next ? 1 : -1) + static_cast<int>(chain.size())) % static_cast<int>(chain.size());
-    chain[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget* w = current;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (takesTab(w) && landing(w) != current) {
+            landing(w)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w && w != current);
     return true;
 }
 

@@ -60,6 +60,9 @@ TimeFields::TimeFields(QTime initial, QWidget* parent) : QWidget(parent)
         column->setSpacing(0);
         auto* up = new IconButton(QStringLiteral("keyboard_arrow_up"), QStringLiteral("Más ") + what, this);
         auto* down = new IconButton(QStringLiteral("keyboard_arrow_down"), QStringLiteral("Menos ") + what, this);
+        // The arrow keys step the field in focus; Tab goes from field to field, not over these.
+        up->setFocusPolicy(Qt::NoFocus);
+        down->setFocusPolicy(Qt::NoFocus);
         connect(up, &QAbstractButton::clicked, field, &QSpinBox::stepUp);
         connect(down, &QAbstractButton::clicked, field, &QSpinBox::stepDown);
         column->addWidget(up, 0, Qt::AlignHCenter);
@@ -72,6 +75,7 @@ TimeFields::TimeFields(QTime initial, QWidget* parent) : QWidget(parent)
     row->addWidget(colon);
     row->addLayout(withSteps(minute_, QStringLiteral("minutos")));
     row->addStretch(1);
+    setTabOrder(hour_, minute_);
 }
 
 QTime TimeFields::time() const

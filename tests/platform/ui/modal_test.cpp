@@ -6,6 +6,7 @@
 #include "platform/ui/time_picker.h"
 #include "support/await.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,6 +234,56 @@ TEST(TimePicker, StartsAtTheGivenTimeAndGivesTheChosenOne)
         } else {
             EXPECT_EQ(chosen, std::nullopt);
         }
+    }
+}
+
+// The whole dialog works from the keyboard: Tab and Shift+Tab walk the hour, the minute and the
+// two buttons (round), the arrows change the field in focus, Enter accepts, Escape cancels.
+TEST(TimePicker, WorksFromTheKeyboard)
+{
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "Enter" : "Escape");
+        Window win;
+        QApplication::setActiveWindow(win.w.get());
+        auto task = pickTime(win.w.get(), QTime(9, 15));
+        auto* fields = win.find<TimeFields>();
+        auto* dialog = win.find<Dialog>();
+        ASSERT_TRUE(fields && dialog);
+        QPushButton* cancel = dialog->actionButtons()[0];
+        QPushButton* ok = dialog->actionButtons()[1];
+        auto focus = [&] { return win.w->focusWidget(); };
+        auto holds = [&](QWidget* x) {
+            QWidget* f = focus();
+            return f && (f == x || x->isAncestorOf(f));
+        };
+        auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            ASSERT_TRUE(focus());
+            QTest::keyClick(focus(), key, mods);
+        };
+        ASSERT_TRUE(holds(fields->hourField()));
+        press(Qt::Key_Up);
+        EXPECT_EQ(fields->hourField()->value(), 10);
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(holds(fields->minuteField()));
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        EXPECT_EQ(fields->minuteField()->value(), 13);
+        EXPECT_EQ(fields->hourField()->value(), 10);
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(holds(cancel));
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(holds(ok));
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(holds(fields->hourField()));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_TRUE(holds(ok));
+        press(Qt::Key_Backtab);
+        EXPECT_TRUE(holds(cancel));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(holds(fields->minuteField()));
+        press(accept ? Qt::Key_Return : Qt::Key_Escape);
+        const auto chosen = await(std::move(task));
+        EXPECT_EQ(chosen, accept ? std::optional<QTime>(QTime(10, 13)) : std::nullopt);
     }
 }
 

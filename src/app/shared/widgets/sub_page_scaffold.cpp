@@ -6,6 +6,7 @@
 #include "shared/widgets/pop_or_go.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -80,10 +81,60 @@ void SubPageScaffold::resizeEvent(QResizeEvent* event)
 void SubPageScaffold::showEvent(QShowEvent* event)
 {
     MarbleBackground::showEvent(event);
+    // While shown, the frame sees the back keys before the page's widgets do (see eventFilter).
+    qApp->installEventFilter(this);
     QWidget* focused = window() ? window()->focusWidget() : nullptr;
     if (!focused || (focused != this && !isAncestorOf(focused))) {
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+void SubPageScaffold::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    MarbleBackground::hideEvent(event);
+}
+
+bool SubPageScaffold::frames(const QObject* watched) const
+{
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    for (auto* w = static_cast<const QWidget*>(watched); w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<const SubPageScaffold*>(w)) {
+            return frame == this;
+        }
+        if (w->isWindow()) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool SubPageScaffold::eventFilter(QObject* watched, QEvent* event)
+{
+    // A one-line field or a scroll area would take Alt+Left (a scroll area scrolls on Left with any
+    // modifier) and a field the mouse's back button; the frame takes them first. Escape keeps its
+    // way through the widgets: a field leaves its focus, a pop-up closes, then keyPressEvent.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool back = (key->key() == Qt::Key_Left && mods == Qt::AltModifier) || key->key() == Qt::Key_Back;
+        if (back && isVisible() && frames(watched)) {
+            key->accept();
+            back_->click();
+            return true;
+        }
+    } else if (type == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::BackButton && isVisible() && frames(watched)) {
+            mouse->accept();
+            back_->click();
+            return true;
+        }
+    }
+    return MarbleBackground::eventFilter(watched, event);
 }
 
 void SubPageScaffold::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #include "platform/router/navigator.h"
 #include "platform/ui/entrance_effect.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/page_back_keys.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -78,6 +79,11 @@ AuthScaffold::AuthScaffold(const QString& title, const QString& subtitle, QWidge
     entrance.slideFraction = 0.1;
     entrance.duration = std::chrono::milliseconds(450);
     platform::ui::EntranceEffect::install(title_, entrance);
+}
+
+void AuthScaffold::setBackAction(std::function<void()> back)
+{
+    new PageBackKeys(this, std::move(back));
 }
 
 void AuthScaffold::goTo(const QWidget* from, platform::ProviderContainer& container, const QString& path)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 class QScrollArea;
 
@@ -29,6 +31,9 @@ public:
     QWidget* content() const { return content_; }
     QWidget* footer() const { return footer_; }
     QScrollArea* scrollArea() const { return scroll_; }
+
+    // Gives the page its back keys (Escape, Alt+Left, the mouse's back button), doing `back`.
+    void setBackAction(std::function<void()> back);
 
     // Moves to a path through the window's navigator, or the container's router without one.
     static void goTo(const QWidget* from, platform::ProviderContainer& container, const QString& path);

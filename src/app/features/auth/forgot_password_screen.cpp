@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -56,6 +57,8 @@ ForgotPasswordScreen::ForgotPasswordScreen(platform::ProviderContainer& containe
 
     scaffold_ = new AuthScaffold(QStringLiteral("Recuperar acceso"), QStringLiteral("Te enviaremos un enlace a tu email"),
                                  content, footer);
+    // Escape, Alt+Left and the mouse's back button do what the footer's way to the login does.
+    scaffold_->setBackAction([back] { QTimer::singleShot(0, back, [back] { back->click(); }); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold_);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -94,6 +95,8 @@ RegisterScreen::RegisterScreen(platform::ProviderContainer& container, QWidget* 
 
     scaffold_ = new AuthScaffold(QStringLiteral("Crea tu cuenta"), QStringLiteral("Sincroniza en Android, iPhone y Windows"),
                                  content, footer);
+    // Escape, Alt+Left and the mouse's back button do what the footer's way to the login does.
+    scaffold_->setBackAction([haveAccount] { QTimer::singleShot(0, haveAccount, [haveAccount] { haveAccount->click(); }); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold_);

@@ -3,17 +3,11 @@
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
 #include "platform/ui/icon_button.h"
+#include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTimer>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -64,6 +58,7 @@ SubPageScaffold::SubPageScaffold(const QString& title, QWidget* body, const QStr
     }
     setChild(frame);
     setFocusPolicy(Qt::ClickFocus);  // the page takes the keys when nothing inside it has them
+    new PageBackKeys(this, [this] { back_->click(); });
 
     if (fab_) {
         fab_->setParent(this);
@@ -81,91 +76,10 @@ void SubPageScaffold::resizeEvent(QResizeEvent* event)
 void SubPageScaffold::showEvent(QShowEvent* event)
 {
     MarbleBackground::showEvent(event);
-    // While shown, the frame sees the back keys before the page's widgets do (see eventFilter).
-    qApp->installEventFilter(this);
     QWidget* focused = window() ? window()->focusWidget() : nullptr;
     if (!focused || (focused != this && !isAncestorOf(focused))) {
         setFocus(Qt::OtherFocusReason);
     }
-}
-
-void SubPageScaffold::hideEvent(QHideEvent* event)
-{
-    qApp->removeEventFilter(this);
-    MarbleBackground::hideEvent(event);
-}
-
-bool SubPageScaffold::frames(const QObject* watched) const
-{
-    if (!watched->isWidgetType()) {
-        return false;
-    }
-    for (auto* w = static_cast<const QWidget*>(watched); w; w = w->parentWidget()) {
-        if (auto* frame = qobject_cast<const SubPageScaffold*>(w)) {
-            return frame == this;
-        }
-        if (w->isWindow()) {
-            return false;
-        }
-    }
-    return false;
-}
-
-bool SubPageScaffold::eventFilter(QObject* watched, QEvent* event)
-{
-    // A one-line field or a scroll area would take Alt+Left (a scroll area scrolls on Left with any
-    // modifier) and a field the mouse's back button; the frame takes them first. Escape keeps its
-    // way through the widgets: a field leaves its focus, a pop-up closes, then keyPressEvent.
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        const bool back = (key->key() == Qt::Key_Left && mods == Qt::AltModifier) || key->key() == Qt::Key_Back;
-        if (back && isVisible() && frames(watched)) {
-            key->accept();
-            back_->click();
-            return true;
-        }
-    } else if (type == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::BackButton && isVisible() && frames(watched)) {
-            mouse->accept();
-            back_->click();
-            return true;
-        }
-    }
-    return MarbleBackground::eventFilter(watched, event);
-}
-
-void SubPageScaffold::keyPressEvent(QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool escape = event->key() == Qt::Key_Escape && mods == Qt::NoModifier;
-    const bool altLeft = event->key() == Qt::Key_Left && mods == Qt::AltModifier;
-    if (!escape && !altLeft && event->key() != Qt::Key_Back) {
-        MarbleBackground::keyPressEvent(event);
-        return;
-    }
-    QWidget* focused = window() ? window()->focusWidget() : nullptr;
-    if (escape && focused && (qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused) ||
-                              qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused))) {
-        setFocus(Qt::OtherFocusReason);  // out of the field first; what was typed stays
-        event->accept();
-        return;
-    }
-    event->accept();
-    back_->click();
-}
-
-void SubPageScaffold::mouseReleaseEvent(QMouseEvent* event)
-{
-    // The pages' own widgets leave the back button alone, so it arrives here.
-    if (event->button() == Qt::BackButton) {
-        event->accept();
-        back_->click();
-        return;
-    }
-    MarbleBackground::mouseReleaseEvent(event);
 }
 
 void SubPageScaffold::placeFab()

@@ -26,9 +26,8 @@ struct SubPageScaffoldOptions {
 // with a back button ("Volver", back to the previous page or the fallback path), the title,
 // the page's actions and a home button ("Inicio", to "/"); the body fills the rest; the floating
 // action button, if any, floats at its place. Escape, Alt+Left and the mouse's back button work
-// as the back button (an Escape inside a text field first leaves the field; an open pop-up such
-// as a completer's list closes first). Alt+Left, the Back key and the mouse's back button reach
-// the frame before any widget of the page, so neither a field nor a scroll area keeps them.
+// as the back button (an Escape inside a text field first leaves the field; an open pop-up closes
+// first), from wherever the focus is inside the page (see PageBackKeys).
 class SubPageScaffold : public MarbleBackground {
     Q_OBJECT
 public:
@@ -49,16 +48,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeFab();
-    // Whether this frame is the nearest one around the widget.
-    bool frames(const QObject* watched) const;
 
     QString title_;
     QString fallbackPath_;

@@ -44,7 +44,8 @@ QWidget* drawnPage(const QString& type, const QString& title)
 {
     auto* screen = new CanvasEditorScreen(container(), type, std::nullopt);
     CanvasEditorScreenState* s = screen->state();
-    s->setTitle(title);
+    screen->titleField()->setText(title);
+    screen->titleField()->setCursorPosition(0);
     s->setPenWidth(6);
     stroke(s, wave(40, 80, 420, 18));
     s->choosePenColor(0xFFC9B8E8);
@@ -55,9 +56,9 @@ QWidget* drawnPage(const QString& type, const QString& title)
     stroke(s, {{200, 40}, {220, 220}});
     s->choosePenColor(0xFFF4C2C2);
     s->setPenWidth(9);
-    for (const char* e : {"🌸", "tw:1f600", "om:1F468-200D-1F469"}) {
+    for (const char* e : {"🌸", "tw:1f600", "om:1F468-200D-1F469", "🏳️‍🌈", "👩‍👩‍👧‍👦"}) {
         s->setPendingSticker(QString::fromUtf8(e));
-        s->onCanvasTap({520.0 + 90 * double(s->stickers().size()), 120});
+        s->onCanvasTap({480.0 + 80 * double(s->stickers().size()), 120});
     }
     s->resizeSticker(0, 80);
     s->selectSticker(0);

@@ -29,6 +29,9 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
+#include <type_traits>
+
 namespace plenora::test {
 namespace {
 
@@ -581,6 +584,74 @@ TEST_F(CanvasEditorTest, PageAreaRepaintsFromItsCacheWhatAFreshDrawingShows)
     screen->resize(800, 500);
     EXPECT_LE(difference(), 2);
     EXPECT_GT(area->cacheRebuilds(), rebuilds);
+}
+
+// The sheets work from the keyboard: Tab walks from the search field to the chips and tiles
+// (never stopping on the lists that hold them), Space picks, Escape closes.
+TEST_F(CanvasEditorTest, SheetsWorkFromTheKeyboard)
+{
+    CanvasEditorScreen* screen = openScreen(QStringLiteral("note"));
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    // Tabs from the focused widget until one of type W has the focus; the stops passed on the way.
+    auto tabTo = [&](auto* type, int limit) {
+        using W = std::remove_pointer_t<decltype(type)>;
+        std::vector<QWidget*> stops;
+        for (int i = 0; i < limit; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused) {
+                break;
+            }
+            QTest::keyClick(focused, Qt::Key_Tab);
+            stops.push_back(QApplication::focusWidget());
+            if (qobject_cast<W*>(QApplication::focusWidget())) {
+                break;
+            }
+        }
+        return stops;
+    };
+    auto noListStops = [](const std::vector<QWidget*>& stops) {
+        return std::none_of(stops.begin(), stops.end(),
+                            [](QWidget* w) { return qobject_cast<QAbstractScrollArea*>(w) != nullptr; });
+    };
+
+    QCoro::Task<void> pen = screen->pickPenColor();
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<ColorPickerSheet*>() != nullptr; }));
+    auto* colors = window->findChild<ColorPickerSheet*>();
+    colors->searchField()->edit()->setFocus();
+    colors->searchField()->edit()->setText(QStringLiteral("azul"));
+    QApplication::processEvents();  // the new chip shows
+    std::vector<QWidget*> stops = tabTo(static_cast<NamedColorChip*>(nullptr), 4);
+    EXPECT_TRUE(noListStops(stops));
+    ASSERT_TRUE(qobject_cast<NamedColorChip*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(colors->hexLabel()->text(), QStringLiteral("#2196F3"));
+    stops = tabTo(static_cast<QPushButton*>(nullptr), 4);
+    EXPECT_TRUE(noListStops(stops));
+    ASSERT_EQ(QApplication::focusWidget(), colors->useButton());
+    QTest::keyClick(colors->useButton(), Qt::Key_Space);
+    await(std::move(pen));
+    EXPECT_EQ(screen->state()->penColor(), 0xFF2196F3u);
+
+    QCoro::Task<void> pick = screen->state()->pickSticker();
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<StickerPickerSheet*>() != nullptr; }));
+    auto* picker = window->findChild<StickerPickerSheet*>();
+    picker->findChild<QLineEdit*>()->setFocus();
+    stops = tabTo(static_cast<EmojiTile*>(nullptr), 4);
+    EXPECT_TRUE(noListStops(stops));
+    auto* tile = qobject_cast<EmojiTile*>(QApplication::focusWidget());
+    ASSERT_TRUE(tile);
+    QTest::keyClick(tile, Qt::Key_Space);
+    await(std::move(pick));
+    EXPECT_EQ(screen->state()->pendingSticker(), QStringLiteral("✨"));
+
+    // Escape closes a sheet and leaves the editor open.
+    pick = screen->state()->pickSticker();
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<StickerPickerSheet*>() != nullptr; }));
+    QTest::keyClick(window->findChild<StickerPickerSheet*>()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    await(std::move(pick));
+    EXPECT_EQ(screen->state()->pendingSticker(), QStringLiteral("✨"));
+    EXPECT_TRUE(screen->isVisible());
 }
 
 TEST_F(CanvasEditorTest, RoutesOpenTheEditorAndItsBackArrowGoesToTheNotes)

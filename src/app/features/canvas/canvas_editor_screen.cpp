@@ -184,6 +184,7 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     auto* stripScroll = new QScrollArea();
     stripScroll->setFrameShape(QFrame::NoFrame);
     stripScroll->setWidgetResizable(true);
+    stripScroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the tools, not to their row
     stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stripScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     stripScroll->setWidget(strip);

@@ -10,6 +10,7 @@
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/value_transition.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -131,7 +132,7 @@ void ColorSwatch::paintEvent(QPaintEvent*)
     const bool inkSwatch = color_ == kCanvasInk;
     // The pastel swatches take a thicker ink border while checked.
     const double border = check_ && !inkSwatch ? 2.5 : 1.0;
-    p.setPen(QPen(check_ && !inkSwatch ? AppColors::ink : AppColors::withAlpha(AppColors::ink, 0.25), border));
+    p.setPen(QPen(check_ && !inkSwatch ? AppColors::ink : canvasDiscOutline(this), border));
     p.setBrush(QColor::fromRgba(color_));
     p.drawEllipse(disc.adjusted(border / 2, border / 2, -border / 2, -border / 2));
     if (check_) {
@@ -212,11 +213,19 @@ const QPixmap& StickerWidget::face(qreal dpr)
     QPainter p(&face_);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-area.topLeft());
-    p.setFont(emojiFont(0.72 * s));
+    const QString glyphs = emojiGlyphText(text);
+    QFont font = emojiFont(0.72 * s);
+    // A text wider than the box (several emoji, a sequence the font draws as separate
+    // pictures) is drawn smaller until it fits, rather than cut at the box's edge.
+    const double advance = QFontMetricsF(font).horizontalAdvance(glyphs);
+    if (advance > s) {
+        font = emojiFont(std::max(1.0, 0.72 * s * s / advance));
+    }
+    p.setFont(font);
     p.setPen(AppColors::ink);
     // A line of 1.1 × the font size, centred in the box.
     const double line = 1.1 * 0.72 * s;
-    p.drawText(QRectF(-s / 2, -line / 2, s, line), Qt::AlignCenter, emojiGlyphText(text));
+    p.drawText(QRectF(-s / 2, -line / 2, s, line), Qt::AlignCenter, glyphs);
 
     const QRectF badge = badgeRect();
     p.setPen(QPen(AppColors::white, 1.5));

@@ -24,4 +24,12 @@ inline void paintCanvasFocusRing(QPainter& p, const QWidget* w, const QPainterPa
     p.restore();
 }
 
+// The thin outline of a colour disc (a swatch, a chip's dot, the current colour), visible on
+// the light and the dark surface alike, so a disc of ink still shows on a night background.
+inline QColor canvasDiscOutline(const QWidget* w)
+{
+    return isDark(platform::ui::brightnessOf(w)) ? AppColors::withAlpha(AppColors::white, 0.45)
+                                                 : AppColors::withAlpha(AppColors::ink, 0.25);
+}
+
 }  // namespace plenora

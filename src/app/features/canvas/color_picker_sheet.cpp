@@ -179,7 +179,7 @@ void NamedColorChip::paintEvent(QPaintEvent*)
                                                : AppColors::glassOverlay(b));
     p.setPen(QPen(AppColors::glassBorder(b), 1));
     p.drawPath(pill);
-    p.setPen(QPen(AppColors::withAlpha(AppColors::ink, 0.25), 1));
+    p.setPen(QPen(canvasDiscOutline(this), 1));
     p.setBrush(QColor::fromRgba(color_.color));
     p.drawEllipse(QPointF(12 + 8, height() / 2.0), 8, 8);
     const TextStyle style = AppTypography::labelMedium(b);
@@ -204,7 +204,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppColors::withAlpha(AppColors::ink, 0.2), 1));
+        p.setPen(QPen(canvasDiscOutline(this), 1));
         p.setBrush(sheet_->currentColor());
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
@@ -235,6 +235,7 @@ ColorPickerSheet::ColorPickerSheet(const QColor& start, QWidget* parent) : QWidg
     chipRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipRow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chipRow_->setFixedHeight(48);
+    chipRow_->setFocusPolicy(Qt::NoFocus);  // Tab goes to the chips, not to their row
     chipRow_->setWidget(chipHolder_);
     chipRow_->viewport()->setAutoFillBackground(false);
     chipHolder_->setAutoFillBackground(false);
@@ -242,7 +243,6 @@ ColorPickerSheet::ColorPickerSheet(const QColor& start, QWidget* parent) : QWidg
     // The chips and the colour field scroll between the search field and the bottom row when
     // the sheet is too low to hold them, so nothing overlaps and "Usar color" stays in reach.
     auto* middle = new QWidget();
-    middle->setAutoFillBackground(false);
     auto* middleColumn = new QVBoxLayout(middle);
     middleColumn->setContentsMargins(0, 0, 0, 0);
     middleColumn->setSpacing(12);
@@ -255,9 +255,11 @@ ColorPickerSheet::ColorPickerSheet(const QColor& start, QWidget* parent) : QWidg
     middleScroll->setObjectName(QStringLiteral("colorSheetBody"));
     middleScroll->setFrameShape(QFrame::NoFrame);
     middleScroll->setWidgetResizable(true);
+    middleScroll->setFocusPolicy(Qt::NoFocus);
     middleScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     middleScroll->setWidget(middle);
     middleScroll->viewport()->setAutoFillBackground(false);
+    middle->setAutoFillBackground(false);  // after setWidget, which turns it on
     column->addWidget(middleScroll, 1);
 
     auto* bottom = new QHBoxLayout();

@@ -233,6 +233,7 @@ StickerPickerSheet::StickerPickerSheet(QWidget* parent) : QWidget(parent), state
     scroll_ = new QScrollArea();
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // Tab goes to the tiles, not to the list
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidget(body);
     scroll_->viewport()->setAutoFillBackground(false);

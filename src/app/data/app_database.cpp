@@ -60,6 +60,16 @@ QStringList AppDatabase::indexStatements()
     return out;
 }
 
+QStringList AppDatabase::queryIndexStatements()
+{
+    return {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_habit_logs_user_logged_at ON habit_logs (user_id, logged_at)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_budget_entries_user_month ON budget_entries (user_id, atemporal_month)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_calendar_events_user_month ON calendar_events (user_id, atemporal_month)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_daily_plans_user_day ON daily_plans (user_id, atemporal_month, atemporal_day)"),
+    };
+}
+
 platform::sql::MigrationStrategy AppDatabase::migration() const
 {
     platform::sql::MigrationStrategy s;

@@ -27,6 +27,12 @@ public:
     QCoro::Task<void> createIndexes();
     // The index statements, in the order they run.
     static QStringList indexStatements();
+
+    // The indexes the pages' own reads go through (a user's logs by time, a user's budget
+    // month, ...), beyond the 36 single-column ones: ensured at every opening, so files of
+    // every version get them, and dropped by no step.
+    QStringList openingStatements() const override { return queryIndexStatements(); }
+    static QStringList queryIndexStatements();
 };
 
 // The database file's path: the Documents folder joined with "plenora.sqlite". Fails when the

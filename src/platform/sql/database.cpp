@@ -67,6 +67,9 @@ std::unique_ptr<Connection> Database::openAt(const QString& path)
         // Only after every step has run, so a failed step is tried again at the next start.
         c->setUserVersion(target);
     }
+    for (const QString& statement : openingStatements()) {
+        c->execute(statement);
+    }
     return c;
 }
 

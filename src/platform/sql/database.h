@@ -10,6 +10,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
 #include <QSet>
 
@@ -56,6 +57,9 @@ public:
     virtual int schemaVersion() const = 0;
     // Called on the worker while opening.
     virtual MigrationStrategy migration() const = 0;
+    // Statements run at every opening, after the file is at the current version (each must be
+    // harmless to run again, like CREATE INDEX IF NOT EXISTS). None by default.
+    virtual QStringList openingStatements() const { return {}; }
     // Every table, in create order.
     virtual std::vector<const Table*> allTables() const = 0;
 

@@ -19,6 +19,10 @@ class RawRow {
 public:
     RawRow(const ResultSet* set, int index) : set_(set), index_(index) {}
     const SqlValue* find(const QString& key) const;
+    // The value in a column found once for the whole result (ResultSet::positions); a column
+    // the result does not hold (-1) reads as missing.
+    const SqlValue* at(int column) const;
+    const ResultSet* set() const { return set_; }
 
 private:
     const ResultSet* set_;
@@ -42,6 +46,23 @@ public:
     const SqlValue& at(int row, int column) const { return values_[size_t(row) * names_.size() + column]; }
     int indexOf(const QString& key) const { return index_.value(key, -1); }
 
+    // The column of each key (-1 when absent), worked out on the first call for a reader and
+    // kept, so that a reader of many rows looks its columns up once rather than per row. The
+    // reader is named by `owner` (one per row reader); a call for another owner works the
+    // positions out again. Used on one thread only.
+    template <size_t N>
+    const int* positions(const void* owner, const char* const (&keys)[N]) const
+    {
+        if (positionsOwner_ != owner || positions_.size() != N) {
+            positions_.resize(N);
+            for (size_t i = 0; i < N; ++i) {
+                positions_[i] = indexOf(QString::fromLatin1(keys[i]));
+            }
+            positionsOwner_ = owner;
+        }
+        return positions_.data();
+    }
+
     // Appends a row given in column order (used by the reader).
     void append(SqlValue v) { values_.push_back(std::move(v)); }
     void endRow() { ++rows_; }
@@ -51,6 +72,8 @@ private:
     QHash<QString, int> index_;
     std::vector<SqlValue> values_;
     int rows_ = 0;
+    mutable const void* positionsOwner_ = nullptr;
+    mutable std::vector<int> positions_;
 };
 
 inline const SqlValue* RawRow::find(const QString& key) const
@@ -58,5 +81,7 @@ inline const SqlValue* RawRow::find(const QString& key) const
     const int c = set_->indexOf(key);
     return c < 0 ? nullptr : &set_->at(index_, c);
 }
+
+inline const SqlValue* RawRow::at(int column) const { return column < 0 ? nullptr : &set_->at(index_, column); }
 
 }  // namespace plenora::platform::sql

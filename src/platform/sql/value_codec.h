@@ -65,9 +65,8 @@ KindValue<K> readKind(const SqlValue& v, ColumnRef where)
 
 // Reads one field of a row under key; `where` names the column in messages ("habits.title").
 template <SqlType K, ColumnRole R>
-FieldType<K, R> readField(const RawRow& row, const QString& key, ColumnRef where)
+FieldType<K, R> readValue(const SqlValue* v, ColumnRef where)
 {
-    const SqlValue* v = row.find(key);
     if constexpr (R == ColumnRole::Nullable) {
         if (!v || isNull(*v)) {
             return std::nullopt;
@@ -79,6 +78,12 @@ FieldType<K, R> readField(const RawRow& row, const QString& key, ColumnRef where
         }
         return readKind<K>(*v, where);
     }
+}
+
+template <SqlType K, ColumnRole R>
+FieldType<K, R> readField(const RawRow& row, const QString& key, ColumnRef where)
+{
+    return readValue<K, R>(row.find(key), where);
 }
 
 // --- binding -------------------------------------------------------------------------------

@@ -34,6 +34,25 @@ QStringList goldenIndexNames()
     return out;
 }
 
+// The indexes of the pages' own reads, which every opening ensures beside the 36.
+const QStringList& queryIndexNames()
+{
+    static const QStringList names = {QStringLiteral("idx_habit_logs_user_logged_at"),
+                                      QStringLiteral("idx_budget_entries_user_month"),
+                                      QStringLiteral("idx_calendar_events_user_month"),
+                                      QStringLiteral("idx_daily_plans_user_day")};
+    return names;
+}
+
+// A file's indexes less those of the pages' reads: what the schema's own steps made.
+QStringList schemaIndexes(QStringList names)
+{
+    for (const QString& q : queryIndexNames()) {
+        names.removeAll(q);
+    }
+    return names;
+}
+
 QStringList goldenTableNames()
 {
     QStringList out;
@@ -66,8 +85,9 @@ TEST_F(AppDatabaseFile, ANewFileHoldsTheGoldenSchema)
     for (const auto& [name, sql] : goldenTables()) {
         EXPECT_EQ(file.tableSql(name), storedForm(sql)) << name.toStdString();
     }
-    EXPECT_EQ(file.indexNames(), goldenIndexNames());
-    EXPECT_EQ(file.indexNames().size(), 36);
+    EXPECT_EQ(schemaIndexes(file.indexNames()), goldenIndexNames());
+    EXPECT_EQ(schemaIndexes(file.indexNames()).size(), 36);
+    EXPECT_EQ(file.indexNames().size(), 36 + queryIndexNames().size());
     EXPECT_EQ(file.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     EXPECT_EQ(file.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_flashcards_sync_status'")),
               QStringLiteral("CREATE INDEX idx_flashcards_sync_status ON flashcards (sync_status)"));
@@ -121,7 +141,7 @@ TEST_P(Upgrade, BringsAnOldFileToVersionFiveWithItsRowsIntact)
     FileInspector reference(fresh.file(QStringLiteral("new.sqlite")));
     FileInspector file(path());
     EXPECT_EQ(file.userVersion(), 5);
-    EXPECT_EQ(file.indexNames(), goldenIndexNames());
+    EXPECT_EQ(schemaIndexes(file.indexNames()), goldenIndexNames());
     QStringList tables = file.tableNames();
     tables.sort();
     QStringList expected = goldenTableNames();
@@ -168,7 +188,7 @@ TEST_F(AppDatabaseFile, AnUpgradeStoppedHalfWayOpensOnTheNextStart)
     EXPECT_EQ(file.userVersion(), 5);
     EXPECT_EQ(file.columnsOf(QStringLiteral("daily_plans")).size(), 18);
     EXPECT_EQ(file.columnsOf(QStringLiteral("budget_entries")).size(), 18);
-    EXPECT_EQ(file.indexNames().size(), 36);
+    EXPECT_EQ(schemaIndexes(file.indexNames()).size(), 36);
 }
 
 TEST_F(AppDatabaseFile, ANewerFileKeepsItsTablesGetsTheIndexesAndIsStampedFive)
@@ -179,7 +199,7 @@ TEST_F(AppDatabaseFile, ANewerFileKeepsItsTablesGetsTheIndexesAndIsStampedFive)
     openOnce(path());
     FileInspector file(path());
     EXPECT_EQ(file.userVersion(), 5);
-    EXPECT_EQ(file.indexNames(), goldenIndexNames());
+    EXPECT_EQ(schemaIndexes(file.indexNames()), goldenIndexNames());
     EXPECT_TRUE(file.tableNames().contains(QStringLiteral("future_things")));
     EXPECT_EQ(file.tableSql(QStringLiteral("budget_entries")), storedForm(goldenTable(QStringLiteral("budget_entries"))));
 }
@@ -188,12 +208,39 @@ TEST_F(AppDatabaseFile, AFileAtVersionFiveRunsNoStepUntilTheIndexesAreAskedFor)
 {
     writeFile(path(), tablesOfVersion(5), 5);
     openOnce(path());
-    EXPECT_TRUE(FileInspector(path()).indexNames().isEmpty());
+    // Only the indexes of the pages' reads, which every opening ensures.
+    EXPECT_EQ(FileInspector(path()).indexNames(), queryIndexNames());
 
     AppDatabase db(path());
     await(db.createIndexes());
     await(db.close());
-    EXPECT_EQ(FileInspector(path()).indexNames(), goldenIndexNames());
+    EXPECT_EQ(schemaIndexes(FileInspector(path()).indexNames()), goldenIndexNames());
+}
+
+TEST_F(AppDatabaseFile, TheQueryIndexesAreMadeOnceAndServeThePagesReads)
+{
+    openOnce(path());
+    openOnce(path());
+    FileInspector file(path());
+    EXPECT_EQ(file.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_habit_logs_user_logged_at'")),
+              QStringLiteral("CREATE INDEX idx_habit_logs_user_logged_at ON habit_logs (user_id, logged_at)"));
+    EXPECT_EQ(file.indexNames().size(), 36 + queryIndexNames().size());
+    // A week of a user's logs and a month of the budget go through them.
+    auto plan = [&file](const QString& sql) {
+        const auto r = file.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QString out;
+        for (int i = 0; i < r.rowCount(); ++i) {
+            if (const auto* t = std::get_if<QString>(&r.at(i, r.indexOf(QStringLiteral("detail"))))) {
+                out += *t + QLatin1Char(' ');
+            }
+        }
+        return out;
+    };
+    const QString week = plan(QStringLiteral("SELECT * FROM habit_logs WHERE user_id = 'u' AND logged_at >= 1 AND "
+                                             "logged_at < 2"));
+    EXPECT_TRUE(week.contains(QStringLiteral("idx_habit_logs_user_logged_at"))) << week.toStdString();
+    const QString month = plan(QStringLiteral("SELECT * FROM budget_entries WHERE user_id = 'u' AND atemporal_month = 4"));
+    EXPECT_TRUE(month.contains(QStringLiteral("idx_budget_entries_user_month"))) << month.toStdString();
 }
 
 // --- opening ------------------------------------------------------------------------------------

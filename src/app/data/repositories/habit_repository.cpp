@@ -69,9 +69,8 @@ QCoro::Task<void> HabitRepository::writeToggle(bool completed, int dayIndex, QSt
 
     AppDatabase& db = requireDatabase(db_);
     const HabitLogsTable& t = db.habitLogs();
-    // No index serves habit and day; a plain scan beats walking the user index, which matches
-    // nearly every row of the file.
-    const platform::sql::Expr ofTheDay = t.userId().unindexed().equals(userId_) && t.habitId().equals(habitId) &&
+    // The user's logs by time (idx_habit_logs_user_logged_at) give the day's few rows.
+    const platform::sql::Expr ofTheDay = t.userId().equals(userId_) && t.habitId().equals(habitId) &&
                                          t.loggedAt().isBiggerOrEqual(dayStart) && t.loggedAt().isSmallerThan(dayEnd);
     auto q = db.select(t);
     q.where(ofTheDay);
@@ -117,7 +116,7 @@ std::shared_ptr<platform::sql::LiveQuery<HabitLog>> HabitRepository::watchLogsFo
     AppDatabase& db = requireDatabase(db_);
     const HabitLogsTable& t = db.habitLogs();
     auto q = db.select(t);
-    q.where(t.userId().unindexed().equals(userId_) && t.loggedAt().isBiggerOrEqual(weekStart) &&
+    q.where(t.userId().equals(userId_) && t.loggedAt().isBiggerOrEqual(weekStart) &&
             t.loggedAt().isSmallerThan(weekStart.addSecs(7 * kDaySeconds)));
     return q.watch();
 }

@@ -205,6 +205,12 @@ public:
         row, prefix.isEmpty() ? QStringLiteral(n) : prefix + QStringLiteral(n),                  \
         PLENORA_SQL::ColumnRef{kSqlName, n});
 
+// Without a prefix the columns are found once per result and each row is read by position.
+#define PLENORA_KEY(f, n, k, r, d) n,
+#define PLENORA_READ_FIELD_AT(f, n, k, r, d)                                                          \
+    fields.f = PLENORA_SQL::readValue<PLENORA_SQL::SqlType::k, PLENORA_SQL::ColumnRole::r>(           \
+        row.at(positions[k_##f]), PLENORA_SQL::ColumnRef{kSqlName, n});
+
 // Inside the body of a table class (Habits, ...): column indexes and the accessors.
 #define PLENORA_TABLE_CLASS_MEMBERS(COLUMNS, ACCESSORS) \
 public:                                                 \
@@ -232,8 +238,14 @@ public:                                                                         
     }                                                                                                      \
     Row Descriptor::map(const PLENORA_SQL::RawRow& row, const std::optional<QString>& tablePrefix) const   \
     {                                                                                                      \
-        const QString prefix = tablePrefix ? *tablePrefix + QLatin1Char('.') : QString();                  \
         Row::Fields fields;                                                                                \
+        if (!tablePrefix) {                                                                                \
+            static const char* const keys[] = {COLUMNS(PLENORA_KEY)};                                      \
+            const int* positions = row.set()->positions(keys, keys);                                       \
+            COLUMNS(PLENORA_READ_FIELD_AT)                                                                 \
+            return Row(std::move(fields));                                                                 \
+        }                                                                                                  \
+        const QString prefix = *tablePrefix + QLatin1Char('.');                                            \
         COLUMNS(PLENORA_READ_FIELD)                                                                        \
         return Row(std::move(fields));                                                                     \
     }                                                                                                      \

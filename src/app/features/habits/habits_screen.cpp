@@ -194,8 +194,9 @@ HabitsScreen::HabitsScreen(platform::ProviderContainer& container, QWidget* pare
     column->setContentsMargins(20, 20, 20, 96);
     column->setSpacing(16);
     scroll_->setWidget(page);
-    page->setAutoFillBackground(false);  // the page lies on the window's background
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The page lies on the window's background: nothing in the scroll area fills, and no style
+    // sheet of its own (one would have every tick's repaint go through the sheet's rules).
+    page->setAutoFillBackground(false);
 
     // Heading with the way to the games.
     auto* headingRow = new QHBoxLayout();

@@ -1,17 +1,23 @@
-// The budget sheet with 2,000 entries in the month: from one keystroke in a title cell of the
-// "Ingresos" page to the repainted screen, through BudgetRepository::updateEntry, the month's
-// live list re-emitting and the page moving the edited row to the top in place. Each edit goes
-// to the second row, so every one moves a row. Reports the median of single edits (manual time,
-// wall clock) as median_ms.
+// The budget sheet in the program as the user has it (the app's root with its theme, the shell,
+// 1280 x 720, the stored guest).
+//
+// BM_BudgetCellEdit/<scale>: over the five-year data set (scale 1: 20,000 entries, about 1,670
+// in the month shown, 280 of them on the "Ingresos" page; scale 10: ten times that), from one
+// keystroke in a title cell of the "Ingresos" page to the window painted with the edited row at
+// the top, through BudgetRepository::updateEntry, the month's live list re-emitting and the
+// page moving the row in place. Each edit goes to the second row, so every one moves a row.
+// Reports the median and p95 of single edits and, from the same run, the floors: the write
+// until the month's live list has re-emitted (no page), and one repaint of the window.
+//
+// BM_BudgetPageOpen: 20,000 entries of every kind in the one month shown; from the way to the
+// page to the window painted with its first page, then with the "Ingresos" page full.
 //
 //   QT_QPA_PLATFORM=offscreen budget_sheet_bench
-//
-// Arg 1: the entries are of every kind (about 290 of them income rows on the page);
-// arg 0: all 2,000 are income rows, all on the page.
 #include "bench_support.h"
+#include "five_year_data.h"
+#include "real_program.h"
+
 #include "core/providers/date_providers.h"
-#include "data/app_database.h"
-#include "data/database_provider.h"
 #include "data/repositories/budget_repository.h"
 #include "features/budget/budget_entry_kinds.h"
 #include "features/budget/budget_screen.h"
@@ -22,15 +28,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QObject>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTabBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -39,92 +41,157 @@ namespace {
 
 using namespace plenora;
 
-using bench::run;
 using bench::spinUntil;
 
-constexpr int kMonth = 4;
+constexpr int kMonth = 4;  // May, the month of the fixed clock
+
+ExcelTable* shownTable(BudgetScreen& screen)
+{
+    return screen.tabView()->page() ? screen.tabView()->page()->findChild<ExcelTable*>() : nullptr;
+}
+
+int incomeRows(AppDatabase& db)
+{
+    const BudgetEntriesTable& t = db.budgetEntries();
+    auto q = db.select(t);
+    q.where(t.userId().equals(bench::kGuestUser) && t.atemporalMonth().equals(kMonth) &&
+            t.entryType().equals(BudgetEntryType::income));
+    return int(bench::run(q.count()));
+}
 
 void BM_BudgetCellEdit(benchmark::State& state)
 {
-    const bool mixed = state.range(0) == 1;
-    platform::Clock::setFixed(QDateTime(QDate(2025, 5, 12), QTime(9, 0)));
-    QTemporaryDir dir;
-    auto db = std::make_unique<AppDatabase>(dir.filePath(QStringLiteral("plenora.sqlite")));
-    AppDatabase* raw = db.get();
+    bench::FiveYearShape shape;
+    shape.scale = int(state.range(0));
+    bench::FiveYearData data(shape);
+    const int incomes = incomeRows(*data.db);
     {
-        platform::ProviderContainer container;
-        container.overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
-        container.notifier(selectedMonthProvider).set(kMonth);
-        BudgetRepository& repo = *container.read(budgetRepositoryProvider);
-        const QString types[] = {BudgetEntryType::income,  BudgetEntryType::fixed,   BudgetEntryType::variable,
-                                 BudgetEntryType::credit,  BudgetEntryType::savings, BudgetEntryType::hormiga,
-                                 BudgetEntryType::legacyExpense};
-        int incomes = 0;
-        for (int i = 0; i < 2000; ++i) {
-            const QString type = mixed ? types[i % 7] : BudgetEntryType::income;
-            incomes += type == BudgetEntryType::income ? 1 : 0;
-            BudgetEntryOptions options;
-            options.entryDate = platform::Clock::now();
-            options.category = i % 2 ? std::optional<QString>(QStringLiteral("hormiga")) : std::nullopt;
-            run(repo.addEntry(10.0 + i % 97, type, kMonth, QStringLiteral("Entrada %1").arg(i), options));
+        bench::RealProgram program(data.db.get(), QStringLiteral("/presupuesto"));
+        spinUntil([&] { return program.find<BudgetScreen>() != nullptr; });
+        BudgetScreen& screen = *program.find<BudgetScreen>();
+        screen.tabs()->setCurrentIndex(1);
+        spinUntil([&] { return shownTable(screen) && shownTable(screen)->rows().size() == incomes; });
+        QWidget* window = program.window();
+        for (int i = 0; i < 5; ++i) {
+            window->repaint();
         }
 
-        // Stamps around the screen's own listener: the list arriving, and the page updated.
-        QElapsedTimer clock;
-        clock.start();
-        qint64 listAt = 0;
-        qint64 pageAt = 0;
-        QObject stamps;
-        container.listen(budgetMonthProvider(kMonth), &stamps,
-                         [&](const AsyncValue<std::vector<BudgetEntry>>&) { listAt = clock.nsecsElapsed(); });
-        BudgetScreen screen(container);
-        container.listen(budgetMonthProvider(kMonth), &stamps,
-                         [&](const AsyncValue<std::vector<BudgetEntry>>&) { pageAt = clock.nsecsElapsed(); });
-        screen.resize(1100, 800);
-        screen.show();
-        screen.tabs()->setCurrentIndex(1);
-        auto table = [&screen] { return screen.tabView()->page()->findChild<ExcelTable*>(); };
-        spinUntil([&] { return screen.tabView()->page() && table() && table()->rows().size() == incomes; });
-
         std::vector<double> times;
-        std::vector<double> lists;
-        std::vector<double> pages;
-        std::vector<double> paints;
         for (auto _ : state) {
             platform::Clock::advance(std::chrono::seconds(1));  // the edited row becomes the newest
-            ExcelRow* row = table()->rows()[1];
+            ExcelTable* table = shownTable(screen);
+            ExcelRow* row = table->rows()[1];
             auto* editor = qobject_cast<ExcelTextField*>(row->cell(1)->content());
             editor->setFocus();
             editor->end(false);
-            const qint64 start = clock.nsecsElapsed();
+            QApplication::processEvents();
+            bench::PaintWatch watch(row, [table, row] { return table->rows()[0] == row; });
+            QElapsedTimer t;
+            t.start();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QCoreApplication::sendEvent(editor, &press);
-            spinUntil([&] { return table()->rows()[0] == row; });
-            // The layout the move asked for, then the paint.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            screen.repaint();
-            const qint64 end = clock.nsecsElapsed();
-            state.SetIterationTime(double(end - start) / 1e9);
-            times.push_back(double(end - start) / 1e6);
-            lists.push_back(double(listAt - start) / 1e6);
-            pages.push_back(double(pageAt - listAt) / 1e6);
-            paints.push_back(double(end - pageAt) / 1e6);
+            bench::untilRepainted(watch, 0);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            state.SetIterationTime(ms / 1e3);
+            times.push_back(ms);
         }
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v.empty() ? 0.0 : v[v.size() / 2];
-        };
-        state.counters["median_ms"] = median(times);
-        // Where it goes: the write and the list's new run, the page update, the repaint.
-        state.counters["list_ms"] = median(lists);
-        state.counters["page_ms"] = median(pages);
-        state.counters["paint_ms"] = median(paints);
+
+        // The floors, from the same run.
+        std::vector<double> paints;
+        for (int i = 0; i < 30; ++i) {
+            QElapsedTimer t;
+            t.start();
+            window->repaint();
+            paints.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::vector<double> writes;
+        {
+            BudgetRepository& repo = *program.container().read(budgetRepositoryProvider);
+            auto live = repo.watchMonth(kMonth);
+            QObject context;
+            int emissions = 0;
+            live->listen(&context, [&emissions](const std::vector<BudgetEntry>&) { ++emissions; });
+            spinUntil([&] { return emissions > 0; });
+            const BudgetEntry entry = live->rows().back();
+            for (int i = 0; i < 30; ++i) {
+                const int before = emissions;
+                BudgetEntry::Fields fields = entry.fields();
+                fields.title = QStringLiteral("Entrada %1").arg(i);
+                QElapsedTimer t;
+                t.start();
+                repo.updateEntry(BudgetEntry(fields));
+                spinUntil([&] { return emissions > before; });
+                writes.push_back(double(t.nsecsElapsed()) / 1e6);
+                QApplication::processEvents();
+            }
+        }
+        state.counters["edit_p50_ms"] = bench::percentile(times, 0.5);
+        state.counters["edit_p95_ms"] = bench::percentile(times, 0.95);
+        state.counters["floor_write_p50_ms"] = bench::percentile(writes, 0.5);
+        state.counters["floor_write_p95_ms"] = bench::percentile(writes, 0.95);
+        state.counters["floor_repaint_p50_ms"] = bench::percentile(paints, 0.5);
         state.counters["rows_on_page"] = incomes;
     }
-    run(db->close());
-    platform::Clock::reset();
+    bench::run(data.db->close());
 }
-BENCHMARK(BM_BudgetCellEdit)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BudgetCellEdit)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_BudgetPageOpen(benchmark::State& state)
+{
+    bench::FiveYearShape shape;
+    shape.budgetEntries = 0;
+    bench::FiveYearData data(shape);
+    {
+        auto filled = data.db->onWorker([](platform::sql::Connection& c) {
+            c.execute(QStringLiteral("BEGIN"));
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            const char* types[] = {"income", "fixed", "variable", "credit", "savings", "hormiga"};
+            for (int i = 0; i < 20000; ++i) {
+                c.write({QStringLiteral("INSERT INTO budget_entries (id, user_id, updated_at, sync_status, title, "
+                                        "amount, entry_type, atemporal_month, entry_date, sort_order) VALUES (?, ?, ?, "
+                                        "'pending', ?, ?, ?, ?, ?, ?)"),
+                         {QStringLiteral("month-%1").arg(i), bench::kGuestUser, now - i, QStringLiteral("Gasto %1").arg(i),
+                          double(i % 500) + 0.25, QString::fromLatin1(types[i % 6]), qint64(kMonth), now - i * 60,
+                          qint64(i % 8)}});
+            }
+            c.execute(QStringLiteral("COMMIT"));
+            return true;
+        });
+        filled.waitForFinished();
+    }
+    const int incomes = incomeRows(*data.db);
+    std::vector<double> firstPages;
+    std::vector<double> incomePages;
+    for (auto _ : state) {
+        bench::RealProgram program(data.db.get(), QStringLiteral("/"));
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        program.go(QStringLiteral("/presupuesto"));
+        spinUntil([&] { return program.find<BudgetScreen>() != nullptr; });
+        BudgetScreen& screen = *program.find<BudgetScreen>();
+        {
+            bench::PaintWatch watch(screen.tabView(), [&screen] { return screen.tabView()->page() != nullptr; });
+            bench::untilRepainted(watch, 0);
+        }
+        firstPages.push_back(double(t.nsecsElapsed()) / 1e6);
+        screen.tabs()->setCurrentIndex(1);
+        spinUntil([&] { return shownTable(screen) && shownTable(screen)->rows().size() == incomes; });
+        {
+            ExcelTable* table = shownTable(screen);
+            bench::PaintWatch watch(table, [] { return true; });
+            bench::untilRepainted(watch, 0);
+        }
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        incomePages.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["first_page_p50_ms"] = bench::percentile(firstPages, 0.5);
+    state.counters["with_income_page_p50_ms"] = bench::percentile(incomePages, 0.5);
+    state.counters["rows_on_income_page"] = incomes;
+    bench::run(data.db->close());
+}
+BENCHMARK(BM_BudgetPageOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -134,8 +201,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    bench::prepareLikeTheProgram();
+    platform::Clock::setFixed(QDateTime(QDate(2025, 5, 12), QTime(9, 0)));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    platform::Clock::reset();
     return 0;
 }

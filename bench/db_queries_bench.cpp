@@ -1,21 +1,32 @@
-// The local database on a five-year data set: one write up to a live query's new rows, and
-// the reads the pages make most. Reports the median and p95 of single operations.
+// The local database on the five-year data set (five_year_data.h): the reads the pages make,
+// each as the repository builds it, and one write up to a live query's new rows. Every read
+// runs twice: through the app (the worker, the raw rows, each row read into its row class) and,
+// as its floor, the same SQL text and arguments (so the same plan) stepped straight through
+// SQLite on a second connection to the file, every column read into a native value. Reports
+// the median and p95 of single operations; `rows` says how many rows each read gave.
 //
 //   db_queries_bench [--benchmark_filter=...]
 //
 // On Linux, run it with TZ set (as the tests do) and without: with TZ unset, every local-time
-// conversion of a date-time read makes glibc look at /etc/localtime again, which dominates the
-// reads of rows with date-times.
+// conversion of a date-time read makes glibc look at /etc/localtime again.
 #include "bench_support.h"
-#include "data/app_database.h"
+#include "five_year_data.h"
+
+#include "data/database_provider.h"
+#include "data/repositories/budget_repository.h"
+#include "data/repositories/calendar_repository.h"
+#include "data/repositories/daily_plan_repository.h"
+#include "data/repositories/goal_repository.h"
+#include "data/repositories/habit_repository.h"
+#include "platform/state/provider.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
-#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,132 +34,201 @@
 namespace {
 
 using namespace plenora;
-using platform::sql::Connection;
+using platform::sql::RawRow;
 using platform::sql::SqlStatement;
 using platform::sql::SqlValue;
 
-const QString kUser = QStringLiteral("local-guest-user");
-const QDateTime kStart(QDate(2021, 1, 4), QTime(0, 0));  // a Monday, five years back
-
 using bench::run;
 
-// Fills the data set in one transaction on the worker.
-void generate(Connection& c)
-{
-    c.execute(QStringLiteral("BEGIN"));
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    auto put = [&c](const QString& sql, std::vector<SqlValue> args) { c.write(SqlStatement{sql, std::move(args)}); };
-    const QString pending = QStringLiteral("pending");
-    int day = 0;
-    for (int month = 0; month < 12; ++month) {
-        for (int d = 1; d <= QDate(2024, month + 1, 1).daysInMonth(); ++d, ++day) {
-            put(QStringLiteral("INSERT INTO daily_plans (id, user_id, updated_at, sync_status, atemporal_month, "
-                               "atemporal_day, time_blocks, gratitude_json, hydration_glasses) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("plan-%1").arg(day), kUser, now, pending, qint64(month), qint64(d),
-                 QStringLiteral(R"([{"hour":9,"title":"Trabajo"},{"hour":18,"title":"Gimnasio"}])"),
-                 QStringLiteral(R"(["sol","café","familia"])"), qint64(d % 9)});
-        }
-    }
-    for (int h = 0; h < 20; ++h) {
-        put(QStringLiteral("INSERT INTO habits (id, user_id, updated_at, sync_status, title, color, habit_type) "
-                           "VALUES (?, ?, ?, ?, ?, '#B8E0D2', 'daily')"),
-            {QStringLiteral("habit-%1").arg(h), kUser, now, pending, QStringLiteral("Hábito %1").arg(h)});
-        for (int d = 0; d < 5 * 365; ++d) {
-            const qint64 at = kStart.addDays(d).toSecsSinceEpoch();
-            put(QStringLiteral("INSERT INTO habit_logs (id, user_id, updated_at, sync_status, habit_id, logged_at, "
-                               "completed, day_of_week) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
-                {QStringLiteral("log-%1-%2").arg(h).arg(d), kUser, at, pending, QStringLiteral("habit-%1").arg(h), at,
-                 qint64(d % 7)});
-        }
-    }
-    const char* types[] = {"income", "fixed", "variable", "credit", "savings", "hormiga"};
-    for (int i = 0; i < 20000; ++i) {
-        put(QStringLiteral("INSERT INTO budget_entries (id, user_id, updated_at, sync_status, title, amount, entry_type, "
-                           "atemporal_month, entry_date, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("budget-%1").arg(i), kUser, now - i, pending, QStringLiteral("Gasto %1").arg(i),
-             double(i % 500) + 0.25, QString::fromLatin1(types[i % 6]), qint64(i % 12), now - i * 3600, qint64(i % 8)});
-    }
-    for (int i = 0; i < 5000; ++i) {
-        put(QStringLiteral("INSERT INTO calendar_events (id, user_id, updated_at, sync_status, title, atemporal_month, "
-                           "atemporal_day, start_hour) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("event-%1").arg(i), kUser, now, pending, QStringLiteral("Evento %1").arg(i), qint64(i % 12),
-             qint64(i % 28 + 1), qint64(i % 24)});
-    }
-    for (int i = 0; i < 100000; ++i) {
-        put(QStringLiteral("INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES (?, ?, ?, ?, ?)"),
-            {QStringLiteral("habit_logs"), QStringLiteral("log-%1").arg(i), QStringLiteral("insert"),
-             QStringLiteral(R"({"id":"log-%1","completed":true})").arg(i), now});
-    }
-    c.execute(QStringLiteral("COMMIT"));
-}
+struct Fixture {
+    bench::FiveYearData data;
+    std::optional<platform::ProviderContainer> container{std::in_place};
+    sqlite3* raw = nullptr;
 
-struct DataSet {
-    QTemporaryDir dir;
-    std::unique_ptr<AppDatabase> db;
-
-    DataSet()
+    Fixture()
     {
-        db = std::make_unique<AppDatabase>(dir.filePath(QStringLiteral("plenora.sqlite")));
-        auto generated = db->onWorker([](Connection& c) {
-            generate(c);
-            return true;
-        });
-        generated.waitForFinished();
-        (void)generated.result();
+        AppDatabase* db = data.db.get();
+        container->overrideProvider(databaseProvider, [db](platform::Ref&) { return db; });
+        const QByteArray file = data.path().toUtf8();
+        sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        // The settings the app's own connection reads with.
+        sqlite3_exec(raw, "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;", nullptr, nullptr, nullptr);
     }
+    ~Fixture() { sqlite3_close_v2(raw); }
+
+    AppDatabase& db() { return *data.db; }
+    QDateTime weekStart() const { return QDateTime(data.shape.lastWeek(), QTime(0, 0)); }
 };
 
-DataSet& dataSet()
+Fixture& fixture()
 {
-    static DataSet set;
-    return set;
+    static Fixture f;
+    return f;
 }
 
-QDateTime weekStart() { return kStart.addDays(7 * 200); }
+// A read of one page: its statement (as the repository builds it) and how the app reads it.
+struct Read {
+    SqlStatement statement;
+    std::function<size_t()> viaApp;
+};
 
-platform::sql::SelectQuery<HabitLogsTable> weekOfLogs(AppDatabase& db, bool scan = false)
+template <typename Row, typename Table>
+Read liveRead(std::shared_ptr<platform::sql::LiveQuery<Row>> live, const Table& table)
 {
-    const HabitLogsTable& t = db.habitLogs();
-    auto q = db.select(t);
-    q.where((scan ? t.userId().unindexed() : t.userId()).equals(kUser) && t.loggedAt().isBiggerOrEqual(weekStart()) &&
-            t.loggedAt().isSmallerThan(weekStart().addSecs(7 * 86400)));
-    return q;
+    Read r;
+    r.statement = live->statement();
+    const Table* t = &table;
+    r.viaApp = [statement = r.statement, t]() {
+        AppDatabase& db = fixture().db();
+        const std::vector<Row> rows =
+            run(platform::sql::detail::fetch<Row>(QPointer<platform::sql::Database>(&db), db.selectOnWorker(statement),
+                                                  [t](const RawRow& row) { return t->map(row); }));
+        return rows.size();
+    };
+    return r;
+}
+
+// The pages' reads, by case number.
+Read pageRead(int which)
+{
+    Fixture& f = fixture();
+    AppDatabase& db = f.db();
+    platform::ProviderContainer& c = *f.container;
+    switch (which) {
+    case 0:
+        return liveRead(c.read(habitRepositoryProvider)->watchLogsForWeek(f.weekStart()), db.habitLogs());
+    case 1:
+        return liveRead(c.read(habitRepositoryProvider)->watchHabits(), db.habits());
+    case 2:
+        return liveRead(c.read(budgetRepositoryProvider)->watchMonth(4), db.budgetEntries());
+    case 3:
+        return liveRead(c.read(calendarRepositoryProvider)->watchMonth(4), db.calendarEvents());
+    case 4:
+        return liveRead(c.read(dailyPlanRepositoryProvider)->watchPlan(4, 12), db.dailyPlans());
+    default:
+        return liveRead(c.read(goalRepositoryProvider)->watchGoals(), db.goals());
+    }
+}
+
+const char* const kReadNames[] = {"habit logs of the week", "habits", "budget month", "calendar month",
+                                  "daily plan of a day", "goals"};
+
+// The same statement straight through SQLite: bind, step, read every column.
+size_t rawRead(const SqlStatement& s, sqlite3_stmt* stmt)
+{
+    for (size_t i = 0; i < s.args.size(); ++i) {
+        const SqlValue& v = s.args[i];
+        const int at = int(i) + 1;
+        if (const auto* n = std::get_if<qint64>(&v)) {
+            sqlite3_bind_int64(stmt, at, *n);
+        } else if (const auto* d = std::get_if<double>(&v)) {
+            sqlite3_bind_double(stmt, at, *d);
+        } else if (const auto* t = std::get_if<QString>(&v)) {
+            const QByteArray bytes = t->toUtf8();
+            sqlite3_bind_text(stmt, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_null(stmt, at);
+        }
+    }
+    size_t rows = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int col = 0; col < columns; ++col) {
+            switch (sqlite3_column_type(stmt, col)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, col));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, col));
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, col));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, col));
+            }
+        }
+        ++rows;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rows;
+}
+
+// A page's read through the app.
+void BM_PageRead(benchmark::State& state)
+{
+    const Read read = pageRead(int(state.range(0)));
+    state.SetLabel(kReadNames[state.range(0)]);
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = read.viaApp();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// Its floor: the same statement, plan and rows, straight through SQLite.
+void BM_PageReadRawSqlite(benchmark::State& state)
+{
+    const Read read = pageRead(int(state.range(0)));
+    state.SetLabel(kReadNames[state.range(0)]);
+    const QByteArray sql = read.statement.sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v3(fixture().raw, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = rawRead(read.statement, stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.counters["rows"] = double(rows);
+}
+
+// Removes what a write case added, so the reads after it see the data set as made.
+void removeBenchRows(const QString& table)
+{
+    auto removed = fixture().db().onWorker([table](platform::sql::Connection& c) {
+        c.write(SqlStatement{QStringLiteral("DELETE FROM %1 WHERE id LIKE 'bench-%'").arg(table), {}});
+        return true;
+    });
+    removed.waitForFinished();
+    (void)removed.result();
 }
 
 // Ticking a habit: one insert through the checked write path, until the week's live list
 // has emitted its new rows.
 void BM_InsertUntilLiveWeekReemits(benchmark::State& state)
 {
-    AppDatabase& db = *dataSet().db;
-    auto live = weekOfLogs(db).watch();
+    Fixture& f = fixture();
+    AppDatabase& db = f.db();
+    auto live = f.container->read(habitRepositoryProvider)->watchLogsForWeek(f.weekStart());
     QObject context;
     int emissions = 0;
     live->listen(&context, [&emissions](const std::vector<HabitLog>&) { ++emissions; });
     while (emissions == 0) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    state.counters["rows_before"] = double(live->rows().size());
     static int n = 0;
     for (auto _ : state) {
         const int before = emissions;
         const QString id = QStringLiteral("bench-log-%1").arg(++n);
-        run(db.insert(db.habitLogs(), HabitLogsCompanion::insert(id, kUser, QDateTime::currentDateTime(),
-                                                                 QStringLiteral("pending"), QStringLiteral("habit-0"),
-                                                                 weekStart().addSecs(3600), {.dayOfWeek = 0})));
+        run(db.insert(db.habitLogs(), HabitLogsCompanion::insert(id, bench::kGuestUser, QDateTime::currentDateTime(),
+                                                                 QStringLiteral("pending"), QStringLiteral("habit-00"),
+                                                                 f.weekStart().addSecs(3600), {.dayOfWeek = 0})));
         while (emissions == before) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
-    state.counters["rows"] = double(live->rows().size());
+    state.counters["rows_after"] = double(live->rows().size());
+    removeBenchRows(QStringLiteral("habit_logs"));
 }
 
 // The same write path with a small live list: adding a habit while the habit list is shown.
 void BM_InsertUntilLiveHabitsReemit(benchmark::State& state)
 {
-    AppDatabase& db = *dataSet().db;
-    const HabitsTable& t = db.habits();
-    auto q = db.select(t);
-    q.where(t.userId().equals(kUser) && t.isArchived().equals(false)).orderBy({t.title().asc()});
-    auto live = q.watch();
+    Fixture& f = fixture();
+    AppDatabase& db = f.db();
+    auto live = f.container->read(habitRepositoryProvider)->watchHabits();
     QObject context;
     int emissions = 0;
     live->listen(&context, [&emissions](const std::vector<Habit>&) { ++emissions; });
@@ -158,46 +238,39 @@ void BM_InsertUntilLiveHabitsReemit(benchmark::State& state)
     static int n = 0;
     for (auto _ : state) {
         const int before = emissions;
-        run(db.insert(t, HabitsCompanion::insert(QStringLiteral("bench-habit-%1").arg(++n), kUser,
-                                                 QDateTime::currentDateTime(), QStringLiteral("pending"),
-                                                 QStringLiteral("Nuevo hábito"), {.color = QStringLiteral("#B8E0D2")})));
+        run(db.insert(db.habits(), HabitsCompanion::insert(QStringLiteral("bench-habit-%1").arg(++n), bench::kGuestUser,
+                                                           QDateTime::currentDateTime(), QStringLiteral("pending"),
+                                                           QStringLiteral("Nuevo hábito"),
+                                                           {.color = QStringLiteral("#B8E0D2")})));
         while (emissions == before) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
-    state.counters["rows"] = double(live->rows().size());
+    state.counters["rows_after"] = double(live->rows().size());
+    removeBenchRows(QStringLiteral("habits"));
 }
 
-// A month of the budget sheet; with state.range(0) the user filter is kept off the index.
-void BM_BudgetMonthList(benchmark::State& state)
+// The floor of a write: one prepared insert straight through SQLite on the app's connection.
+void BM_InsertRawSqlite(benchmark::State& state)
 {
-    AppDatabase& db = *dataSet().db;
-    const BudgetEntriesTable& t = db.budgetEntries();
-    const auto user = state.range(0) ? t.userId().unindexed() : t.userId();
-    size_t rows = 0;
+    AppDatabase& db = fixture().db();
+    static int n = 0;
     for (auto _ : state) {
-        auto q = db.select(t);
-        q.where(user.equals(kUser) && t.atemporalMonth().equals(4))
-            .orderBy({t.entryType().asc(), t.sortOrder().asc(), t.updatedAt().desc()});
-        rows = run(q.get()).size();
+        const QString id = QStringLiteral("bench-raw-%1").arg(++n);
+        auto done = db.onWorker([id](platform::sql::Connection& c) {
+            return c.write(SqlStatement{
+                QStringLiteral("INSERT INTO habit_logs (id, user_id, updated_at, sync_status, habit_id, logged_at, "
+                               "completed, day_of_week) VALUES (?, ?, ?, 'pending', 'habit-00', ?, 1, 0)"),
+                {id, bench::kGuestUser, QDateTime::currentSecsSinceEpoch(), qint64(0)}});
+        });
+        done.waitForFinished();
     }
-    state.counters["rows"] = double(rows);
-}
-
-// A week of habit logs; with state.range(0) the user filter is kept off the index.
-void BM_HabitLogsOfAWeek(benchmark::State& state)
-{
-    AppDatabase& db = *dataSet().db;
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = run(weekOfLogs(db, state.range(0) != 0).get()).size();
-    }
-    state.counters["rows"] = double(rows);
+    removeBenchRows(QStringLiteral("habit_logs"));
 }
 
 void BM_QueueCount(benchmark::State& state)
 {
-    AppDatabase& db = *dataSet().db;
+    AppDatabase& db = fixture().db();
     qint64 count = 0;
     for (auto _ : state) {
         count = run(db.select(db.syncQueue()).count());
@@ -205,12 +278,19 @@ void BM_QueueCount(benchmark::State& state)
     state.counters["rows"] = double(count);
 }
 
+void pageReads(benchmark::internal::Benchmark* b)
+{
+    b->DenseRange(0, 5);
+    bench::singleOperations(b);
+}
 
+// The reads first, on the data set as made; then the writes, each removing its rows again.
+BENCHMARK(BM_PageRead)->Apply(pageReads);
+BENCHMARK(BM_PageReadRawSqlite)->Apply(pageReads);
+BENCHMARK(BM_QueueCount)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveWeekReemits)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveHabitsReemit)->Apply(bench::singleOperations);
-BENCHMARK(BM_BudgetMonthList)->Arg(0)->Arg(1)->Apply(bench::singleOperations);
-BENCHMARK(BM_HabitLogsOfAWeek)->Arg(0)->Arg(1)->Apply(bench::singleOperations);
-BENCHMARK(BM_QueueCount)->Apply(bench::singleOperations);
+BENCHMARK(BM_InsertRawSqlite)->Apply(bench::singleOperations);
 
 }  // namespace
 
@@ -218,9 +298,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    dataSet();
+    fixture();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    dataSet().db->close();
+    fixture().container.reset();
+    run(fixture().db().close());
     return 0;
 }

@@ -1,68 +1,111 @@
-// The habits page with 20 daily habits: from a tap on a day cell to the repainted page, through
-// HabitRepository::toggleLog, the week's live list re-emitting and the grid updating in place.
-// Reports the median of single ticks (manual time, wall clock).
+// The habits page in the program as the user has it (the app's root with its theme, the shell,
+// 1280 x 720, the stored guest) over the five-year data set (20 daily habits, five years of
+// logs; the week shown holds 140 of them): from a tap on a day cell to the window painted with
+// the new tick, through HabitRepository::toggleLog, the week's live list re-emitting and the
+// grid updating in place. Reports the median and p95 of single ticks, and beside them, from the
+// same run, their floors: the tick's write until the live list has re-emitted (no page), and
+// one repaint of the whole window with nothing changed.
 //
-//   QT_QPA_PLATFORM=offscreen habits_page_bench
+//   QT_QPA_PLATFORM=offscreen habits_page_bench [--benchmark_filter=/10] (ten times the data)
 #include "bench_support.h"
-#include "data/app_database.h"
-#include "data/database_provider.h"
+#include "five_year_data.h"
+#include "real_program.h"
+
 #include "data/repositories/habit_repository.h"
 #include "features/habits/habits_screen.h"
-#include "platform/state/provider.h"
+#include "features/habits/week_start.h"
 #include "shared/widgets/habit_check_cell.h"
 #include "shared/widgets/habit_week_row.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
 using namespace plenora;
 
-using bench::run;
 using bench::spinUntil;
 
-void BM_HabitsPageTick(benchmark::State& state)
+void BM_HabitTickToRepaint(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    auto db = std::make_unique<AppDatabase>(dir.filePath(QStringLiteral("plenora.sqlite")));
-    AppDatabase* raw = db.get();
+    bench::FiveYearShape shape;
+    shape.scale = int(state.range(0));
+    bench::FiveYearData data(shape);
     {
-        platform::ProviderContainer container;
-        container.overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
-        HabitRepository& repo = *container.read(habitRepositoryProvider);
-        for (int i = 0; i < 20; ++i) {
-            run(repo.addHabit(QStringLiteral("daily"), QStringLiteral("Hábito %1").arg(i, 2, 10, QChar(u'0'))));
+        bench::RealProgram program(data.db.get(), QStringLiteral("/habitos"));
+        spinUntil([&] {
+            auto* s = program.find<HabitsScreen>();
+            return s && s->rows().size() == 20 && s->rows()[0]->cell(0)->value();
+        });
+        HabitsScreen& screen = *program.find<HabitsScreen>();
+        QWidget* window = program.window();
+        for (int i = 0; i < 10; ++i) {
+            window->repaint();
         }
-        HabitsScreen screen(container);
-        screen.resize(420, 2400);
-        screen.show();
-        spinUntil([&] { return screen.rows().size() == 20; });
 
+        std::vector<double> ticks;
         int n = 0;
         for (auto _ : state) {
             HabitWeekRow* row = screen.rows()[n % 20];
             const int day = (n / 20) % 7;
-            const bool target = !row->cell(day)->value();
+            HabitCheckCell* cell = row->cell(day);
+            const bool target = !cell->value();
+            bench::PaintWatch watch(cell, [cell, target] { return cell->value() == target; });
             QElapsedTimer t;
             t.start();
-            row->cell(day)->click();
-            spinUntil([&] { return screen.rows()[n % 20]->cell(day)->value() == target; });
-            screen.repaint();
-            state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+            bench::tap(cell, cell->rect().center());
+            bench::untilRepainted(watch, 0);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            state.SetIterationTime(ms / 1e3);
+            ticks.push_back(ms);
             ++n;
         }
+
+        // The floors, from the same run: one repaint of the window with nothing changed, and the
+        // tick's write until the week's live list has re-emitted, without the page.
+        std::vector<double> paints;
+        for (int i = 0; i < 50; ++i) {
+            QElapsedTimer t;
+            t.start();
+            window->repaint();
+            paints.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::vector<double> writes;
+        {
+            HabitRepository& repo = *program.container().read(habitRepositoryProvider);
+            const QDateTime week = weekStart();
+            auto live = repo.watchLogsForWeek(week);
+            QObject context;
+            int emissions = 0;
+            live->listen(&context, [&emissions](const std::vector<HabitLog>&) { ++emissions; });
+            spinUntil([&] { return emissions > 0; });
+            for (int i = 0; i < 60; ++i) {
+                const int before = emissions;
+                QElapsedTimer t;
+                t.start();
+                repo.toggleLog(i % 2 == 0, 3, QStringLiteral("habit-05"), week);
+                spinUntil([&] { return emissions > before; });
+                writes.push_back(double(t.nsecsElapsed()) / 1e6);
+                // The page follows the same list; let it settle before the next write.
+                QApplication::processEvents();
+            }
+        }
+        state.counters["tick_p50_ms"] = bench::percentile(ticks, 0.5);
+        state.counters["tick_p95_ms"] = bench::percentile(ticks, 0.95);
+        state.counters["floor_write_p50_ms"] = bench::percentile(writes, 0.5);
+        state.counters["floor_write_p95_ms"] = bench::percentile(writes, 0.95);
+        state.counters["floor_repaint_p50_ms"] = bench::percentile(paints, 0.5);
+        state.counters["floor_repaint_p95_ms"] = bench::percentile(paints, 0.95);
+        state.counters["logs_in_week"] = double(screen.rows().size() * 7);
     }
-    run(db->close());
+    bench::run(data.db->close());
 }
-BENCHMARK(BM_HabitsPageTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HabitTickToRepaint)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
@@ -72,6 +115,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    bench::prepareLikeTheProgram();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,9 +1,15 @@
-// Starts the real program N times (10 by default) from the root folder, on the offscreen
-// platform unless a display or a platform is set, and measures for each run the time from the
-// process start to the host's first-frame line and the child's peak resident memory
-// (ru_maxrss). Prints every run and the medians.
+// Starts the real program and, as its floor, an empty Qt Widgets window of the same size
+// (startup_empty_window), in pairs, N pairs (10 by default), and measures for each run the
+// time from the process start to the line both write after their window's first paint on
+// screen ("plenora: first paint on screen"), and the child's peak resident memory (ru_maxrss).
+// The program starts as the stored guest, on its home page: each run gets a home folder whose
+// preferences say "guest" and whose Documents folder holds the guest's database, made by one
+// run before the timed ones. Prints every pair, the medians and their ratio.
 //
-//   startup_probe [program] [--runs N]
+// Runs on the display of DISPLAY (for the figures: xvfb-run -s "-screen 0 1280x720x24"), else
+// on the offscreen platform.
+//
+//   startup_probe [--program P] [--empty E] [--runs N] [--keep-home]
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,17 +17,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr const char* kFirstFrameLine = "plenora: first frame shown";
+constexpr const char* kFirstPaintLine = "plenora: first paint on screen";
 constexpr auto kBound = std::chrono::seconds(30);
 
 struct Sample {
@@ -29,7 +37,7 @@ struct Sample {
     double peakMegabytes;
 };
 
-std::optional<Sample> runOnce(const std::string& program)
+std::optional<Sample> runOnce(const std::string& program, const std::string& home)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
@@ -47,6 +55,9 @@ std::optional<Sample> runOnce(const std::string& program)
         if (::chdir("/") != 0) {
             ::_exit(126);
         }
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -62,14 +73,16 @@ std::optional<Sample> runOnce(const std::string& program)
         char buffer[4096];
         const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
         if (n <= 0) {
-            break;  // the program ended without a frame
+            break;  // the program ended without a paint
         }
         seen.append(buffer, static_cast<size_t>(n));
-        if (seen.find(kFirstFrameLine) != std::string::npos) {
+        if (seen.find(kFirstPaintLine) != std::string::npos) {
             milliseconds =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         }
     }
+    // A moment more, so that the memory read is that of the shown page, not of a half-built one.
+    ::usleep(300 * 1000);
     ::kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
@@ -77,7 +90,7 @@ std::optional<Sample> runOnce(const std::string& program)
     }
     ::close(pipeEnds[0]);
     if (!milliseconds) {
-        std::fprintf(stderr, "startup_probe: no first frame; the program wrote:\n%s\n", seen.c_str());
+        std::fprintf(stderr, "startup_probe: no first paint from %s; it wrote:\n%s\n", program.c_str(), seen.c_str());
         return std::nullopt;
     }
     return Sample{*milliseconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
@@ -90,38 +103,84 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// A home folder whose preferences hold a stored guest session.
+std::string makeGuestHome()
+{
+    char pattern[] = "/tmp/plenora-startup-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    if (!dir) {
+        return {};
+    }
+    const std::string home = dir;
+    for (const char* sub : {"/.local", "/.local/share", "/.local/share/com.plenora", "/.local/share/com.plenora/plenora",
+                            "/Documents"}) {
+        ::mkdir((home + sub).c_str(), 0700);
+    }
+    std::ofstream(home + "/.local/share/com.plenora/plenora/preferences.json") << "{\"auth_mode\":\"guest\"}\n";
+    return home;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string program = PLENORA_PROGRAM;
+    std::string empty = PLENORA_EMPTY_WINDOW;
     int runs = 10;
+    bool keepHome = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            program = argv[i];
+        } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
+            program = argv[++i];
+        } else if (std::strcmp(argv[i], "--empty") == 0 && i + 1 < argc) {
+            empty = argv[++i];
+        } else if (std::strcmp(argv[i], "--keep-home") == 0) {
+            keepHome = true;
         }
     }
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::printf("program: %s\nplatform: %s\n", program.c_str(), platform ? platform : "(display)");
+    const std::string home = makeGuestHome();
+    if (home.empty()) {
+        std::fprintf(stderr, "startup_probe: no home folder could be made\n");
+        return 1;
+    }
+    std::printf("program: %s\nempty window: %s\nplatform: %s\nhome: %s\n", program.c_str(), empty.c_str(),
+                platform ? platform : "(display)", home.c_str());
 
-    std::vector<double> times;
-    std::vector<double> peaks;
+    // The guest's first start makes the database; the timed runs open it as stored.
+    if (!runOnce(program, home)) {
+        return 1;
+    }
+
+    std::vector<double> times, peaks, emptyTimes, emptyPeaks, ratios;
     for (int i = 0; i < runs; ++i) {
-        const std::optional<Sample> sample = runOnce(program);
-        if (!sample) {
+        const std::optional<Sample> floor = runOnce(empty, home);
+        const std::optional<Sample> sample = runOnce(program, home);
+        if (!floor || !sample) {
             return 1;
         }
-        std::printf("run %2d: %7.1f ms to first frame, peak %6.1f MB\n", i + 1, sample->milliseconds,
-                    sample->peakMegabytes);
+        std::printf("pair %2d: plenora %7.1f ms, peak %6.1f MB | empty window %7.1f ms, peak %6.1f MB | %.2fx\n", i + 1,
+                    sample->milliseconds, sample->peakMegabytes, floor->milliseconds, floor->peakMegabytes,
+                    sample->milliseconds / floor->milliseconds);
         times.push_back(sample->milliseconds);
         peaks.push_back(sample->peakMegabytes);
+        emptyTimes.push_back(floor->milliseconds);
+        emptyPeaks.push_back(floor->peakMegabytes);
+        ratios.push_back(sample->milliseconds / floor->milliseconds);
     }
-    std::printf("median over %d runs: %.1f ms to first frame, peak memory %.1f MB\n", runs, median(times),
-                median(peaks));
+    std::printf("median over %d pairs: plenora %.1f ms to first paint on screen (peak %.1f MB); empty window %.1f ms "
+                "(peak %.1f MB); ratio of medians %.2fx, median of ratios %.2fx\n",
+                runs, median(times), median(peaks), median(emptyTimes), median(emptyPeaks),
+                median(times) / median(emptyTimes), median(ratios));
+    if (!keepHome) {
+        const std::string command = "rm -rf '" + home + "'";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "startup_probe: %s left behind\n", home.c_str());
+        }
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "runner/linux/lumen_window.h"
 
+#include "runner/linux/first_paint_line.h"
 #include "runner/linux/register_native_plugins.h"
 
 #include <cstdio>
@@ -38,8 +39,12 @@ void LumenWindow::OnWindowDestroyed() { ReleaseController(); }
 void LumenWindow::OnNextFrame(void* self)
 {
     auto* window = static_cast<LumenWindow*>(self);
+    // The two lines the host writes in a normal run: the first frame ready and shown, then the
+    // window's first paint on screen; start-up probes time the program by the second.
+    if (QWidget* w = window->window()) {
+        FirstPaintLine::watch(w, "plenora: first paint on screen");
+    }
     window->MakeVisible();
-    // The one line the host writes in a normal run: start-up probes time the first frame by it.
     std::fprintf(stderr, "plenora: first frame shown\n");
     std::fflush(stderr);
 }

@@ -1,0 +1,127 @@
+#pragma once
+// The five-year data set of the benches: what a daily user of the guest account has after five
+// years, written straight into a database file in one transaction.
+//
+// - 20 daily habits, each ticked every day for five years (36,500 logs), up to the end of the
+//   current week, so the week the habits page shows holds 140 of them;
+// - a year of daily plans (366, one per calendar day);
+// - 20,000 budget entries over the 12 months (about 1,670 a month, of every kind);
+// - 5,000 calendar events, 20 goals, and 100,000 rows in the sync queue.
+//
+// `scale` multiplies the years of logs and the counts of entries, events and queued rows (ten
+// times: fifty years of logs, 200,000 entries).
+#include "data/app_database.h"
+#include "platform/sql/connection.h"
+#include "platform/system/clock.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace plenora::bench {
+
+inline const QString kGuestUser = QStringLiteral("local-guest-user");
+
+// The Monday that starts the week of `day`.
+inline QDate mondayOf(QDate day) { return day.addDays(1 - day.dayOfWeek()); }
+
+struct FiveYearShape {
+    int scale = 1;
+    QDate today = platform::Clock::now().date();
+    int habits = 20;
+    int budgetEntries = 20000;
+    int calendarEvents = 5000;
+    int queuedRows = 100000;
+
+    // The first day with logs and the day after the last: whole weeks ending with the current.
+    QDate lastWeek() const { return mondayOf(today); }
+    QDate firstDay() const { return lastWeek().addDays(7 - 7 * 52 * 5 * scale); }
+    QDate endDay() const { return lastWeek().addDays(7); }
+};
+
+inline void generateFiveYears(platform::sql::Connection& c, const FiveYearShape& shape)
+{
+    using platform::sql::SqlStatement;
+    using platform::sql::SqlValue;
+    c.execute(QStringLiteral("BEGIN"));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    auto put = [&c](const QString& sql, std::vector<SqlValue> args) { c.write(SqlStatement{sql, std::move(args)}); };
+    const QString pending = QStringLiteral("pending");
+    const QString& user = kGuestUser;
+    int day = 0;
+    for (int month = 0; month < 12; ++month) {
+        for (int d = 1; d <= QDate(2024, month + 1, 1).daysInMonth(); ++d, ++day) {
+            put(QStringLiteral("INSERT INTO daily_plans (id, user_id, updated_at, sync_status, atemporal_month, "
+                               "atemporal_day, time_blocks, gratitude_json, hydration_glasses) VALUES (?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?)"),
+                {QStringLiteral("plan-%1").arg(day), user, now, pending, qint64(month), qint64(d),
+                 QStringLiteral(R"([{"hour":9,"title":"Trabajo"},{"hour":18,"title":"Gimnasio"}])"),
+                 QStringLiteral(R"(["sol","café","familia"])"), qint64(d % 9)});
+        }
+    }
+    const QDate first = shape.firstDay();
+    const int days = int(first.daysTo(shape.endDay()));
+    for (int h = 0; h < shape.habits; ++h) {
+        put(QStringLiteral("INSERT INTO habits (id, user_id, updated_at, sync_status, title, color, habit_type) "
+                           "VALUES (?, ?, ?, ?, ?, '#B8E0D2', 'daily')"),
+            {QStringLiteral("habit-%1").arg(h, 2, 10, QChar(u'0')), user, now, pending,
+             QStringLiteral("Hábito %1").arg(h, 2, 10, QChar(u'0'))});
+        for (int d = 0; d < days; ++d) {
+            const qint64 at = QDateTime(first.addDays(d), QTime(0, 0)).toSecsSinceEpoch();
+            put(QStringLiteral("INSERT INTO habit_logs (id, user_id, updated_at, sync_status, habit_id, logged_at, "
+                               "completed, day_of_week) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
+                {QStringLiteral("log-%1-%2").arg(h).arg(d), user, at, pending,
+                 QStringLiteral("habit-%1").arg(h, 2, 10, QChar(u'0')), at, qint64(d % 7)});
+        }
+    }
+    for (int g = 0; g < 20; ++g) {
+        put(QStringLiteral("INSERT INTO goals (id, user_id, updated_at, sync_status, title) VALUES (?, ?, ?, ?, ?)"),
+            {QStringLiteral("goal-%1").arg(g), user, now, pending, QStringLiteral("Meta %1").arg(g)});
+    }
+    const char* types[] = {"income", "fixed", "variable", "credit", "savings", "hormiga"};
+    for (int i = 0; i < shape.budgetEntries * shape.scale; ++i) {
+        put(QStringLiteral("INSERT INTO budget_entries (id, user_id, updated_at, sync_status, title, amount, "
+                           "entry_type, atemporal_month, entry_date, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("budget-%1").arg(i), user, now - i, pending, QStringLiteral("Gasto %1").arg(i),
+             double(i % 500) + 0.25, QString::fromLatin1(types[i % 6]), qint64(i % 12), now - i * 3600,
+             qint64(i % 8)});
+    }
+    for (int i = 0; i < shape.calendarEvents * shape.scale; ++i) {
+        put(QStringLiteral("INSERT INTO calendar_events (id, user_id, updated_at, sync_status, title, "
+                           "atemporal_month, atemporal_day, start_hour) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("event-%1").arg(i), user, now, pending, QStringLiteral("Evento %1").arg(i),
+             qint64(i % 12), qint64(i % 28 + 1), qint64(i % 24)});
+    }
+    for (int i = 0; i < shape.queuedRows * shape.scale; ++i) {
+        put(QStringLiteral("INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES (?, ?, "
+                           "?, ?, ?)"),
+            {QStringLiteral("habit_logs"), QStringLiteral("log-%1").arg(i), QStringLiteral("insert"),
+             QStringLiteral(R"({"id":"log-%1","completed":true})").arg(i), now});
+    }
+    c.execute(QStringLiteral("COMMIT"));
+}
+
+// A database file in a temporary folder holding the data set.
+struct FiveYearData {
+    QTemporaryDir dir;
+    FiveYearShape shape;
+    std::unique_ptr<AppDatabase> db;
+
+    explicit FiveYearData(FiveYearShape s = {}) : shape(s)
+    {
+        db = std::make_unique<AppDatabase>(path());
+        auto generated = db->onWorker([this](platform::sql::Connection& c) {
+            generateFiveYears(c, shape);
+            return true;
+        });
+        generated.waitForFinished();
+        (void)generated.result();
+    }
+    QString path() const { return dir.filePath(QStringLiteral("plenora.sqlite")); }
+};
+
+}  // namespace plenora::bench

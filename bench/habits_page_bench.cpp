@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,13 @@ void BM_HabitTickToRepaint(benchmark::State& state)
             HabitWeekRow* row = screen.rows()[n % 20];
             const int day = (n / 20) % 7;
             HabitCheckCell* cell = row->cell(day);
+            // The user scrolls to the row first; a cell out of view is never painted.
+            if (auto* scroll = screen.findChild<QScrollArea*>()) {
+                scroll->ensureWidgetVisible(cell);
+                for (int i = 0; i < 3; ++i) {
+                    QApplication::processEvents();
+                }
+            }
             const bool target = !cell->value();
             bench::PaintWatch watch(cell, [cell, target] { return cell->value() == target; });
             QElapsedTimer t;

@@ -85,7 +85,10 @@ void BM_BudgetCellEdit(benchmark::State& state)
             editor->setFocus();
             editor->end(false);
             QApplication::processEvents();
-            bench::PaintWatch watch(row, [table, row] { return table->rows()[0] == row; });
+            bench::PaintWatch watch(row, [&screen, row] {
+                ExcelTable* now = shownTable(screen);
+                return now && !now->rows().isEmpty() && now->rows().first() == row;
+            });
             QElapsedTimer t;
             t.start();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));

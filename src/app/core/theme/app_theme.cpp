@@ -12,6 +12,18 @@ namespace plenora {
 
 using platform::ui::isDark;
 
+namespace {
+
+// Lavender for text (text buttons, links): the named lavender in the dark theme, where it reads
+// well; in the light theme a deeper lavender of the same hue, as the pale one hardly stands out
+// from the cream page. Fills keep the named lavender.
+QColor lavenderText(Brightness b)
+{
+    return isDark(b) ? AppColors::lavender : QColor::fromRgba(0xFF7253AC);
+}
+
+}  // namespace
+
 ThemeTokens AppTheme::build(Brightness b)
 {
     const bool dark = isDark(b);
@@ -93,8 +105,8 @@ QPalette AppTheme::palette(const ThemeTokens& t)
         p.setColor(g, QPalette::BrightText, cs.error);
         p.setColor(g, QPalette::Highlight, cs.primary);
         p.setColor(g, QPalette::HighlightedText, cs.onPrimary);
-        p.setColor(g, QPalette::Link, cs.primary);
-        p.setColor(g, QPalette::LinkVisited, cs.primary);
+        p.setColor(g, QPalette::Link, lavenderText(t.brightness));
+        p.setColor(g, QPalette::LinkVisited, lavenderText(t.brightness));
         p.setColor(g, QPalette::ToolTipBase, dark ? AppColors::cream : AppColors::ink);
         p.setColor(g, QPalette::ToolTipText, dark ? AppColors::ink : AppColors::cream);
         p.setColor(g, QPalette::Light, dark ? AppColors::nightField : AppColors::white);
@@ -163,7 +175,7 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
                   css(isDark(t.brightness) ? AppColors::ink : AppColors::cream), font(tt.bodySmall.withSize(12)));
     // Buttons: text buttons in the primary colour, filled buttons on it.
     s += QStringLiteral("QPushButton[kind=\"text\"] { background: transparent; color: %1; border: none; border-radius: 20px; padding: 10px 12px; min-height: 20px; %2 }\n")
-             .arg(css(cs.primary), font(tt.labelLarge));
+             .arg(css(lavenderText(t.brightness)), font(tt.labelLarge));
     s += QStringLiteral("QPushButton[kind=\"text\"]:hover { background: %1; }\n").arg(css(AppColors::withAlpha(cs.primary, 0.12)));
     s += QStringLiteral("QPushButton[kind=\"text\"]:pressed { background: %1; }\n").arg(css(AppColors::withAlpha(cs.primary, 0.2)));
     s += QStringLiteral("QPushButton[kind=\"filled\"] { background: %1; color: %2; border: none; border-radius: 20px; padding: 10px 24px; min-height: 20px; %3 }\n")

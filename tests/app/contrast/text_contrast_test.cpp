@@ -1,0 +1,79 @@
+// Text drawn in the theme's colours stands out from what it is drawn on by at least 4.5 : 1
+// (the usual reading threshold for body-sized text), in the light and the dark theme.
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/app_typography.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace plenora;
+
+namespace {
+
+double channel(int c)
+{
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c)
+{
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// `over` composed on an opaque `under`.
+QColor composed(const QColor& over, const QColor& under)
+{
+    const double a = over.alphaF();
+    auto mix = [a](int o, int u) { return static_cast<int>(std::lround(o * a + u * (1 - a))); };
+    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
+}
+
+double contrast(const QColor& text, const QColor& ground)
+{
+    const double a = luminance(text) + 0.05;
+    const double b = luminance(ground) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+std::string name(const QColor& c) { return c.name(QColor::HexRgb).toStdString(); }
+
+TEST(TextContrast, TextButtonsReadOnThePageTheSurfacesAndTheirPressedFill)
+{
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(b == Brightness::light ? "light" : "dark");
+        const ThemeTokens t = AppTheme::build(b);
+        // The colour a text button really gets from the theme's style sheet.
+        QWidget root;
+        root.setStyleSheet(AppTheme::styleSheet(t));
+        root.setPalette(AppTheme::palette(t));
+        auto* button = new QPushButton(QStringLiteral("Aceptar"), &root);
+        button->setProperty("kind", QStringLiteral("text"));
+        button->ensurePolished();
+        const QColor text = button->palette().color(QPalette::ButtonText);
+        const QColor page = t.scaffoldBackground;
+        const QColor grounds[] = {
+            page,
+            t.colorScheme.surface,                                                 // dialogs and cards
+            composed(AppColors::glassOverlay(b), page),                            // glass cards
+            composed(AppColors::withAlpha(t.colorScheme.primary, 0.2), page),      // pressed
+            composed(AppColors::withAlpha(t.colorScheme.primary, 0.2), t.colorScheme.surface),
+        };
+        for (const QColor& ground : grounds) {
+            EXPECT_GE(contrast(text, ground), 4.5) << name(text) << " on " << name(ground);
+        }
+        // Links are text too.
+        EXPECT_GE(contrast(AppTheme::palette(t).color(QPalette::Link), page), 4.5);
+        // The fills keep the named lavender.
+        EXPECT_EQ(t.colorScheme.primary, AppColors::lavender);
+        EXPECT_EQ(t.floatingActionButton.background, AppColors::lavender);
+    }
+}
+
+}  // namespace

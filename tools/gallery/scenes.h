@@ -27,6 +27,8 @@ QList<Scene> gameScenes();
 QList<Scene> canvasScenes();
 // The planner pages.
 QList<Scene> plannerScenes();
+// The meals page.
+QList<Scene> mealScenes();
 
 // The container the scenes that read or write data share: a database in a temporary folder.
 plenora::platform::ProviderContainer& sceneContainer();

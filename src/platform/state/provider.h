@@ -173,6 +173,7 @@ protected:
 private:
     template <typename N>
     friend class NotifierProvider;
+    friend class ProviderContainer;  // overrideNotifier builds the first state too
     S state_{};
 };
 

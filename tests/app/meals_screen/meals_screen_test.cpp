@@ -184,6 +184,10 @@ TEST_F(MealsScreenTest, AFailedSearchOffersTheNearDictionaryWordsAndAChipSearche
     ASSERT_TRUE(waitUntil([&] { return !screen->isSearching(); }));
     ASSERT_TRUE(screen->notFoundText());
     EXPECT_EQ(screen->notFoundText()->text(), "No encontramos recetas con \"polo\".");
+    // The search never reached the database: the card says so.
+    ASSERT_TRUE(screen->searchProblem());
+    EXPECT_EQ(screen->searchProblem()->text(),
+              "No se pudo consultar el recetario. Revisa tu conexión e inténtalo de nuevo.");
     EXPECT_EQ(chipTexts(screen->suggestionChips()), QStringList({"pollo", "col", "coco"}));
     EXPECT_TRUE(screen->resultCards().isEmpty());
     // A failed search records nothing.
@@ -196,6 +200,13 @@ TEST_F(MealsScreenTest, AFailedSearchOffersTheNearDictionaryWordsAndAChipSearche
     EXPECT_EQ(screen->searchField()->text(), "pollo");
     ASSERT_TRUE(waitUntil([&] { return screen->resultCards().size() == 1; }));
     EXPECT_EQ(screen->resultCards()[0]->suggestion().translatedName, "ES Chicken curry");
+
+    // The database answered with nothing: no connection line.
+    screen->searchField()->setText("pescado");
+    screen->searchButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->notFoundText() != nullptr && !screen->isSearching(); }));
+    EXPECT_EQ(screen->notFoundText()->text(), "No encontramos recetas con \"pescado\".");
+    EXPECT_FALSE(screen->searchProblem());
 
     // The recommendation chips were read once at the start: the defaults.
     EXPECT_EQ(screen->recommendations()->terms(), QStringList({"ensalada", "pollo", "pasta", "sopa", "pescado"}));
@@ -343,6 +354,55 @@ TEST_F(MealsScreenTest, ACardOpensTheDetailSheetWithIngredientsAndPreparation)
     ASSERT_TRUE(waitUntil([&] { return photo->width() > 300; }));
     EXPECT_EQ(photo->height(), photo->heightForWidth(photo->width()));
     EXPECT_LE(photo->y() - name->geometry().bottom(), 16);
+}
+
+TEST_F(MealsScreenTest, TheKeyboardOpensTheDetailPicksADayAndEditsACell)
+{
+    ServiceSettings::set(ServiceSettings::Key::RecipeApiUrl, FakeHttpServer::refusingUrl("/api/json/v1/1").toString());
+    MealsScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->dailyCards().size() == 4; }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto focused = [] { return QApplication::focusWidget(); };
+
+    // A card takes the focus and opens its detail with Return.
+    MealSuggestionCard* snackCard = screen->dailyCards()[3];
+    snackCard->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(snackCard->hasFocus());
+    QTest::keyClick(snackCard, Qt::Key_Return);
+    platform::ui::BottomSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window->findChild<platform::ui::BottomSheet*>()) != nullptr; }));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<platform::ui::BottomSheet*>() == nullptr; }));
+
+    // The day picker starts on "Lun"; Down and Return choose "Mar".
+    snackCard->addChip()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(snackCard->addChip(), Qt::Key_Space);
+    ASSERT_TRUE(dialogButton("Lun"));
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == "mealDayOption"; }));
+    EXPECT_EQ(static_cast<QPushButton*>(focused())->text(), "Lun");
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(static_cast<QPushButton*>(focused())->text(), "Mar");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return snack() == "Planifica tu Snack → Martes Snack"; }));
+
+    // A cell edits with Return; Tab reaches "Guardar" past "Cancelar".
+    MealPlanCell* tuesdaySnack = screen->planGrid()->cell(1, "Snack");
+    ASSERT_TRUE(waitUntil([&] { return tuesdaySnack->shownText() == "Planifica tu Snack"; }));
+    tuesdaySnack->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tuesdaySnack->hasFocus());
+    QTest::keyClick(tuesdaySnack, Qt::Key_Return);
+    ASSERT_TRUE(dialogButton("Guardar"));
+    EXPECT_EQ(dialogTitle(), "Snack · M");
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<QPlainTextEdit*>(focused()) != nullptr; }));
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), "Yogur");
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(static_cast<QPushButton*>(focused())->text(), "Cancelar");
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(static_cast<QPushButton*>(focused())->text(), "Guardar");
+    QTest::keyClick(focused(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return tuesdaySnack->shownText() == "Yogur"; }));
 }
 
 }  // namespace

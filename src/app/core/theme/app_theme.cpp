@@ -178,6 +178,8 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
              .arg(css(lavenderText(t.brightness)), font(tt.labelLarge));
     s += QStringLiteral("QPushButton[kind=\"text\"]:hover { background: %1; }\n").arg(css(AppColors::withAlpha(cs.primary, 0.12)));
     s += QStringLiteral("QPushButton[kind=\"text\"]:pressed { background: %1; }\n").arg(css(AppColors::withAlpha(cs.primary, 0.2)));
+    // The keyboard's place among dialog buttons.
+    s += QStringLiteral("QPushButton[kind=\"text\"]:focus { background: %1; }\n").arg(css(AppColors::withAlpha(cs.primary, 0.16)));
     s += QStringLiteral("QPushButton[kind=\"filled\"] { background: %1; color: %2; border: none; border-radius: 20px; padding: 10px 24px; min-height: 20px; %3 }\n")
              .arg(css(cs.primary), css(cs.onPrimary), font(tt.labelLarge));
     s += QStringLiteral("QPushButton[kind=\"filled\"]:hover { background: %1; }\n").arg(css(cs.primary.darker(106)));

@@ -10,6 +10,7 @@
 #include "shared/widgets/glass_card.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -123,6 +124,9 @@ MealPlanCell::MealPlanCell(int dayIndex, QString mealType, QWidget* parent)
     setObjectName(QStringLiteral("MealPlanCell"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Reached with Tab; Return, Enter or Space edits the cell.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(mealDayNames().value(day_) + QStringLiteral(" ") + mealType_);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 2, 6);
     row->setSpacing(4);
@@ -191,18 +195,36 @@ void MealPlanCell::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+void MealPlanCell::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit tapped(day_, mealType_);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void MealPlanCell::paintEvent(QPaintEvent*)
 {
-    if (!hovered_ && !pressed_) {
+    const bool focused = hasFocus();
+    if (!hovered_ && !pressed_ && !focused) {
         return;
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill(AppColors::lavender);
-    fill.setAlphaF(pressed_ ? 0.35 : 0.18);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 10, 10);
-    p.fillPath(path, fill);
+    path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    if (hovered_ || pressed_) {
+        p.fillPath(path, AppColors::withAlpha(AppColors::lavender, pressed_ ? 0.35 : 0.18));
+    }
+    if (focused) {
+        p.setPen(QPen(AppColors::lavender, 2));
+        p.drawPath(path);
+    }
 }
 
 MealPlanGrid::MealPlanGrid(const QStringList& mealTypes, QWidget* parent) : QWidget(parent), mealTypes_(mealTypes)

@@ -1,9 +1,11 @@
 #include "features/meals/meal_suggestion_card.h"
 
+#include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/brightness.h"
 #include "platform/ui/dialogs.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/cached_network_image.h"
@@ -11,12 +13,76 @@
 #include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace plenora {
+
+namespace {
+
+// One day of the day picker: a row across the dialog, tinted while hovered or focused. Return
+// and Enter choose it like a click; the arrow keys move between the days.
+class DayOption : public QPushButton {
+public:
+    DayOption(const QString& text, QWidget* parent) : QPushButton(text, parent)
+    {
+        setObjectName(QStringLiteral("mealDayOption"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_Hover);
+        setMinimumHeight(40);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(AppTypography::bodyLarge(platform::ui::brightnessOf(this)).font());
+        return {fm.horizontalAdvance(text()) + 48, 40};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Brightness b = platform::ui::brightnessOf(this);
+        const double alpha = isDown() ? 0.35 : hasFocus() ? 0.28 : underMouse() ? 0.16 : 0.0;
+        if (alpha > 0) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+            p.fillPath(path, AppColors::withAlpha(AppColors::lavender, alpha));
+        }
+        const TextStyle style = AppTypography::bodyLarge(b);
+        p.setFont(style.font());
+        p.setPen(style.color);
+        p.drawText(QRectF(rect()).adjusted(24, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            click();
+            return;
+        case Qt::Key_Down:
+            focusNextChild();
+            return;
+        case Qt::Key_Up:
+            focusPreviousChild();
+            return;
+        default:
+            QPushButton::keyPressEvent(event);
+        }
+    }
+};
+
+}  // namespace
 
 const QStringList& mealDayNames()
 {
@@ -86,9 +152,38 @@ MealSuggestionCard::MealSuggestionCard(MealSuggestion suggestion, AddToPlan onAd
                                      .borderRadius = 16,
                                      .shadow = true,
                                      .blur = false});
+    // Reached with Tab: Return, Enter or Space opens the detail; the ring shows the focus.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(suggestion_.shownName());
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(kFocusRing, kFocusRing, kFocusRing, kFocusRing);
     outer->addWidget(card);
+}
+
+void MealSuggestionCard::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        platform::logFailure(showDetail(), QStringLiteral("comidas"));
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MealSuggestionCard::paintEvent(QPaintEvent*)
+{
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppColors::lavender, kFocusRing));
+    p.setBrush(Qt::NoBrush);
+    const double half = kFocusRing / 2.0;
+    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 16 + half, 16 + half);
 }
 
 QString MealSuggestionCard::cardMealType() const
@@ -110,13 +205,10 @@ QCoro::Task<void> MealSuggestionCard::pickDay()
     content->setObjectName(QStringLiteral("mealDayPicker"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(2);
     const QStringList& days = mealDayShortNames();
     for (int i = 0; i < days.size(); ++i) {
-        auto* option = new QPushButton(days[i], content);
-        option->setObjectName(QStringLiteral("mealDayOption"));
-        option->setFlat(true);
-        option->setCursor(Qt::PointingHandCursor);
+        auto* option = new DayOption(days[i], content);
         connect(option, &QPushButton::clicked, option, [option, i] {
             if (auto* overlay = platform::ui::ModalOverlay::of(option)) {
                 overlay->finish(QVariant(i));

@@ -48,6 +48,12 @@ public:
     ThemedLabel* labelsLine() const { return labels_; }
     CachedNetworkImage* photo() const { return photo_; }
 
+    static constexpr int kFocusRing = 2;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     MealSuggestion suggestion_;
     AddToPlan onAddToPlan_;

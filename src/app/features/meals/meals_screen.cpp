@@ -275,6 +275,7 @@ QCoro::Task<void> MealsScreen::searchByIngredient()
         MealSearchResult result = co_await service->searchByIngredient(q);
         if (alive) {
             lastResult_ = std::move(result);
+            searchFailed_ = false;
             showResult();
             co_await learning->recordMealInterest(q);
         }
@@ -286,6 +287,7 @@ QCoro::Task<void> MealsScreen::searchByIngredient()
     }
     if (failed) {
         lastResult_ = MealSearchResult{{}, translatorSuggest(q), std::nullopt};
+        searchFailed_ = true;
         showResult();
     }
     setSearching(false);
@@ -295,6 +297,7 @@ void MealsScreen::showResult()
 {
     clearLayout(resultLayout_);
     notFound_ = nullptr;
+    problem_ = nullptr;
     echo_ = nullptr;
     suggestionChips_.clear();
     resultCards_.clear();
@@ -313,6 +316,16 @@ void MealsScreen::showResult()
         notFound_->setObjectName(QStringLiteral("mealNotFound"));
         notFound_->setWordWrap(true);
         column->addWidget(notFound_);
+        if (searchFailed_) {
+            // Without this line a search that never reached the recipe database would read as
+            // one that found nothing.
+            problem_ = new ThemedLabel(
+                QStringLiteral("No se pudo consultar el recetario. Revisa tu conexión e inténtalo de nuevo."),
+                &AppTypography::bodySmall);
+            problem_->setObjectName(QStringLiteral("mealSearchProblem"));
+            problem_->setWordWrap(true);
+            column->addWidget(problem_);
+        }
         if (!result.suggestions.isEmpty()) {
             column->addWidget(new ThemedLabel(QStringLiteral("¿Quizá quisiste decir…?"), &AppTypography::labelMedium));
             auto* chipBox = new QWidget();

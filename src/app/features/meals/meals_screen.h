@@ -71,6 +71,8 @@ public:
     bool isSearching() const { return searching_; }
     const std::optional<MealSearchResult>& lastResult() const { return lastResult_; }
     ThemedLabel* notFoundText() const { return notFound_; }
+    // The line under the not-found text when the search itself failed (no connection, time-out).
+    ThemedLabel* searchProblem() const { return problem_; }
     ThemedLabel* echoLine() const { return echo_; }
     const QList<ActionChip*>& suggestionChips() const { return suggestionChips_; }
     const QList<MealSuggestionCard*>& resultCards() const { return resultCards_; }
@@ -93,6 +95,7 @@ private:
     std::shared_ptr<NetworkImageCache> images_;
     std::optional<MealSearchResult> lastResult_;
     bool searching_ = false;
+    bool searchFailed_ = false;  // the last search to end failed rather than found nothing
     QString userId_;
     QPointer<AppDatabase> db_;
     std::shared_ptr<platform::sql::LiveQuery<MealPlan>> live_;
@@ -106,6 +109,7 @@ private:
     QWidget* resultBox_;
     QVBoxLayout* resultLayout_;
     ThemedLabel* notFound_ = nullptr;
+    ThemedLabel* problem_ = nullptr;
     ThemedLabel* echo_ = nullptr;
     QList<ActionChip*> suggestionChips_;
     QList<MealSuggestionCard*> resultCards_;

@@ -84,6 +84,22 @@ protected:
 
 }  // namespace
 
+// The keyboard's focus on a card: a lavender ring over the card's edge.
+class MealSuggestionCard::FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(AppColors::lavender, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+    }
+};
+
 const QStringList& mealDayNames()
 {
     static const QStringList names{QStringLiteral("Lunes"),  QStringLiteral("Martes"), QStringLiteral("Miércoles"),
@@ -156,8 +172,10 @@ MealSuggestionCard::MealSuggestionCard(MealSuggestion suggestion, AddToPlan onAd
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(suggestion_.shownName());
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(kFocusRing, kFocusRing, kFocusRing, kFocusRing);
+    outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
+    ring_ = new FocusRing(this);
+    ring_->hide();
 }
 
 void MealSuggestionCard::keyPressEvent(QKeyEvent* event)
@@ -173,17 +191,24 @@ void MealSuggestionCard::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void MealSuggestionCard::paintEvent(QPaintEvent*)
+void MealSuggestionCard::focusInEvent(QFocusEvent* event)
 {
-    if (!hasFocus()) {
-        return;
-    }
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(AppColors::lavender, kFocusRing));
-    p.setBrush(Qt::NoBrush);
-    const double half = kFocusRing / 2.0;
-    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 16 + half, 16 + half);
+    QWidget::focusInEvent(event);
+    ring_->setGeometry(rect());
+    ring_->raise();
+    ring_->show();
+}
+
+void MealSuggestionCard::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    ring_->hide();
+}
+
+void MealSuggestionCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ring_->setGeometry(rect());
 }
 
 QString MealSuggestionCard::cardMealType() const

@@ -48,13 +48,15 @@ public:
     ThemedLabel* labelsLine() const { return labels_; }
     CachedNetworkImage* photo() const { return photo_; }
 
-    static constexpr int kFocusRing = 2;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class FocusRing;
+
     MealSuggestion suggestion_;
     AddToPlan onAddToPlan_;
     std::optional<QString> mealType_;
@@ -63,6 +65,7 @@ private:
     ThemedLabel* name_;
     ThemedLabel* labels_ = nullptr;
     CachedNetworkImage* photo_ = nullptr;
+    QWidget* ring_ = nullptr;
     platform::LifetimeGuard guard_;
 };
 

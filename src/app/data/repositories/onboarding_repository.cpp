@@ -99,32 +99,7 @@ const platform::Provider<std::shared_ptr<OnboardingRepository>> onboardingReposi
 
 AsyncValue<OnboardingReflection> OnboardingReflectionLoader::build(platform::Ref& ref)
 {
-    // The load may end before build() returns (an awaited result that is already there does
-    // not suspend); its value is then the first state.
-    building_ = true;
-    early_.reset();
-    loadFrom(ref.watch(onboardingRepositoryProvider));
-    building_ = false;
-    return early_ ? *early_ : AsyncValue<OnboardingReflection>::loading();
-}
-
-QCoro::Task<void> OnboardingReflectionLoader::loadFrom(std::shared_ptr<OnboardingRepository> repository)
-{
-    const platform::LifetimeGuard::Token alive = guard_.token();
-    AsyncValue<OnboardingReflection> next;
-    try {
-        next = AsyncValue<OnboardingReflection>::data(co_await repository->load());
-    } catch (...) {
-        next = AsyncValue<OnboardingReflection>::failure(std::current_exception());
-    }
-    if (!alive) {
-        co_return;
-    }
-    if (building_) {
-        early_ = std::move(next);
-    } else {
-        setState(std::move(next));
-    }
+    return startLoad(ref.watch(onboardingRepositoryProvider), &OnboardingRepository::load);
 }
 
 const platform::NotifierProvider<OnboardingReflectionLoader> onboardingReflectionProvider{"onboardingReflectionProvider"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/app_database.h"
+#include "data/repositories/async_load_notifier.h"
 #include "data/repositories/async_value.h"
 #include "data/repositories/onboarding_reflection.h"
 #include "data/repositories/write_lanes.h"
@@ -48,15 +49,9 @@ extern const platform::Provider<std::shared_ptr<OnboardingRepository>> onboardin
 
 // The loaded reflection of the current repository; loads again when invalidated or when the
 // repository changes.
-class OnboardingReflectionLoader : public platform::Notifier<AsyncValue<OnboardingReflection>> {
+class OnboardingReflectionLoader : public AsyncLoadNotifier<OnboardingReflection> {
 public:
     AsyncValue<OnboardingReflection> build(platform::Ref& ref) override;
-
-private:
-    QCoro::Task<void> loadFrom(std::shared_ptr<OnboardingRepository> repository);
-    bool building_ = false;
-    std::optional<AsyncValue<OnboardingReflection>> early_;
-    platform::LifetimeGuard guard_;
 };
 
 extern const platform::NotifierProvider<OnboardingReflectionLoader> onboardingReflectionProvider;

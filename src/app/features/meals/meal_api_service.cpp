@@ -404,32 +404,7 @@ const platform::Provider<std::shared_ptr<MealApiService>> mealApiServiceProvider
 
 AsyncValue<DailyMeals> DailyMealsLoader::build(platform::Ref& ref)
 {
-    // The run may end before build() returns (nothing to wait for); its value is then the first
-    // state.
-    building_ = true;
-    early_.reset();
-    loadFrom(ref.read(mealApiServiceProvider));
-    building_ = false;
-    return early_ ? *early_ : AsyncValue<DailyMeals>::loading();
-}
-
-QCoro::Task<void> DailyMealsLoader::loadFrom(std::shared_ptr<MealApiService> service)
-{
-    const platform::LifetimeGuard::Token alive = guard_.token();
-    AsyncValue<DailyMeals> next;
-    try {
-        next = AsyncValue<DailyMeals>::data(co_await service->dailyByMealType());
-    } catch (...) {
-        next = AsyncValue<DailyMeals>::failure(std::current_exception());
-    }
-    if (!alive) {
-        co_return;
-    }
-    if (building_) {
-        early_ = std::move(next);
-    } else {
-        setState(std::move(next));
-    }
+    return startLoad(ref.read(mealApiServiceProvider), &MealApiService::dailyByMealType);
 }
 
 const platform::NotifierProvider<DailyMealsLoader> dailyMealsByTypeProvider{"dailyMealsByTypeProvider"};

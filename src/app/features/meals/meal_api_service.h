@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/repositories/async_load_notifier.h"
 #include "data/repositories/async_value.h"
 #include "features/meals/meal_suggestion.h"
 #include "platform/async/lifetime_guard.h"
@@ -104,15 +105,9 @@ QCoro::Task<T> run(QCoro::Task<T> task, std::chrono::milliseconds bound = MealAp
 extern const platform::Provider<std::shared_ptr<MealApiService>> mealApiServiceProvider;
 
 // The day's suggestions, computed once on first use and kept for the run.
-class DailyMealsLoader : public platform::Notifier<AsyncValue<DailyMeals>> {
+class DailyMealsLoader : public AsyncLoadNotifier<DailyMeals> {
 public:
     AsyncValue<DailyMeals> build(platform::Ref& ref) override;
-
-private:
-    QCoro::Task<void> loadFrom(std::shared_ptr<MealApiService> service);
-    bool building_ = false;
-    std::optional<AsyncValue<DailyMeals>> early_;
-    platform::LifetimeGuard guard_;
 };
 
 extern const platform::NotifierProvider<DailyMealsLoader> dailyMealsByTypeProvider;

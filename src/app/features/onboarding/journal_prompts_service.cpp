@@ -218,30 +218,7 @@ const platform::Provider<std::shared_ptr<JournalPromptsService>> journalPromptsS
 
 AsyncValue<DailyJournalPrompts> DailyJournalPromptsLoader::build(platform::Ref& ref)
 {
-    building_ = true;
-    early_.reset();
-    loadFrom(ref.read(journalPromptsServiceProvider));
-    building_ = false;
-    return early_ ? *early_ : AsyncValue<DailyJournalPrompts>::loading();
-}
-
-QCoro::Task<void> DailyJournalPromptsLoader::loadFrom(std::shared_ptr<JournalPromptsService> service)
-{
-    const platform::LifetimeGuard::Token alive = guard_.token();
-    AsyncValue<DailyJournalPrompts> next;
-    try {
-        next = AsyncValue<DailyJournalPrompts>::data(co_await service->getDailyPrompts());
-    } catch (...) {
-        next = AsyncValue<DailyJournalPrompts>::failure(std::current_exception());
-    }
-    if (!alive) {
-        co_return;
-    }
-    if (building_) {
-        early_ = std::move(next);
-    } else {
-        setState(std::move(next));
-    }
+    return startLoad(ref.read(journalPromptsServiceProvider), &JournalPromptsService::getDailyPrompts);
 }
 
 const platform::NotifierProvider<DailyJournalPromptsLoader> dailyJournalPromptsProvider{"dailyJournalPromptsProvider"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/repositories/async_load_notifier.h"
 #include "data/repositories/async_value.h"
 #include "platform/async/lifetime_guard.h"
 #include "platform/state/provider.h"
@@ -65,15 +66,9 @@ extern const platform::Provider<std::shared_ptr<JournalPromptsService>> journalP
 
 // The day's prompts, computed once when first read and kept, unchanged, for the life of the
 // container (also across midnight).
-class DailyJournalPromptsLoader : public platform::Notifier<AsyncValue<DailyJournalPrompts>> {
+class DailyJournalPromptsLoader : public AsyncLoadNotifier<DailyJournalPrompts> {
 public:
     AsyncValue<DailyJournalPrompts> build(platform::Ref& ref) override;
-
-private:
-    QCoro::Task<void> loadFrom(std::shared_ptr<JournalPromptsService> service);
-    bool building_ = false;
-    std::optional<AsyncValue<DailyJournalPrompts>> early_;
-    platform::LifetimeGuard guard_;
 };
 
 extern const platform::NotifierProvider<DailyJournalPromptsLoader> dailyJournalPromptsProvider;

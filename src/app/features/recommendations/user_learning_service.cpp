@@ -78,31 +78,7 @@ const platform::Provider<std::shared_ptr<UserLearningService>> userLearningServi
 
 AsyncValue<QStringList> MealRecommendationsLoader::build(platform::Ref& ref)
 {
-    // The read may end before build() returns; its value is then the first state.
-    building_ = true;
-    early_.reset();
-    loadFrom(ref.watch(userLearningServiceProvider));
-    building_ = false;
-    return early_ ? *early_ : AsyncValue<QStringList>::loading();
-}
-
-QCoro::Task<void> MealRecommendationsLoader::loadFrom(std::shared_ptr<UserLearningService> service)
-{
-    const platform::LifetimeGuard::Token alive = guard_.token();
-    AsyncValue<QStringList> next;
-    try {
-        next = AsyncValue<QStringList>::data(co_await service->mealRecommendations());
-    } catch (...) {
-        next = AsyncValue<QStringList>::failure(std::current_exception());
-    }
-    if (!alive) {
-        co_return;
-    }
-    if (building_) {
-        early_ = std::move(next);
-    } else {
-        setState(std::move(next));
-    }
+    return startLoad(ref.watch(userLearningServiceProvider), &UserLearningService::mealRecommendations);
 }
 
 const platform::NotifierProvider<MealRecommendationsLoader> mealRecommendationsProvider{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/repositories/async_load_notifier.h"
 #include "data/repositories/async_value.h"
 #include "platform/async/lifetime_guard.h"
 #include "platform/state/provider.h"
@@ -48,15 +49,9 @@ public:
 extern const platform::Provider<std::shared_ptr<UserLearningService>> userLearningServiceProvider;
 
 // The meal suggestions, read once on first use and kept for the rest of the run.
-class MealRecommendationsLoader : public platform::Notifier<AsyncValue<QStringList>> {
+class MealRecommendationsLoader : public AsyncLoadNotifier<QStringList> {
 public:
     AsyncValue<QStringList> build(platform::Ref& ref) override;
-
-private:
-    QCoro::Task<void> loadFrom(std::shared_ptr<UserLearningService> service);
-    bool building_ = false;
-    std::optional<AsyncValue<QStringList>> early_;
-    platform::LifetimeGuard guard_;
 };
 
 extern const platform::NotifierProvider<MealRecommendationsLoader> mealRecommendationsProvider;

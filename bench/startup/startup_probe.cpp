@@ -4,7 +4,9 @@
 // screen ("plenora: first paint on screen"), and the child's peak resident memory (ru_maxrss).
 // The program starts as the stored guest, on its home page: each run gets a home folder whose
 // preferences say "guest" and whose Documents folder holds the guest's database, made by one
-// run before the timed ones. Prints every pair, the medians and their ratio.
+// run before the timed ones. Prints every pair, the medians and their ratio, and beside them the
+// processor time of all the child's threads and its page faults up to that line: on a busy
+// machine the wall time varies with the load, these much less.
 //
 // Runs on the display of DISPLAY (for the figures: xvfb-run -s "-screen 0 1280x720x24"), else
 // on the offscreen platform.
@@ -17,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
@@ -35,7 +39,49 @@ constexpr auto kBound = std::chrono::seconds(30);
 struct Sample {
     double milliseconds;
     double peakMegabytes;
+    double cpuMilliseconds;  // of all the child's threads, up to the first paint
+    double faults;           // minor page faults of the child, up to the first paint
 };
+
+// The processor time the threads of a process have had so far (from /proc/<pid>/task/*/schedstat).
+double cpuMillisecondsOf(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) {
+        return 0;
+    }
+    double total = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        double ns = 0;
+        if (in >> ns) {
+            total += ns / 1e6;
+        }
+    }
+    ::closedir(dir);
+    return total;
+}
+
+// The minor page faults of a process so far (field 10 of /proc/<pid>/stat).
+double faultsOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 10 && fields >> field; ++i) {
+    }
+    return std::atof(field.c_str());
+}
 
 std::optional<Sample> runOnce(const std::string& program, const std::string& home)
 {
@@ -65,6 +111,8 @@ std::optional<Sample> runOnce(const std::string& program, const std::string& hom
 
     std::string seen;
     std::optional<double> milliseconds;
+    double cpu = 0;
+    double faults = 0;
     while (!milliseconds && std::chrono::steady_clock::now() - start < kBound) {
         pollfd fd{pipeEnds[0], POLLIN, 0};
         if (::poll(&fd, 1, 100) <= 0) {
@@ -79,6 +127,8 @@ std::optional<Sample> runOnce(const std::string& program, const std::string& hom
         if (seen.find(kFirstPaintLine) != std::string::npos) {
             milliseconds =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            cpu = cpuMillisecondsOf(child);
+            faults = faultsOf(child);
         }
     }
     // A moment more, so that the memory read is that of the shown page, not of a half-built one.
@@ -93,7 +143,7 @@ std::optional<Sample> runOnce(const std::string& program, const std::string& hom
         std::fprintf(stderr, "startup_probe: no first paint from %s; it wrote:\n%s\n", program.c_str(), seen.c_str());
         return std::nullopt;
     }
-    return Sample{*milliseconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return Sample{*milliseconds, static_cast<double>(usage.ru_maxrss) / 1024.0, cpu, faults};
 }
 
 double median(std::vector<double> values)
@@ -156,16 +206,22 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> times, peaks, emptyTimes, emptyPeaks, ratios;
+    std::vector<double> times, peaks, emptyTimes, emptyPeaks, ratios, cpus, emptyCpus, faults, emptyFaults;
     for (int i = 0; i < runs; ++i) {
         const std::optional<Sample> floor = runOnce(empty, home);
         const std::optional<Sample> sample = runOnce(program, home);
         if (!floor || !sample) {
             return 1;
         }
-        std::printf("pair %2d: plenora %7.1f ms, peak %6.1f MB | empty window %7.1f ms, peak %6.1f MB | %.2fx\n", i + 1,
-                    sample->milliseconds, sample->peakMegabytes, floor->milliseconds, floor->peakMegabytes,
+        std::printf("pair %2d: plenora %7.1f ms (cpu %6.1f ms, %5.0f faults), peak %5.1f MB | empty window %7.1f ms "
+                    "(cpu %6.1f ms, %5.0f faults), peak %5.1f MB | %.2fx\n",
+                    i + 1, sample->milliseconds, sample->cpuMilliseconds, sample->faults, sample->peakMegabytes,
+                    floor->milliseconds, floor->cpuMilliseconds, floor->faults, floor->peakMegabytes,
                     sample->milliseconds / floor->milliseconds);
+        cpus.push_back(sample->cpuMilliseconds);
+        emptyCpus.push_back(floor->cpuMilliseconds);
+        faults.push_back(sample->faults);
+        emptyFaults.push_back(floor->faults);
         times.push_back(sample->milliseconds);
         peaks.push_back(sample->peakMegabytes);
         emptyTimes.push_back(floor->milliseconds);
@@ -176,6 +232,9 @@ int main(int argc, char** argv)
                 "(peak %.1f MB); ratio of medians %.2fx, median of ratios %.2fx\n",
                 runs, median(times), median(peaks), median(emptyTimes), median(emptyPeaks),
                 median(times) / median(emptyTimes), median(ratios));
+    std::printf("up to the first paint, median: plenora %.1f ms of processor time and %.0f page faults; empty window "
+                "%.1f ms and %.0f page faults; processor time ratio %.2fx\n",
+                median(cpus), median(faults), median(emptyCpus), median(emptyFaults), median(cpus) / median(emptyCpus));
     if (!keepHome) {
         const std::string command = "rm -rf '" + home + "'";
         if (std::system(command.c_str()) != 0) {

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -17,6 +18,9 @@
 namespace plenora::lumen {
 
 namespace {
+
+// Rows of the view painted at a time for a frame (logical pixels).
+constexpr int kFrameBandHeight = 160;
 
 ViewController* controllerOf(void* engine)
 {
@@ -244,13 +248,19 @@ void ViewController::renderFrame()
         return;
     }
     // A hidden widget gets no paint event, so the frame is painted into an image: the root view
-    // is laid out and painted exactly as it will be shown.
+    // is laid out and painted exactly as it will be shown. It is painted in bands through one
+    // image of a band's size, which is all the memory the frame needs: the picture itself is
+    // not kept, and a whole window's worth of new memory is slow to come by at start-up.
     const qreal ratio = view_->devicePixelRatioF();
-    const QSize size = (QSizeF(view_->size()) * ratio).toSize().expandedTo(QSize(1, 1));
-    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(ratio);
-    frame.fill(Qt::transparent);
-    view_->render(&frame);
+    const QSize size = view_->size().expandedTo(QSize(1, 1));
+    const int bandHeight = std::min(size.height(), kFrameBandHeight);
+    QImage band((QSizeF(size.width(), bandHeight) * ratio).toSize().expandedTo(QSize(1, 1)),
+                QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(ratio);
+    for (int top = 0; top < size.height(); top += bandHeight) {
+        band.fill(Qt::transparent);
+        view_->render(&band, QPoint(), QRegion(0, top, size.width(), std::min(bandHeight, size.height() - top)));
+    }
     engine_->frameRendered();
 }
 

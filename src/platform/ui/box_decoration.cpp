@@ -6,10 +6,15 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 
 namespace plenora::platform::ui {
 
@@ -32,30 +37,163 @@ QPainterPath roundedRectPath(const QRectF& rect, double radius)
 
 namespace {
 
-// The blurred mask of a rounded rectangle, cached by its shape and resolution.
-QImage shadowMask(QSizeF size, double radius, double sigma, qreal dpr)
+// How far the three box passes of a blur of sigma reach: a blurred pixel depends on the mask
+// within this many pixels of it, along each axis.
+int blurReach(double sigma)
 {
-    static QCache<QString, QImage> cache(64);
-    const QString key = QStringLiteral("%1x%2 r%3 s%4 d%5")
-                            .arg(size.width()).arg(size.height()).arg(radius).arg(sigma).arg(dpr);
-    if (QImage* hit = cache.object(key)) {
-        return *hit;
+    int sizes[3];
+    boxSizesForSigma(sigma, sizes);
+    return (sizes[0] - 1) / 2 + (sizes[1] - 1) / 2 + (sizes[2] - 1) / 2;
+}
+
+// The whole logical pixels that can be left out of the straight middle of a side of the
+// rounded rectangle before blurring: every pixel row (or column) across the straight part
+// is the same, so the blur of the shortened shape, with one of its middle lines repeated,
+// is the blur of the whole shape. Enough of the straight part is kept that the line repeated
+// lies farther than the blur's reach from both corners. The amount is a whole number of
+// device pixels too, so the far edge keeps its place within its pixel.
+double spareLength(double side, double radius, double margin, qreal dpr, int reach)
+{
+    const double first = std::ceil((margin + radius) * dpr) + 1;           // first straight line, with a guard
+    const double last = std::floor((margin + side - radius) * dpr) - 2;    // last one, with a guard
+    const double spare = (last - first + 1) - (2 * reach + 3);
+    if (spare < 1) {
+        return 0;
     }
+    for (double cut = std::floor(spare / dpr); cut >= 1; --cut) {
+        if (cut * dpr == std::floor(cut * dpr) && cut * dpr <= spare) {
+            return cut;
+        }
+    }
+    return 0;
+}
+
+QString cacheKey(std::initializer_list<double> values)
+{
+    QString key;
+    for (double v : values) {
+        key += QString::number(v, 'g', 17) + QLatin1Char(' ');
+    }
+    return key;
+}
+
+// The blurred mask of a rounded rectangle in the shadow's colour, `margin` logical pixels
+// larger on every side, blurred at a size no larger than the corners and the blur need: the
+// full picture is that image with one column repeated `extraX` times after column `atX` and
+// one row repeated `extraY` times after row `atY`.
+struct ShadowPieces {
+    QImage tinted;
+    QSize full;
+    int atX = 0;
+    int extraX = 0;
+    int atY = 0;
+    int extraY = 0;
+};
+
+ShadowPieces shadowPieces(QSizeF size, double radius, double sigma, qreal dpr, const QColor& colour)
+{
     const double margin = std::ceil(sigma * 3);
-    const QSize px(static_cast<int>(std::ceil((size.width() + 2 * margin) * dpr)),
-                   static_cast<int>(std::ceil((size.height() + 2 * margin) * dpr)));
-    QImage mask(px, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(dpr, dpr);
-        p.fillPath(roundedRectPath(QRectF(QPointF(margin, margin), size), radius), Qt::black);
+    ShadowPieces pieces;
+    pieces.full = QSize(static_cast<int>(std::ceil((size.width() + 2 * margin) * dpr)),
+                        static_cast<int>(std::ceil((size.height() + 2 * margin) * dpr)));
+    const double r = fittedRadius(QRectF(QPointF(0, 0), size), radius);
+    const int reach = blurReach(sigma * dpr);
+    const QSizeF shortened(size.width() - spareLength(size.width(), r, margin, dpr, reach),
+                           size.height() - spareLength(size.height(), r, margin, dpr, reach));
+    const QSize px(static_cast<int>(std::ceil((shortened.width() + 2 * margin) * dpr)),
+                   static_cast<int>(std::ceil((shortened.height() + 2 * margin) * dpr)));
+
+    // The shortened shapes, blurred and tinted: a few kinds of card give a few of them.
+    thread_local QCache<QString, QImage> tintedMasks(2 * 1024);  // KiB
+    const QString key = cacheKey({shortened.width(), shortened.height(), r, sigma, dpr}) +
+                        QString::number(colour.rgba64().toArgb32(), 16);
+    if (QImage* hit = tintedMasks.object(key)) {
+        pieces.tinted = *hit;
+    } else {
+        QImage shape(px, QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        {
+            QPainter p(&shape);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(dpr, dpr);
+            p.fillPath(roundedRectPath(QRectF(QPointF(margin, margin), shortened), radius), Qt::black);
+        }
+        pieces.tinted = gaussianBlur(shape, sigma * dpr);
+        {
+            QPainter p(&pieces.tinted);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(pieces.tinted.rect(), colour);
+        }
+        tintedMasks.insert(key, new QImage(pieces.tinted),
+                           std::max<qsizetype>(1, pieces.tinted.sizeInBytes() / 1024));
     }
-    QImage blurred = gaussianBlur(mask, sigma * dpr);
-    blurred.setDevicePixelRatio(dpr);
-    cache.insert(key, new QImage(blurred));
-    return blurred;
+
+    // The middle line of the straight part is the one repeated.
+    const auto middle = [&](double shortSide) {
+        const double first = std::ceil((margin + r) * dpr) + 1;
+        const double last = std::floor((margin + shortSide - r) * dpr) - 2;
+        return static_cast<int>((first + last) / 2);
+    };
+    pieces.extraX = pieces.full.width() - px.width();
+    pieces.extraY = pieces.full.height() - px.height();
+    pieces.atX = pieces.extraX > 0 ? middle(shortened.width()) : px.width() - 1;
+    pieces.atY = pieces.extraY > 0 ? middle(shortened.height()) : px.height() - 1;
+    return pieces;
+}
+
+// The full picture, in an image of its own.
+QImage assembled(const ShadowPieces& pieces, qreal dpr)
+{
+    const QImage& src = pieces.tinted;
+    QImage out(pieces.full, QImage::Format_ARGB32_Premultiplied);
+    const int w = src.width();
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
+        auto* to = reinterpret_cast<uint32_t*>(out.scanLine(y <= pieces.atY ? y : y + pieces.extraY));
+        std::copy(from, from + pieces.atX + 1, to);
+        std::fill(to + pieces.atX + 1, to + pieces.atX + 1 + pieces.extraX, from[pieces.atX]);
+        std::copy(from + pieces.atX + 1, from + w, to + pieces.atX + 1 + pieces.extraX);
+        if (y == pieces.atY) {
+            for (int i = 1; i <= pieces.extraY; ++i) {
+                std::memcpy(out.scanLine(y + i), to, static_cast<size_t>(out.bytesPerLine()));
+            }
+        }
+    }
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
+// Draws the full picture with its top-left corner at `at`, piece by piece: each part of the
+// small image once, the repeated column and row stretched out. Only for a painter that maps
+// logical pixels one to one onto whole device pixels, where each piece lands exactly where
+// it lies in the full picture.
+void drawPieces(QPainter& painter, QPoint at, const ShadowPieces& pieces)
+{
+    const QImage& src = pieces.tinted;
+    // Along each axis: the part up to the repeated line, the repeated line, the rest.
+    struct Span {
+        int from, length, to, drawn;
+    };
+    const auto spans = [](int atLine, int extra, int size) {
+        return std::array<Span, 3>{Span{0, atLine + 1, 0, atLine + 1}, Span{atLine, 1, atLine + 1, extra},
+                                   Span{atLine + 1, size - atLine - 1, atLine + 1 + extra, size - atLine - 1}};
+    };
+    const auto columns = spans(pieces.atX, pieces.extraX, src.width());
+    const auto rows = spans(pieces.atY, pieces.extraY, src.height());
+    for (const Span& row : rows) {
+        for (const Span& column : columns) {
+            if (row.drawn <= 0 || column.drawn <= 0 || row.length <= 0 || column.length <= 0) {
+                continue;
+            }
+            const QRect source(column.from, row.from, column.length, row.length);
+            if (column.drawn == column.length && row.drawn == row.length) {
+                painter.drawImage(at + QPoint(column.to, row.to), src, source);
+            } else {
+                painter.drawImage(QRectF(at.x() + column.to, at.y() + row.to, column.drawn, row.drawn), src,
+                                  QRectF(source));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -75,19 +213,25 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, const Box
         return;
     }
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage mask = shadowMask(box.size(), r, sigma, dpr);
-    // Tint the mask with the shadow colour.
-    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.setDevicePixelRatio(dpr);
-    tinted.fill(Qt::transparent);
-    {
-        QPainter p(&tinted);
-        p.drawImage(0, 0, mask);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(tinted.rect(), shadow.color);
-    }
     const double margin = std::ceil(sigma * 3);
-    painter.drawImage(box.topLeft() - QPointF(margin, margin), tinted);
+    const QPointF origin = box.topLeft() - QPointF(margin, margin);
+    const ShadowPieces pieces = shadowPieces(box.size(), r, sigma, dpr, shadow.color);
+    if (pieces.extraX == 0 && pieces.extraY == 0) {
+        QImage image = pieces.tinted;
+        image.setDevicePixelRatio(dpr);
+        painter.drawImage(origin, image);
+        return;
+    }
+    // One to one onto whole device pixels (the usual case on a standard screen): the pieces
+    // straight onto the target, with no full-size picture made. Else the picture is assembled.
+    const QTransform& t = painter.deviceTransform();
+    const auto whole = [](double v) { return v == std::floor(v); };
+    if (dpr == 1 && t.type() <= QTransform::TxTranslate && whole(t.dx()) && whole(t.dy()) && whole(origin.x()) &&
+        whole(origin.y())) {
+        drawPieces(painter, origin.toPoint(), pieces);
+        return;
+    }
+    painter.drawImage(origin, assembled(pieces, dpr));
 }
 
 void paintBoxFillAndBorder(QPainter& painter, const QRectF& rect, const BoxDecoration& d)

@@ -111,6 +111,88 @@ TEST(BoxDecoration, ShadowFallsBelowByItsOffset)
     EXPECT_GT(qAlpha(image.pixel(50, 50)), below) << "densest under the box";
 }
 
+// The shadow as a blur of the whole shape: what paintShadow must draw, pixel for pixel, however
+// it gets there.
+static QImage shadowByWholeBlur(QSize canvasSize, qreal dpr, const QRectF& box, double radius, const BoxShadow& s)
+{
+    const double sigma = s.sigma();
+    const double margin = std::ceil(sigma * 3);
+    const QSize px(static_cast<int>(std::ceil((box.width() + 2 * margin) * dpr)),
+                   static_cast<int>(std::ceil((box.height() + 2 * margin) * dpr)));
+    QImage mask(px, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(dpr, dpr);
+        p.fillPath(roundedRectPath(QRectF(QPointF(margin, margin), box.size()), radius), Qt::black);
+    }
+    QImage blurred = gaussianBlur(mask, sigma * dpr);
+    blurred.setDevicePixelRatio(dpr);
+    QImage tinted(blurred.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(dpr);
+    tinted.fill(Qt::transparent);
+    {
+        QPainter p(&tinted);
+        p.drawImage(0, 0, blurred);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), s.color);
+    }
+    QImage out = canvas(canvasSize.width(), canvasSize.height(), Qt::white);
+    out.setDevicePixelRatio(dpr);
+    {
+        QPainter p(&out);
+        p.drawImage(box.topLeft() + s.offset - QPointF(margin, margin), tinted);
+    }
+    return out;
+}
+
+TEST(BoxDecoration, ShadowsOfEveryShapeAndResolutionMatchABlurOfTheWholeShape)
+{
+    struct Case {
+        QRectF box;
+        double radius;
+        qreal dpr;
+    };
+    const Case cases[] = {
+        {{50, 50, 40, 40}, 16, 1},         // too small to shorten
+        {{50, 50, 300, 80}, 16, 1},        // long and low
+        {{50, 50, 120, 400}, 24, 1},       // tall
+        {{50, 50, 700, 260}, 16, 2},       // a card on a double-density screen
+        {{50, 50, 500, 60}, 200, 1},       // a pill: the radius is half the height
+        {{50, 50, 420, 90}, 0, 1},         // square corners
+        {{50.5, 49.25, 333.5, 97.25}, 16, 1},  // off the pixel grid
+        {{50, 50, 400, 150}, 16, 1.25},    // fractional resolutions
+        {{50, 50, 400, 150}, 12, 1.5},
+    };
+    for (const BoxShadow& s : {BoxShadow{QPointF(0, 8), 24, 0, QColor(40, 30, 60, 20)},
+                               BoxShadow{QPointF(2, 4), 10, 0, QColor(0, 0, 0, 64)}}) {
+        for (const Case& c : cases) {
+            for (const QPoint shift : {QPoint(0, 0), QPoint(7, 3)}) {  // also as a widget inside its window
+                const QRectF box = c.box.translated(shift);
+                const QSize logical(static_cast<int>(box.right() + 100), static_cast<int>(box.bottom() + 100));
+                const QSize px = (QSizeF(logical) * c.dpr).toSize();
+                QImage drawn = canvas(px.width(), px.height(), Qt::white);
+                drawn.setDevicePixelRatio(c.dpr);
+                {
+                    QPainter p(&drawn);
+                    p.translate(shift);
+                    paintShadow(p, c.box, c.radius, s);
+                }
+                const QImage expected = shadowByWholeBlur(px, c.dpr, box, c.radius, s);
+                int differing = 0;
+                for (int y = 0; y < px.height(); ++y) {
+                    for (int x = 0; x < px.width(); ++x) {
+                        differing += drawn.pixel(x, y) != expected.pixel(x, y);
+                    }
+                }
+                EXPECT_EQ(differing, 0) << c.box.width() << "x" << c.box.height() << " r" << c.radius << " dpr "
+                                        << c.dpr << " blur " << s.blurRadius << " shifted " << shift.x();
+            }
+        }
+    }
+}
+
 TEST(BoxDecoration, GradientRunsFromTopLeftToBottomRight)
 {
     QImage image = canvas(100, 100);

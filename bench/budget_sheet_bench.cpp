@@ -10,7 +10,8 @@
 // until the month's live list has re-emitted (no page), and one repaint of the window.
 //
 // BM_BudgetPageOpen: 20,000 entries of every kind in the one month shown; from the way to the
-// page to the window painted with its first page, then with the "Ingresos" page full.
+// page to the window painted with its first page, then with the "Ingresos" page holding all its
+// entries (the rows in view made).
 //
 //   QT_QPA_PLATFORM=offscreen budget_sheet_bench
 #include "bench_support.h"
@@ -44,6 +45,7 @@ using namespace plenora;
 using bench::spinUntil;
 
 constexpr int kMonth = 4;  // May, the month of the fixed clock
+QDateTime shownDay() { return QDateTime(QDate(2025, 5, 12), QTime(9, 0)); }
 
 ExcelTable* shownTable(BudgetScreen& screen)
 {
@@ -70,12 +72,19 @@ void BM_BudgetCellEdit(benchmark::State& state)
         spinUntil([&] { return program.find<BudgetScreen>() != nullptr; });
         BudgetScreen& screen = *program.find<BudgetScreen>();
         screen.tabs()->setCurrentIndex(1);
-        spinUntil([&] { return shownTable(screen) && shownTable(screen)->rows().size() == incomes; });
+        spinUntil([&] { return shownTable(screen) && shownTable(screen)->rowCount() == incomes; });
+        if (incomes < 2) {
+            state.SkipWithError("the month shown has fewer than two income entries");
+            return;
+        }
         QWidget* window = program.window();
         for (int i = 0; i < 5; ++i) {
             window->repaint();
         }
 
+        // From here the clock runs after the data set's writes, so that every edit makes its
+        // entry the newest of its group (the month shown stays the one selected at the start).
+        platform::Clock::setFixed(QDateTime::currentDateTime().addSecs(60));
         std::vector<double> times;
         for (auto _ : state) {
             platform::Clock::advance(std::chrono::seconds(1));  // the edited row becomes the newest
@@ -93,7 +102,10 @@ void BM_BudgetCellEdit(benchmark::State& state)
             t.start();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QCoreApplication::sendEvent(editor, &press);
-            bench::untilRepainted(watch, 0);
+            if (!bench::untilRepainted(watch, 0)) {
+                state.SkipWithError("the edited row never showed at the top");
+                break;
+            }
             const double ms = double(t.nsecsElapsed()) / 1e6;
             state.SetIterationTime(ms / 1e3);
             times.push_back(ms);
@@ -135,6 +147,7 @@ void BM_BudgetCellEdit(benchmark::State& state)
         state.counters["floor_repaint_p50_ms"] = bench::percentile(paints, 0.5);
         state.counters["rows_on_page"] = incomes;
     }
+    platform::Clock::setFixed(shownDay());
     bench::run(data.db->close());
 }
 BENCHMARK(BM_BudgetCellEdit)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
@@ -179,7 +192,7 @@ void BM_BudgetPageOpen(benchmark::State& state)
         }
         firstPages.push_back(double(t.nsecsElapsed()) / 1e6);
         screen.tabs()->setCurrentIndex(1);
-        spinUntil([&] { return shownTable(screen) && shownTable(screen)->rows().size() == incomes; });
+        spinUntil([&] { return shownTable(screen) && shownTable(screen)->rowCount() == incomes; });
         {
             ExcelTable* table = shownTable(screen);
             bench::PaintWatch watch(table, [] { return true; });
@@ -205,7 +218,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     bench::prepareLikeTheProgram();
-    platform::Clock::setFixed(QDateTime(QDate(2025, 5, 12), QTime(9, 0)));
+    platform::Clock::setFixed(shownDay());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -87,7 +87,7 @@ inline void generateFiveYears(platform::sql::Connection& c, const FiveYearShape&
         put(QStringLiteral("INSERT INTO budget_entries (id, user_id, updated_at, sync_status, title, amount, "
                            "entry_type, atemporal_month, entry_date, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {QStringLiteral("budget-%1").arg(i), user, now - i, pending, QStringLiteral("Gasto %1").arg(i),
-             double(i % 500) + 0.25, QString::fromLatin1(types[i % 6]), qint64(i % 12), now - i * 3600,
+             double(i % 500) + 0.25, QString::fromLatin1(types[(i / 12) % 6]), qint64(i % 12), now - i * 3600,
              qint64(i % 8)});
     }
     for (int i = 0; i < shape.calendarEvents * shape.scale; ++i) {

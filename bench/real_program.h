@@ -126,11 +126,18 @@ inline void tap(QWidget* widget, QPoint at)
 
 // Runs the event loop until the watched widget has been painted with the change: the moment
 // the change is on the window (the paint of the whole update ends before the loop returns).
-inline void untilRepainted(const PaintWatch& painted, int paintsBefore)
+// False when it was not painted within ten seconds (the change never came).
+inline bool untilRepainted(const PaintWatch& painted, int paintsBefore)
 {
+    QElapsedTimer waited;
+    waited.start();
     while (painted.paints() == paintsBefore) {
+        if (waited.elapsed() > 10000) {
+            return false;
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
     }
+    return true;
 }
 
 inline double percentile(std::vector<double> v, double q)

@@ -9,12 +9,17 @@ BudgetRowSet::BudgetRowSet(platform::ProviderContainer& container, ExcelTable* t
 {
 }
 
-BudgetRowSet::~BudgetRowSet() = default;
+BudgetRowSet::~BudgetRowSet()
+{
+    if (table_) {
+        table_->stopMaking();
+    }
+}
 
 void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
 {
     ledger_->keepOnly(entries);
-    QList<ExcelRow*> order;
+    QStringList order;
     order.reserve(qsizetype(entries.size()));
     QSet<QString> shown;
     shown.reserve(qsizetype(entries.size()));
@@ -24,25 +29,34 @@ void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
         }
         shown.insert(entry.id());
         const bool changed = ledger_->received(entry);
-        auto it = rows_.find(entry.id());
-        if (it == rows_.end()) {
-            auto* row = new ExcelRow();
-            row->setKey(entry.id());
-            auto editors = std::make_unique<BudgetRowEditors>(container_, ledger_, entry.id(), row);
-            fill_(*editors, entry);
-            it = rows_.emplace(entry.id(), std::move(editors)).first;
-        } else if (changed || ledger_->pending(entry.id()) > 0) {
+        const auto it = rows_.find(entry.id());
+        if (it != rows_.end() && (changed || ledger_->pending(entry.id()) > 0)) {
             it->second->refresh(*ledger_->latest(entry.id()));
         }
-        order.append(it->second->row());
+        order.append(entry.id());
     }
     // The table deletes the rows it no longer gets; their editors go with them.
     for (auto it = rows_.begin(); it != rows_.end();) {
         it = shown.contains(it->first) ? std::next(it) : rows_.erase(it);
     }
     if (table_) {
-        table_->setRows(order);
+        // Rows are made when the table first needs them, from the newest form of their entry.
+        table_->setRowKeys(order, [this](const QString& id) { return makeRow(id); });
     }
+}
+
+ExcelRow* BudgetRowSet::makeRow(const QString& id)
+{
+    const std::optional<BudgetEntry> entry = ledger_->latest(id);
+    if (!entry) {
+        return nullptr;
+    }
+    auto* row = new ExcelRow();
+    row->setKey(id);
+    auto editors = std::make_unique<BudgetRowEditors>(container_, ledger_, id, row);
+    fill_(*editors, *entry);
+    rows_[id] = std::move(editors);
+    return row;
 }
 
 ExcelRow* BudgetRowSet::row(const QString& id) const

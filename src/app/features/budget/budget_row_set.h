@@ -22,9 +22,10 @@
 //         totalCell_->setText(formatMoney(...));   // the tab keeps its footer cells itself
 //     }
 //
-// The fill function runs once per entry id, when its row first appears; afterwards the row is
-// only moved to its new place and its display cells (text(), custom() updates, the paid mark)
-// are set from the newest entry. Editors keep their text, cursor and focus while their entry
+// The fill function runs once per entry id, when the table first needs its row (at once for the
+// first rows, later for rows that come near the view, see ExcelTable::setRowKeys); afterwards
+// the row is only moved to its new place and its display cells (text(), custom() updates, the
+// paid mark) are set from the newest entry. Editors keep their text, cursor and focus while their entry
 // stays in the list, also when the entry moves because it was just written. Every write starts
 // from the newest form of the entry (BudgetEntryLedger), so editing the title and then the
 // amount of a row sends both. Rows whose entry left the list are deleted.
@@ -58,6 +59,8 @@ public:
     const std::shared_ptr<BudgetEntryLedger>& ledger() const { return ledger_; }
 
 private:
+    ExcelRow* makeRow(const QString& id);
+
     platform::ProviderContainer& container_;
     QPointer<ExcelTable> table_;
     FillRow fill_;

@@ -6,6 +6,7 @@
 #include "platform/ui/icon_button.h"
 #include "platform/ui/item_list_layout.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -61,6 +62,23 @@ private:
     }
 };
 
+// The place of a data row not made yet: as tall as the rows made.
+class RowPlaceholder : public QLayoutItem {
+public:
+    explicit RowPlaceholder(int height) : height_(height) {}
+    QSize sizeHint() const override { return {0, height_}; }
+    QSize minimumSize() const override { return sizeHint(); }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, height_}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& rect) override { rect_ = rect; }
+    QRect geometry() const override { return rect_; }
+
+private:
+    int height_;
+    QRect rect_;
+};
+
 // The grid's column: header, data rows and footer stacked at the grid's width, each as tall as
 // its height for that width. It keeps each row's height and only moves the rows whose place
 // changed, so that a long table whose one row moved is laid out again in a few steps.
@@ -75,18 +93,27 @@ public:
         QLayout::invalidate();
     }
 
-    // Puts these widgets in this order (new ones are taken in; ones left out are let go, not
-    // deleted).
-    void setOrder(const QList<QWidget*>& widgets)
+    // Puts these widgets in this order, a null one standing for a place of the given height
+    // (new ones are taken in; ones left out are let go, not deleted).
+    void setOrder(const QList<QWidget*>& widgets, int placeHeight = 0)
     {
         QHash<QWidget*, QLayoutItem*> byWidget;
         byWidget.reserve(items_.size());
+        QList<QLayoutItem*> places;
         for (QLayoutItem* item : std::as_const(items_)) {
-            byWidget.insert(item->widget(), item);
+            if (item->widget()) {
+                byWidget.insert(item->widget(), item);
+            } else {
+                places.append(item);
+            }
         }
         QList<QLayoutItem*> next;
         next.reserve(widgets.size());
         for (QWidget* w : widgets) {
+            if (!w) {
+                next.append(new RowPlaceholder(placeHeight));
+                continue;
+            }
             QLayoutItem* item = byWidget.take(w);
             if (!item) {
                 addChildWidget(w);
@@ -95,6 +122,7 @@ public:
             next.append(item);
         }
         qDeleteAll(byWidget);
+        qDeleteAll(places);
         items_ = std::move(next);
         invalidate();
     }
@@ -190,6 +218,13 @@ ExcelTable::ExcelTable(const QString& title, ExcelRow* header, QWidget* parent) 
 
     restyle();
     fitGrid();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (make_ && now && grid_->isAncestorOf(now)) {
+                fillView();
+            }
+        });
+    }
 }
 
 ExcelTable::~ExcelTable() = default;
@@ -231,13 +266,24 @@ void ExcelTable::setFooter(ExcelRow* footer)
 
 void ExcelTable::setRows(const QList<ExcelRow*>& rows)
 {
-    if (rows == rows_) {
+    if (rows == rows_ && !make_ && rows.size() == slots_.size()) {
         return;
     }
+    make_ = {};
     const QSet<ExcelRow*> keep(rows.begin(), rows.end());
-    const QSet<ExcelRow*> had(rows_.begin(), rows_.end());
-    const QList<ExcelRow*> before = rows_;
-    rows_ = rows;
+    QList<ExcelRow*> before;
+    for (const Slot& slot : std::as_const(slots_)) {
+        if (slot.row) {
+            before.append(slot.row);
+        }
+    }
+    const QSet<ExcelRow*> had(before.begin(), before.end());
+    slots_.clear();
+    slots_.reserve(rows.size());
+    for (ExcelRow* row : rows) {
+        slots_.append({row->key(), row});
+    }
+    syncRows();
     // The rows that stay keep their widgets (text, cursor, focus); the layout only moves them.
     relayout();
     for (ExcelRow* row : before) {
@@ -254,25 +300,201 @@ void ExcelTable::setRows(const QList<ExcelRow*>& rows)
     fitGrid();
 }
 
+void ExcelTable::setRowKeys(const QStringList& keys, RowMaker make)
+{
+    make_ = std::move(make);
+    QHash<QString, ExcelRow*> made;
+    made.reserve(slots_.size());
+    for (const Slot& slot : std::as_const(slots_)) {
+        if (slot.row) {
+            made.insert(slot.key, slot.row);
+        }
+    }
+    QList<Slot> next;
+    next.reserve(keys.size());
+    for (const QString& key : keys) {
+        next.append({key, made.take(key)});
+    }
+    const bool same = next.size() == slots_.size() &&
+                      std::equal(next.begin(), next.end(), slots_.begin(), [](const Slot& a, const Slot& b) {
+                          return a.row == b.row && a.key == b.key;
+                      });
+    slots_ = std::move(next);
+    if (!same) {
+        syncRows();
+        relayout();
+        // Rows whose key left go; the rows that stay keep their widgets and only move.
+        qDeleteAll(made);
+        restripe();
+        fitGrid();
+    }
+    fillView();
+}
+
+void ExcelTable::syncRows()
+{
+    rows_.clear();
+    for (const Slot& slot : std::as_const(slots_)) {
+        if (slot.row) {
+            rows_.append(slot.row);
+        }
+    }
+}
+
+int ExcelTable::estimatedRowHeight() const
+{
+    for (const Slot& slot : slots_) {
+        if (slot.row) {
+            return slot.row->heightForWidth(kContentWidth);
+        }
+    }
+    return 0;
+}
+
+void ExcelTable::fillView()
+{
+    if (!make_ || filling_ || slots_.isEmpty()) {
+        return;
+    }
+    filling_ = true;
+    followView();
+    // The band of the grid to have rows in: one view above the view and two below it.
+    int from = 0;
+    int to = -1;
+    if (view_ && view_->isVisible() && grid_->isVisible()) {
+        const int top = grid_->mapFrom(view_.data(), QPoint(0, 0)).y();
+        const int h = view_->height();
+        from = top - h;
+        to = top + 2 * h;
+    }
+    // And the rows around the keyboard focus, so that Tab always finds the next row made.
+    int focused = -1;
+    if (QWidget* f = QApplication::focusWidget(); f && grid_->isAncestorOf(f)) {
+        for (int i = 0; i < slots_.size(); ++i) {
+            if (slots_[i].row && slots_[i].row->isAncestorOf(f)) {
+                focused = i;
+                break;
+            }
+        }
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        const int estimate = estimatedRowHeight();
+        int y = header_->heightForWidth(kContentWidth);
+        QList<int> wanted;
+        for (int i = 0; i < slots_.size(); ++i) {
+            const int h = slots_[i].row ? slots_[i].row->heightForWidth(kContentWidth) : estimate;
+            const bool near = i < kFirstRows || (focused >= 0 && i >= focused - 2 && i <= focused + 8) ||
+                              (y + h > from && y < to);
+            if (near && !slots_[i].row) {
+                wanted.append(i);
+            }
+            y += h;
+            if (y >= to && i >= kFirstRows && (focused < 0 || i > focused + 8)) {
+                break;
+            }
+        }
+        if (wanted.isEmpty() || !make_) {
+            break;
+        }
+        for (int i : wanted) {
+            slots_[i].row = make_(slots_[i].key);
+        }
+        syncRows();
+        relayout();
+        for (int i : wanted) {
+            if (ExcelRow* row = slots_[i].row) {
+                row->show();
+                placeInTabOrder(i);
+            }
+        }
+        restripe();
+        fitGrid();
+    }
+    filling_ = false;
+}
+
+void ExcelTable::placeInTabOrder(int index)
+{
+    // After the last focusable widget of the nearest row made before it; a row with none made
+    // before it keeps the place it was given.
+    auto focusables = [](ExcelRow* row) {
+        QList<QWidget*> out;
+        for (QWidget* w : row->findChildren<QWidget*>()) {
+            if (w->focusPolicy() & Qt::TabFocus) {
+                out.append(w);
+            }
+        }
+        return out;
+    };
+    QWidget* previous = nullptr;
+    for (int i = index - 1; i >= 0 && !previous; --i) {
+        if (slots_[i].row) {
+            const QList<QWidget*> before = focusables(slots_[i].row);
+            if (!before.isEmpty()) {
+                previous = before.last();
+            }
+        }
+    }
+    if (!previous) {
+        return;
+    }
+    for (QWidget* w : focusables(slots_[index].row)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void ExcelTable::followView()
+{
+    // The viewport of the nearest scrolling page around the table (not the grid's own scroller).
+    QWidget* view = nullptr;
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* p = parentWidget(); p && !view; p = p->parentWidget()) {
+        auto* a = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
+        if (a && a->viewport() == p) {
+            view = p;
+            area = a;
+        }
+    }
+    if (view == view_.data()) {
+        return;
+    }
+    if (view_) {
+        view_->removeEventFilter(this);
+    }
+    disconnect(scrolled_);
+    view_ = view;
+    if (view) {
+        view->installEventFilter(this);
+        scrolled_ = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillView(); });
+    }
+}
+
+void ExcelTable::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fillView();
+}
+
 void ExcelTable::relayout()
 {
     QList<QWidget*> order;
-    order.reserve(rows_.size() + 2);
+    order.reserve(slots_.size() + 2);
     order.append(header_);
-    for (ExcelRow* row : std::as_const(rows_)) {
-        order.append(row);
+    for (const Slot& slot : std::as_const(slots_)) {
+        order.append(slot.row);
     }
     if (footer_) {
         order.append(footer_);
     }
-    static_cast<GridColumnLayout*>(gridLayout_)->setOrder(order);
+    static_cast<GridColumnLayout*>(gridLayout_)->setOrder(order, estimatedRowHeight());
 }
 
 ExcelRow* ExcelTable::row(const QString& key) const
 {
-    for (ExcelRow* r : rows_) {
-        if (r->key() == key) {
-            return r;
+    for (const Slot& slot : slots_) {
+        if (slot.row && slot.key == key) {
+            return slot.row;
         }
     }
     return nullptr;
@@ -282,8 +504,10 @@ QScrollArea* ExcelTable::scroller() const { return scroller_; }
 
 void ExcelTable::restripe()
 {
-    for (int i = 0; i < rows_.size(); ++i) {
-        rows_[i]->setStriped(i % 2 == 1);
+    for (int i = 0; i < slots_.size(); ++i) {
+        if (ExcelRow* row = slots_[i].row) {
+            row->setStriped(i % 2 == 1);
+        }
     }
 }
 
@@ -302,6 +526,9 @@ bool ExcelTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::LayoutRequest) {
         fitGrid();
+    }
+    if (watched == view_.data() && event->type() == QEvent::Resize) {
+        fillView();
     }
     return QWidget::eventFilter(watched, event);
 }

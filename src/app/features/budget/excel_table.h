@@ -3,9 +3,12 @@
 #include "features/budget/excel_row.h"
 
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QScrollArea;
 class QLayout;
@@ -25,8 +28,15 @@ class IconButton;
 //
 // The table keeps the row widgets it is given. setRows() takes the data rows in their new order:
 // rows it already holds are moved, not rebuilt, so their editors keep their text, cursor and
-// focus; rows left out are deleted. Budget tabs do not call it directly: BudgetRowSet keys the
-// rows by entry id and calls it on every new month list.
+// focus; rows left out are deleted.
+//
+// A long table makes its rows on demand instead: setRowKeys() takes the keys of the data rows in
+// order and how to make the row of a key. The table makes the first kFirstRows rows at once and
+// after that the rows that come near the page's view (within one view's height above and two
+// below) or near the keyboard focus, and keeps every row it made while its key stays; a row not
+// yet made holds its place at the height of the rows made. A row made later takes its place in
+// the Tab order after the row before it. Budget tabs do not call either directly: BudgetRowSet
+// keys the rows by entry id and calls setRowKeys on every new month list.
 class ExcelTable : public QWidget {
     Q_OBJECT
 
@@ -52,9 +62,21 @@ public:
     void setFooter(ExcelRow* footer);
 
     void setRows(const QList<ExcelRow*>& rows);
+    using RowMaker = std::function<ExcelRow*(const QString& key)>;
+    void setRowKeys(const QStringList& keys, RowMaker make);
+    // Stops making rows (the maker's owner goes away); the rows made stay.
+    void stopMaking() { make_ = {}; }
+
+    // The data rows made so far, in the table's order (with setRows: all of them).
     const QList<ExcelRow*>& rows() const { return rows_; }
-    // The data row with that key, if the table holds one.
+    // Every data row, made or not: how many, the key and (when made) the row at an index.
+    int rowCount() const { return int(slots_.size()); }
+    QString keyAt(int index) const { return slots_.value(index).key; }
+    ExcelRow* rowAt(int index) const { return slots_.value(index).row; }
+    // The data row with that key, if the table has made one.
     ExcelRow* row(const QString& key) const;
+
+    static constexpr int kFirstRows = 40;
 
     QScrollArea* scroller() const;
     QWidget* grid() const { return grid_; }
@@ -62,8 +84,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    struct Slot {
+        QString key;
+        ExcelRow* row = nullptr;
+    };
+    void fillView();
+    void followView();
+    void placeInTabOrder(int index);
+    int estimatedRowHeight() const;
+    void syncRows();
     void relayout();
     void fitGrid();
     void restyle();
@@ -77,7 +109,12 @@ private:
     QLayout* gridLayout_;
     ExcelRow* header_;
     ExcelRow* footer_ = nullptr;
+    QList<Slot> slots_;
     QList<ExcelRow*> rows_;
+    RowMaker make_;
+    QPointer<QWidget> view_;  // the viewport of the page scrolling around the table
+    QMetaObject::Connection scrolled_;
+    bool filling_ = false;
     int styledFor_ = -1;
 };
 

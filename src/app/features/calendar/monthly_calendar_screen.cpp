@@ -164,17 +164,79 @@ void MonthlyCalendarScreen::longPressDay(int day)
 void MonthlyCalendarScreen::follow()
 {
     const int month = container_.read(selectedMonthProvider);
+    const std::shared_ptr<CalendarRepository> repo = container_.read(calendarRepositoryProvider);
+    if (repo.get() != knownFor_) {
+        // Another user's events: nothing read before is theirs.
+        known_ = {};
+        prefetch_ = {};
+        prefetched_ = false;
+        knownFor_ = repo.get();
+        eventsMonth_ = -1;
+    }
     if (month != eventsMonth_) {
         // The list of the month shown before ends here.
         eventsMonth_ = month;
-        events_ = container_.read(calendarRepositoryProvider)->watchMonth(month);
+        events_ = repo->watchMonth(month);
         events_->listen(
-            this, [this](const std::vector<CalendarEvent>&) { refresh(); },
+            this,
+            [this, month](const std::vector<CalendarEvent>& rows) {
+                if (month >= 0 && month < 12) {
+                    known_[size_t(month)] = eventsPerDay(rows);
+                }
+                refresh();
+                prefetchOtherMonths();
+            },
             [month](std::exception_ptr) {
                 platform::debugLog(QStringLiteral("month view: events of month %1 could not be read").arg(month + 1));
             });
     }
     refresh();
+}
+
+std::array<int, 32> MonthlyCalendarScreen::eventsPerDay(const std::vector<CalendarEvent>& events)
+{
+    std::array<int, 32> perDay{};
+    for (const CalendarEvent& e : events) {
+        const auto d = e.atemporalDay();
+        if (d >= 1 && d <= 31) {
+            ++perDay[std::size_t(d)];
+        }
+    }
+    return perDay;
+}
+
+void MonthlyCalendarScreen::prefetchOtherMonths()
+{
+    // Once, after the shown month has arrived: one read of every other month, so that a month
+    // tab finds its days already at hand.
+    if (prefetched_) {
+        return;
+    }
+    prefetched_ = true;
+    const std::shared_ptr<CalendarRepository> repo = container_.read(calendarRepositoryProvider);
+    for (int m = 0; m < 12; ++m) {
+        if (m == eventsMonth_ || known_[size_t(m)]) {
+            continue;
+        }
+        auto query = repo->watchMonth(m);
+        prefetch_[size_t(m)] = query;
+        query->listen(
+            this,
+            [this, m](const std::vector<CalendarEvent>& rows) {
+                // The shown month's own live list is newer than a read made before it.
+                if (!(m == eventsMonth_ && events_ && events_->hasValue())) {
+                    known_[size_t(m)] = eventsPerDay(rows);
+                    if (m == eventsMonth_) {
+                        refresh();
+                    }
+                }
+                // Dropped after this emission has been delivered.
+                QTimer::singleShot(0, this, [this, m] { prefetch_[size_t(m)].reset(); });
+            },
+            [this, m](std::exception_ptr) {
+                QTimer::singleShot(0, this, [this, m] { prefetch_[size_t(m)].reset(); });
+            });
+    }
 }
 
 void MonthlyCalendarScreen::refresh()
@@ -189,13 +251,14 @@ void MonthlyCalendarScreen::refresh()
     tabs_->setSelectedMonth(month);
 
     std::array<int, 32> perDay{};
-    if (events_ && eventsMonth_ == month) {
-        for (const CalendarEvent& e : events_->rows()) {
-            const auto d = e.atemporalDay();
-            if (d >= 1 && d <= 31) {
-                ++perDay[std::size_t(d)];
-            }
-        }
+    barsMonth_ = -1;
+    if (events_ && eventsMonth_ == month && events_->hasValue()) {
+        perDay = eventsPerDay(events_->rows());
+        barsMonth_ = month;
+    } else if (month >= 0 && month < 12 && known_[size_t(month)]) {
+        // Until the month's live list arrives, the last list read of it.
+        perDay = *known_[size_t(month)];
+        barsMonth_ = month;
     }
     const QDate today = platform::Clock::now().date();
     const int todayDay = today.year() == year && today.month() == month + 1 ? today.day() : 0;

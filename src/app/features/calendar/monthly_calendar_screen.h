@@ -7,7 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -15,6 +17,7 @@ class QScrollArea;
 
 namespace plenora {
 
+class CalendarRepository;
 class MonthDayGrid;
 class MonthTabBar;
 class ScriptHeading;
@@ -52,6 +55,9 @@ public:
     // The month whose events are shown, and whether its list has arrived.
     int eventsMonth() const { return eventsMonth_; }
     bool hasEvents() const { return events_ && events_->hasValue(); }
+    // The month whose events the grid's bars show (-1 before any list was read): the shown
+    // month's live list, or until it arrives the last list read of that month.
+    int barsMonth() const { return barsMonth_; }
 
     void tapDay(int day);
     void longPressDay(int day);
@@ -59,6 +65,8 @@ public:
 private:
     void follow();
     void refresh();
+    void prefetchOtherMonths();
+    static std::array<int, 32> eventsPerDay(const std::vector<CalendarEvent>& events);
     void navigate(const QString& path);
 
     platform::ProviderContainer& container_;
@@ -71,6 +79,14 @@ private:
     QPushButton* week_ = nullptr;
     std::shared_ptr<platform::sql::LiveQuery<CalendarEvent>> events_;
     int eventsMonth_ = -1;
+    int barsMonth_ = -1;
+    // The events per day of each month as last read: a month tab shows its bars at once from
+    // here while the month's own live list is still on its way.
+    std::array<std::optional<std::array<int, 32>>, 12> known_;
+    const CalendarRepository* knownFor_ = nullptr;  // whose events they are
+    // One-time reads of the months not shown, dropped once read.
+    std::array<std::shared_ptr<platform::sql::LiveQuery<CalendarEvent>>, 12> prefetch_;
+    bool prefetched_ = false;
 };
 
 }  // namespace plenora

@@ -5,7 +5,9 @@
 // SQLite on a second connection to the file, every column read into a native value. Reports
 // the median and p95 of single operations; `rows` says how many rows each read gave.
 //
-//   db_queries_bench [--benchmark_filter=...]
+//   db_queries_bench [--plans] [--benchmark_filter=...]
+//
+// --plans prints the plan SQLite picks for each read (EXPLAIN QUERY PLAN) before the runs.
 //
 // On Linux, run it with TZ set (as the tests do) and without: with TZ unset, every local-time
 // conversion of a date-time read makes glibc look at /etc/localtime again.
@@ -16,8 +18,10 @@
 #include "data/repositories/budget_repository.h"
 #include "data/repositories/calendar_repository.h"
 #include "data/repositories/daily_plan_repository.h"
+#include "data/repositories/flashcard_repository.h"
 #include "data/repositories/goal_repository.h"
 #include "data/repositories/habit_repository.h"
+#include "features/budget/budget_month_summary.h"
 #include "platform/state/provider.h"
 
 #include <QCoreApplication>
@@ -26,6 +30,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,20 +79,54 @@ struct Read {
     std::function<size_t()> viaApp;
 };
 
-template <typename Row, typename Table>
-Read liveRead(std::shared_ptr<platform::sql::LiveQuery<Row>> live, const Table& table)
+// A read through the app: the worker runs the statement, each raw row is read into its row
+// class on this thread; `after` is what the page then works out from the rows.
+template <typename Table>
+Read tableRead(platform::sql::SqlStatement statement, const Table& table,
+               std::function<void(const std::vector<typename Table::RowType>&)> after = {})
 {
+    using Row = typename Table::RowType;
     Read r;
-    r.statement = live->statement();
+    r.statement = std::move(statement);
     const Table* t = &table;
-    r.viaApp = [statement = r.statement, t]() {
+    r.viaApp = [statement = r.statement, t, after]() {
         AppDatabase& db = fixture().db();
         const std::vector<Row> rows =
             run(platform::sql::detail::fetch<Row>(QPointer<platform::sql::Database>(&db), db.selectOnWorker(statement),
                                                   [t](const RawRow& row) { return t->map(row); }));
+        if (after) {
+            after(rows);
+        }
         return rows.size();
     };
     return r;
+}
+
+template <typename Row, typename Table>
+Read liveRead(std::shared_ptr<platform::sql::LiveQuery<Row>> live, const Table& table)
+{
+    return tableRead(live->statement(), table);
+}
+
+// A count through the app.
+Read countRead(platform::sql::SqlStatement statement)
+{
+    Read r;
+    r.statement = std::move(statement);
+    r.viaApp = [statement = r.statement]() {
+        AppDatabase& db = fixture().db();
+        return size_t(run(platform::sql::detail::countOf(db.selectOnWorker(statement))));
+    };
+    return r;
+}
+
+// The month's totals, as the budget sheet shows them over the month's list.
+void budgetTotals(const std::vector<BudgetEntry>& rows)
+{
+    const BudgetMonthSummary summary(rows);
+    benchmark::DoNotOptimize(summary.totalIncome());
+    benchmark::DoNotOptimize(summary.totalExpenses());
+    benchmark::DoNotOptimize(summary.balance());
 }
 
 // The pages' reads, by case number.
@@ -94,6 +135,7 @@ Read pageRead(int which)
     Fixture& f = fixture();
     AppDatabase& db = f.db();
     platform::ProviderContainer& c = *f.container;
+    const QString& user = bench::kGuestUser;
     switch (which) {
     case 0:
         return liveRead(c.read(habitRepositoryProvider)->watchLogsForWeek(f.weekStart()), db.habitLogs());
@@ -105,13 +147,66 @@ Read pageRead(int which)
         return liveRead(c.read(calendarRepositoryProvider)->watchMonth(4), db.calendarEvents());
     case 4:
         return liveRead(c.read(dailyPlanRepositoryProvider)->watchPlan(4, 12), db.dailyPlans());
-    default:
+    case 5:
         return liveRead(c.read(goalRepositoryProvider)->watchGoals(), db.goals());
+    case 6:
+        return tableRead(c.read(budgetRepositoryProvider)->watchMonth(4)->statement(), db.budgetEntries(),
+                         budgetTotals);
+    case 7:
+        // The weekly chart and the weekly calendar: the plans of a week's days.
+        return tableRead(c.read(dailyPlanRepositoryProvider)->plansForDaysQuery(4, {12, 13, 14, 15, 16, 17, 18})
+                             .statement(),
+                         db.dailyPlans());
+    case 8: {
+        // The fixed-expense tab looks for the month's fixed rows before it seeds them.
+        const BudgetEntriesTable& t = db.budgetEntries();
+        auto q = db.select(t);
+        q.where(t.userId().equals(user) && t.atemporalMonth().equals(4) &&
+                t.entryType().equals(QStringLiteral("fixed")));
+        return countRead(q.countStatement());
+    }
+    case 9: {
+        // The notes page's recent pages (as notes_screen.cpp asks for them).
+        const CanvasPagesTable& t = db.canvasPages();
+        auto q = db.select(t);
+        q.where(t.userId().equals(user)).orderBy({t.updatedAt().desc()});
+        return tableRead(q.statement(), t);
+    }
+    case 10: {
+        // The study page's lessons (study_screen.cpp).
+        const StudySessionsTable& t = db.studySessions();
+        auto q = db.select(t);
+        q.where(t.userId().equals(user)).orderBy({t.updatedAt().desc()});
+        return tableRead(q.statement(), t);
+    }
+    case 11: {
+        // The meals page's week (meals_screen.cpp).
+        const MealPlansTable& t = db.mealPlans();
+        auto q = db.select(t);
+        q.where(t.userId().equals(user));
+        return tableRead(q.statement(), t);
+    }
+    case 12:
+        return liveRead(c.read(flashcardRepositoryProvider)->watchDueCards(), db.flashcards());
+    case 13:
+        return liveRead(c.read(flashcardRepositoryProvider)->watchSessionCards(QStringLiteral("lesson-7")),
+                        db.flashcards());
+    default: {
+        // The reflection page looks for its stored page (OnboardingRepository::findPage).
+        const CanvasPagesTable& t = db.canvasPages();
+        auto q = db.select(t);
+        q.where(t.userId().equals(user) && t.pageType().equals(QStringLiteral("onboarding")));
+        return tableRead(q.statement(), t);
+    }
     }
 }
 
 const char* const kReadNames[] = {"habit logs of the week", "habits", "budget month", "calendar month",
-                                  "daily plan of a day", "goals"};
+                                  "daily plan of a day", "goals", "budget month and its totals",
+                                  "daily plans of a week", "budget fixed rows count", "note pages",
+                                  "study lessons", "meal plans of the week", "due flashcards",
+                                  "flashcards of a lesson", "reflection page"};
+constexpr int kReadCount = int(sizeof kReadNames / sizeof kReadNames[0]);
 
 // The same statement straight through SQLite: bind, step, read every column.
 size_t rawRead(const SqlStatement& s, sqlite3_stmt* stmt)
@@ -280,7 +375,7 @@ void BM_QueueCount(benchmark::State& state)
 
 void pageReads(benchmark::internal::Benchmark* b)
 {
-    b->DenseRange(0, 5);
+    b->DenseRange(0, kReadCount - 1);
     bench::singleOperations(b);
 }
 
@@ -294,11 +389,43 @@ BENCHMARK(BM_InsertRawSqlite)->Apply(bench::singleOperations);
 
 }  // namespace
 
+// The plan SQLite picks for each page's read, as EXPLAIN QUERY PLAN gives it.
+void printPlans()
+{
+    for (int i = 0; i < kReadCount; ++i) {
+        const Read read = pageRead(i);
+        const QByteArray sql = (QStringLiteral("EXPLAIN QUERY PLAN ") + read.statement.sql).toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(fixture().raw, sql.constData(), int(sql.size()), &stmt, nullptr);
+        for (size_t a = 0; a < read.statement.args.size(); ++a) {
+            sqlite3_bind_null(stmt, int(a) + 1);
+        }
+        std::fprintf(stderr, "%s: %s\n", kReadNames[i], read.statement.sql.toUtf8().constData());
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::fprintf(stderr, "    %s\n", reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        }
+        sqlite3_finalize(stmt);
+    }
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // --plans: print each read's query plan first.
+    bool plans = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--plans") == 0) {
+            plans = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     fixture();
+    if (plans) {
+        printPlans();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fixture().container.reset();

@@ -6,7 +6,9 @@
 //   current week, so the week the habits page shows holds 140 of them;
 // - a year of daily plans (366, one per calendar day);
 // - 20,000 budget entries over the 12 months (about 1,670 a month, of every kind);
-// - 5,000 calendar events, 20 goals, and 100,000 rows in the sync queue.
+// - 5,000 calendar events, 20 goals, and 100,000 rows in the sync queue;
+// - 600 note pages with their canvas content, 200 lessons with 12 cards each (a third of them
+//   due, a sixth never reviewed), and a week of meals (28).
 //
 // `scale` multiplies the years of logs and the counts of entries, events and queued rows (ten
 // times: fifty years of logs, 200,000 entries).
@@ -36,6 +38,9 @@ struct FiveYearShape {
     int budgetEntries = 20000;
     int calendarEvents = 5000;
     int queuedRows = 100000;
+    int notePages = 600;
+    int lessons = 200;
+    int cardsPerLesson = 12;
 
     // The first day with logs and the day after the last: whole weeks ending with the current.
     QDate lastWeek() const { return mondayOf(today); }
@@ -95,6 +100,42 @@ inline void generateFiveYears(platform::sql::Connection& c, const FiveYearShape&
                            "atemporal_month, atemporal_day, start_hour) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {QStringLiteral("event-%1").arg(i), user, now, pending, QStringLiteral("Evento %1").arg(i),
              qint64(i % 12), qint64(i % 28 + 1), qint64(i % 24)});
+    }
+    const char* pageTypes[] = {"note", "lines", "dots", "blank", "canvas", "vision"};
+    for (int i = 0; i < shape.notePages * shape.scale; ++i) {
+        put(QStringLiteral("INSERT INTO canvas_pages (id, user_id, updated_at, sync_status, title, content, page_type) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("page-%1").arg(i), user, now - qint64(i) * 7200, pending, QStringLiteral("Página %1").arg(i),
+             QStringLiteral(R"({"strokes":[{"points":[[10,12],[14,18],[20,25],[31,40],[45,52]],"color":"#6B5B95",)"
+                            R"("width":3}],"stickers":[{"emoji":"🌸","x":120,"y":80}],"backgroundColor":"#FFF8F0"})"),
+             QString::fromLatin1(pageTypes[i % 6])});
+    }
+    for (int i = 0; i < shape.lessons * shape.scale; ++i) {
+        const QString lesson = QStringLiteral("lesson-%1").arg(i);
+        put(QStringLiteral("INSERT INTO study_sessions (id, user_id, updated_at, sync_status, topic, duration_minutes, "
+                           "progress, session_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {lesson, user, now - qint64(i) * 86400, pending, QStringLiteral("Tema %1").arg(i), qint64(i % 90),
+             qint64(i % 101), now - qint64(i) * 86400});
+        for (int k = 0; k < shape.cardsPerLesson; ++k) {
+            const int n = i * shape.cardsPerLesson + k;
+            // Due (past), scheduled (future) or never reviewed (NULL).
+            const SqlValue next = n % 6 == 0   ? SqlValue()
+                                  : n % 3 == 0 ? SqlValue(now - qint64(n) * 60)
+                                               : SqlValue(now + qint64(n) * 60);
+            put(QStringLiteral("INSERT INTO flashcards (id, user_id, updated_at, sync_status, study_session_id, front, "
+                               "back, interval_days, repetitions, next_review) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("card-%1").arg(n), user, now, pending, lesson, QStringLiteral("Pregunta %1").arg(n),
+                 QStringLiteral("Respuesta %1").arg(n), qint64(n % 30), qint64(n % 5), next});
+        }
+    }
+    const char* meals[] = {"Desayuno", "Almuerzo", "Cena", "Snack"};
+    for (int day = 0; day < 7; ++day) {
+        for (int m = 0; m < 4; ++m) {
+            put(QStringLiteral("INSERT INTO meal_plans (id, user_id, updated_at, sync_status, week_index, day_index, "
+                               "meal_type, recipe) VALUES (?, ?, ?, ?, 0, ?, ?, ?)"),
+                {QStringLiteral("meal-%1-%2").arg(day).arg(m), user, now, pending, qint64(day),
+                 QString::fromLatin1(meals[m]), QStringLiteral("Receta %1").arg(day * 4 + m)});
+        }
     }
     for (int i = 0; i < shape.queuedRows * shape.scale; ++i) {
         put(QStringLiteral("INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES (?, ?, "

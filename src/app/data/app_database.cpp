@@ -67,6 +67,20 @@ QStringList AppDatabase::queryIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_budget_entries_user_month ON budget_entries (user_id, atemporal_month)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_calendar_events_user_month ON calendar_events (user_id, atemporal_month)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_daily_plans_user_day ON daily_plans (user_id, atemporal_month, atemporal_day)"),
+        // In the order the pages list them, so that no read sorts its rows: the budget month by
+        // section, position and newest change; a month's events by day; the notes and the
+        // lessons newest first; the due cards by review time; a lesson's cards by their front.
+        // Rows that tie come in the order they were stored, as they did from the sort.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_budget_entries_user_month_order ON budget_entries "
+                       "(user_id, atemporal_month, entry_type, sort_order, updated_at DESC)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_calendar_events_user_month_day ON calendar_events "
+                       "(user_id, atemporal_month, atemporal_day)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_canvas_pages_user_updated_at ON canvas_pages (user_id, updated_at DESC)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_study_sessions_user_updated_at ON study_sessions "
+                       "(user_id, updated_at DESC)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_flashcards_user_next_review ON flashcards (user_id, next_review)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_flashcards_user_session_front ON flashcards "
+                       "(user_id, study_session_id, front)"),
     };
 }
 

@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace plenora::platform::sql {
 
 namespace {
@@ -69,8 +73,8 @@ Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(pat
 
 Connection::~Connection()
 {
-    for (sqlite3_stmt* s : std::as_const(cache_)) {
-        sqlite3_finalize(s);
+    for (const Prepared& p : std::as_const(cache_)) {
+        sqlite3_finalize(p.stmt);
     }
     sqlite3_close_v2(db_);
 }
@@ -86,14 +90,14 @@ void Connection::execute(const QString& sql)
     }
 }
 
-sqlite3_stmt* Connection::prepared(const QString& sql)
+Connection::Prepared& Connection::prepared(const QString& sql)
 {
-    if (sqlite3_stmt* s = cache_.value(sql, nullptr)) {
-        return s;
+    if (const auto found = cache_.find(sql); found != cache_.end()) {
+        return *found;
     }
     if (cache_.size() >= kCacheLimit) {
-        for (sqlite3_stmt* s : std::as_const(cache_)) {
-            sqlite3_finalize(s);
+        for (const Prepared& p : std::as_const(cache_)) {
+            sqlite3_finalize(p.stmt);
         }
         cache_.clear();
     }
@@ -117,8 +121,7 @@ sqlite3_stmt* Connection::prepared(const QString& sql)
             }
         }
     }
-    cache_.insert(sql, stmt);
-    return stmt;
+    return *cache_.insert(sql, Prepared{stmt, 0});
 }
 
 void Connection::bindAll(sqlite3_stmt* stmt, const SqlStatement& statement)
@@ -152,7 +155,8 @@ void Connection::bindAll(sqlite3_stmt* stmt, const SqlStatement& statement)
 
 ResultSet Connection::select(const SqlStatement& statement)
 {
-    sqlite3_stmt* stmt = prepared(statement.sql);
+    Prepared& prepared = this->prepared(statement.sql);
+    sqlite3_stmt* stmt = prepared.stmt;
     ResetGuard guard{stmt};
     bindAll(stmt, statement);
     const int columns = sqlite3_column_count(stmt);
@@ -162,6 +166,12 @@ ResultSet Connection::select(const SqlStatement& statement)
         names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     }
     ResultSet result(std::move(names));
+    result.reserve(prepared.lastRows);
+    // The bytes of each column's text in the row before: a text repeated down a column (the
+    // user, the sync state, a section) is decoded once and shared by the rows that hold it.
+    std::vector<std::string> previous(static_cast<size_t>(columns));
+    constexpr size_t kNone = size_t(-1);
+    std::vector<size_t> previousCell(static_cast<size_t>(columns), kNone);
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) {
@@ -183,19 +193,30 @@ ResultSet Connection::select(const SqlStatement& statement)
                 break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                result.append(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+                const int bytes = sqlite3_column_bytes(stmt, c);
+                std::string& before = previous[size_t(c)];
+                size_t& cell = previousCell[size_t(c)];
+                if (cell != kNone && before.size() == size_t(bytes) &&
+                    std::memcmp(before.data(), text, size_t(bytes)) == 0) {
+                    result.appendCopyOf(cell);
+                } else {
+                    cell = result.cellCount();
+                    result.append(QString::fromUtf8(text, bytes));
+                    before.assign(text, size_t(bytes));
+                }
                 break;
             }
             }
         }
         result.endRow();
     }
+    prepared.lastRows = result.rowCount();
     return result;
 }
 
 WriteResult Connection::write(const SqlStatement& statement)
 {
-    sqlite3_stmt* stmt = prepared(statement.sql);
+    sqlite3_stmt* stmt = prepared(statement.sql).stmt;
     ResetGuard guard{stmt};
     bindAll(stmt, statement);
     int rc;

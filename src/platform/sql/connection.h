@@ -44,13 +44,20 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    // A kept statement and how many rows it gave last time, so that the next result is made
+    // room for at once.
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        int lastRows = 0;
+    };
+
     Connection(sqlite3* db, QString path);
-    sqlite3_stmt* prepared(const QString& sql);
+    Prepared& prepared(const QString& sql);
     void bindAll(sqlite3_stmt* stmt, const SqlStatement& statement);
 
     sqlite3* db_;
     QString path_;
-    QHash<QString, sqlite3_stmt*> cache_;
+    QHash<QString, Prepared> cache_;
 };
 
 }  // namespace plenora::platform::sql

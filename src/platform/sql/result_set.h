@@ -2,9 +2,11 @@
 
 #include "platform/sql/sql_value.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -63,9 +65,30 @@ public:
         return positions_.data();
     }
 
+    // The local date-time of whole seconds since the epoch, as QDateTime::fromMSecsSinceEpoch
+    // makes it, made once for each of the few moments seen last in this result (the rows of a
+    // page often share one: a day's logs, the rows of one save) and copied for the others.
+    // Used on one thread only, like positions().
+    QDateTime localDateTime(qint64 seconds) const
+    {
+        MomentSlot& slot = moments_[size_t((quint64(seconds) * 0x9E3779B97F4A7C15ULL) >> 60)];
+        if (!slot.used || slot.seconds != seconds) {
+            slot.value = QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
+            slot.seconds = seconds;
+            slot.used = true;
+        }
+        return slot.value;
+    }
+
     // Appends a row given in column order (used by the reader).
     void append(SqlValue v) { values_.push_back(std::move(v)); }
+    // Appends the value of an earlier cell again (a text shares its data).
+    void appendCopyOf(size_t cell) { values_.push_back(values_[cell]); }
     void endRow() { ++rows_; }
+    // The cells appended so far, over all rows.
+    size_t cellCount() const { return values_.size(); }
+    // Makes room for this many rows.
+    void reserve(int rows) { values_.reserve(size_t(rows) * size_t(names_.size())); }
 
 private:
     QStringList names_;
@@ -74,6 +97,12 @@ private:
     int rows_ = 0;
     mutable const void* positionsOwner_ = nullptr;
     mutable std::vector<int> positions_;
+    struct MomentSlot {
+        qint64 seconds = 0;
+        bool used = false;
+        QDateTime value;
+    };
+    mutable std::array<MomentSlot, 16> moments_;
 };
 
 inline const SqlValue* RawRow::find(const QString& key) const

@@ -8,8 +8,7 @@
 namespace plenora::platform::sql {
 
 namespace {
-// The span of instants a date-time may hold: 100,000,000 days either side of the epoch.
-constexpr qint64 kMaxSeconds = 8'640'000'000'000LL;
+constexpr qint64 kMaxSeconds = kMaxDateTimeSeconds;
 
 [[noreturn]] void conversionFailed(const SqlValue& v, const char* kind, ColumnRef where)
 {

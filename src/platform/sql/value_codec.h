@@ -38,6 +38,9 @@ struct ColumnRef {
     QString text() const { return QString::fromLatin1(table) + QLatin1Char('.') + QString::fromLatin1(column); }
 };
 
+// The span of whole seconds a date-time may hold: 100,000,000 days either side of the epoch.
+inline constexpr qint64 kMaxDateTimeSeconds = 8'640'000'000'000LL;
+
 qint64 readInteger(const SqlValue& v, ColumnRef where);
 double readReal(const SqlValue& v, ColumnRef where);
 QString readText(const SqlValue& v, ColumnRef where);
@@ -78,6 +81,21 @@ FieldType<K, R> readValue(const SqlValue* v, ColumnRef where)
         }
         return readKind<K>(*v, where);
     }
+}
+
+// Reads one field from a column of the row found once for its result (-1: missing). A stored
+// date-time that many rows share is converted once (ResultSet::localDateTime).
+template <SqlType K, ColumnRole R>
+FieldType<K, R> readAt(const RawRow& row, int column, ColumnRef where)
+{
+    const SqlValue* v = row.at(column);
+    if constexpr (K == SqlType::DateTime) {
+        if (const auto* n = v ? std::get_if<qint64>(v) : nullptr;
+            n && *n <= kMaxDateTimeSeconds && *n >= -kMaxDateTimeSeconds) {
+            return row.set()->localDateTime(*n);
+        }
+    }
+    return readValue<K, R>(v, where);
 }
 
 template <SqlType K, ColumnRole R>

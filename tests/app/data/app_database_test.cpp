@@ -40,7 +40,13 @@ const QStringList& queryIndexNames()
     static const QStringList names = {QStringLiteral("idx_habit_logs_user_logged_at"),
                                       QStringLiteral("idx_budget_entries_user_month"),
                                       QStringLiteral("idx_calendar_events_user_month"),
-                                      QStringLiteral("idx_daily_plans_user_day")};
+                                      QStringLiteral("idx_daily_plans_user_day"),
+                                      QStringLiteral("idx_budget_entries_user_month_order"),
+                                      QStringLiteral("idx_calendar_events_user_month_day"),
+                                      QStringLiteral("idx_canvas_pages_user_updated_at"),
+                                      QStringLiteral("idx_study_sessions_user_updated_at"),
+                                      QStringLiteral("idx_flashcards_user_next_review"),
+                                      QStringLiteral("idx_flashcards_user_session_front")};
     return names;
 }
 
@@ -142,6 +148,8 @@ TEST_P(Upgrade, BringsAnOldFileToVersionFiveWithItsRowsIntact)
     FileInspector file(path());
     EXPECT_EQ(file.userVersion(), 5);
     EXPECT_EQ(schemaIndexes(file.indexNames()), goldenIndexNames());
+    // The pages' indexes too, over the columns the upgrade added.
+    EXPECT_EQ(file.indexNames().size(), 36 + queryIndexNames().size());
     QStringList tables = file.tableNames();
     tables.sort();
     QStringList expected = goldenTableNames();

@@ -43,12 +43,18 @@ QCoro::Task<std::vector<DailyPlan>> DailyPlanRepository::getPlansForDays(int mon
     if (days.isEmpty()) {
         co_return std::vector<DailyPlan>();
     }
+    co_return co_await plansForDaysQuery(month, days).get();
+}
+
+platform::sql::SelectQuery<DailyPlansTable> DailyPlanRepository::plansForDaysQuery(int month,
+                                                                                 const QList<int>& days) const
+{
     AppDatabase& db = requireDatabase(db_);
     const DailyPlansTable& t = db.dailyPlans();
     std::vector<qint64> listed(days.begin(), days.end());
     auto q = db.select(t);
     q.where(t.userId().equals(userId_) && t.atemporalMonth().equals(month) && t.atemporalDay().isIn(listed));
-    co_return co_await q.get();
+    return q;
 }
 
 QCoro::Task<void> DailyPlanRepository::savePlan(int day, int month, PlanChanges changes)

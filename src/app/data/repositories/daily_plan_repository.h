@@ -57,6 +57,8 @@ public:
     std::shared_ptr<platform::sql::LiveQuery<DailyPlan>> watchPlan(int month, int day);
     // The month's plans whose day is listed, in no particular order; each row once.
     QCoro::Task<std::vector<DailyPlan>> getPlansForDays(int month, QList<int> days);
+    // The select getPlansForDays runs for a non-empty list.
+    platform::sql::SelectQuery<DailyPlansTable> plansForDaysQuery(int month, const QList<int>& days) const;
 
     // Stores the day's plan (the stored id, or a new one) and queues an "insert" of it. Saves of
     // one day run one after another in call order, so overlapping saves leave one row holding

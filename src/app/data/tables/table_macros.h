@@ -208,8 +208,8 @@ public:
 // Without a prefix the columns are found once per result and each row is read by position.
 #define PLENORA_KEY(f, n, k, r, d) n,
 #define PLENORA_READ_FIELD_AT(f, n, k, r, d)                                                          \
-    fields.f = PLENORA_SQL::readValue<PLENORA_SQL::SqlType::k, PLENORA_SQL::ColumnRole::r>(           \
-        row.at(positions[k_##f]), PLENORA_SQL::ColumnRef{kSqlName, n});
+    fields.f = PLENORA_SQL::readAt<PLENORA_SQL::SqlType::k, PLENORA_SQL::ColumnRole::r>(              \
+        row, positions[k_##f], PLENORA_SQL::ColumnRef{kSqlName, n});
 
 // Inside the body of a table class (Habits, ...): column indexes and the accessors.
 #define PLENORA_TABLE_CLASS_MEMBERS(COLUMNS, ACCESSORS) \

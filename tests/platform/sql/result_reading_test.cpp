@@ -1,0 +1,81 @@
+// Reading results: texts that repeat down a column are shared, date-times that rows share are
+// converted once; every cell still reads as what is stored.
+#include "platform/sql/connection.h"
+#include "platform/sql/value_codec.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace plenora::test {
+namespace {
+
+using namespace platform::sql;
+
+TEST(ResultReading, TextsRepeatedDownAColumnReadAsStoredAroundNullsNumbersAndOtherTexts)
+{
+    const std::vector<SqlValue> column = {QStringLiteral("x"), SqlValue(), QStringLiteral("x"), QStringLiteral("y"),
+                                          qint64(5), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral(""),
+                                          QStringLiteral(""), QStringLiteral("ñandú 🌸"), QStringLiteral("ñandú 🌸"),
+                                          QStringLiteral("ñandú"), 2.5, QStringLiteral("x")};
+    auto c = Connection::openInMemory();
+    c->execute(QStringLiteral("CREATE TABLE t (n INTEGER, a, b)"));
+    for (size_t i = 0; i < column.size(); ++i) {
+        // b holds the texts of a one row later, so the two columns repeat out of step.
+        c->write({QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"),
+                  {qint64(i), column[i], column[(i + 1) % column.size()]}});
+    }
+    const SqlStatement all{QStringLiteral("SELECT a, b FROM t ORDER BY n"), {}};
+    const SqlStatement some{QStringLiteral("SELECT a, b FROM t WHERE n >= ? ORDER BY n"), {qint64(0)}};
+    // The second and third runs start with room for the rows of the one before.
+    for (const SqlStatement& s : {some, all, SqlStatement{some.sql, {qint64(9)}}, all}) {
+        const ResultSet r = c->select(s);
+        const size_t first = column.size() - size_t(r.rowCount());
+        for (int row = 0; row < r.rowCount(); ++row) {
+            const size_t i = first + size_t(row);
+            EXPECT_EQ(r.at(row, 0), column[i]) << "row " << i;
+            EXPECT_EQ(r.at(row, 1), column[(i + 1) % column.size()]) << "row " << i;
+        }
+    }
+}
+
+TEST(ResultReading, DateTimesSharedByRowsReadAsTheirOwnLocalMoment)
+{
+    // Repeated moments, moments that fall on one cache slot in turn, the ends of the range.
+    std::vector<std::vector<SqlValue>> rows;
+    std::vector<qint64> seconds;
+    for (int i = 0; i < 200; ++i) {
+        seconds.push_back(i % 3 == 0 ? 1718700000 : 1718700000 + qint64(i % 41) * 86400 + (i % 7) * 3600);
+    }
+    seconds.push_back(0);
+    seconds.push_back(kMaxDateTimeSeconds);
+    seconds.push_back(-kMaxDateTimeSeconds);
+    for (qint64 s : seconds) {
+        rows.push_back({s});
+    }
+    rows.push_back({1718700000.75});
+    rows.push_back({SqlValue()});
+    rows.push_back({kMaxDateTimeSeconds + 1});
+    const ResultSet r = ResultSet::fromRows({QStringLiteral("at")}, std::move(rows));
+    const ColumnRef where{"t", "at"};
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        const QDateTime read = readAt<SqlType::DateTime, ColumnRole::Required>(r.row(int(i)), 0, where);
+        const QDateTime expected = QDateTime::fromMSecsSinceEpoch(seconds[i] * 1000, Qt::LocalTime);
+        EXPECT_EQ(read, expected) << "row " << i;
+        EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+        EXPECT_EQ(read.toString(Qt::ISODate), expected.toString(Qt::ISODate)) << "row " << i;
+    }
+    const int n = int(seconds.size());
+    EXPECT_EQ((readAt<SqlType::DateTime, ColumnRole::Required>(r.row(n), 0, where)),
+              QDateTime::fromMSecsSinceEpoch(qint64(1718700000) * 1000, Qt::LocalTime));
+    EXPECT_EQ((readAt<SqlType::DateTime, ColumnRole::Nullable>(r.row(n + 1), 0, where)), std::nullopt);
+    EXPECT_THROW((readAt<SqlType::DateTime, ColumnRole::Required>(r.row(n + 1), 0, where)), NullValueError);
+    EXPECT_THROW((readAt<SqlType::DateTime, ColumnRole::Required>(r.row(n + 2), 0, where)), ConversionError);
+    // A column the result does not hold reads as missing.
+    EXPECT_EQ((readAt<SqlType::DateTime, ColumnRole::Nullable>(r.row(0), -1, where)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace plenora::test

@@ -1,9 +1,9 @@
 #include "main.h"
 
 #include "app.h"
+#include "core/theme/app_fonts.h"
 #include "core/platform/engine_channels.h"
 #include "engine/lumen_app.h"
-#include "platform/ui/font_loader.h"
 #include "platform/ui/icon_loader.h"
 #include "startup.h"
 
@@ -52,7 +52,9 @@ int appMain(const LumenAppArgs* args)
     }
     if (args->assets_path) {
         const QDir assets(QString::fromUtf8(args->assets_path));
-        platform::ui::FontLoader::registerFolder(assets.filePath(QStringLiteral("fonts")));
+        // The faces the first screen draws now, the others once it is on screen.
+        AppFonts::registerFirstScreenFaces(assets.filePath(QStringLiteral("fonts")));
+        AppFonts::registerRemainingAfterFirstFrame();
         platform::ui::IconLoader::setFolder(assets.filePath(QStringLiteral("icons")));
     }
     startAndHandOver(Host{args->engine, args->set_root_view, args->fail});

@@ -41,6 +41,8 @@ public:
     RouteMatch match(const QString& path) const;
     int branchCount() const { return static_cast<int>(branches_.size()); }
     QString branchInitialLocation(int branch) const;
+    // The patterns of a branch, its initial location first.
+    const QStringList& branchPatterns(int branch) const { return branches_.at(static_cast<size_t>(branch)); }
     const QStringList& pages() const { return pages_; }
 
     // Matches one pattern against a path; gives the parameters when it fits.

@@ -86,7 +86,15 @@ void FontLoader::preferColourEmoji(const QStringList& families)
     }
 }
 
-QStringList FontLoader::registerFolder(const QString& folder)
+QStringList FontLoader::registerFolder(const QString& folder) { return registerFolder(folder, {}); }
+
+void FontLoader::removeAll()
+{
+    QFontDatabase::removeAllApplicationFonts();
+    registeredFiles().clear();
+}
+
+QStringList FontLoader::registerFolder(const QString& folder, const std::function<bool(const QString&)>& which)
 {
     QStringList families;
     const QDir dir(folder);
@@ -98,7 +106,7 @@ QStringList FontLoader::registerFolder(const QString& folder)
     }
     const QSet<QString> present(files.begin(), files.end());
     for (const QString& name : files) {
-        if (shadowedSubset(name, present)) {
+        if (shadowedSubset(name, present) || (which && !which(name))) {
             continue;
         }
         const QString path = QFileInfo(dir.filePath(name)).canonicalFilePath();

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 namespace plenora::platform::ui {
 
 // Registers the typeface files that ship with the program.
@@ -17,6 +19,11 @@ public:
     // the same family and style, Qt keeps one file per family and style, and which one it keeps
     // is not defined; with the extended file it would draw every basic letter in a fallback face.
     static QStringList registerFolder(const QString& folder);
+    // The same for the files whose names `which` accepts; the others are left for a later call.
+    static QStringList registerFolder(const QString& folder, const std::function<bool(const QString&)>& which);
+
+    // Removes every registered font file from the application (tests of the registration).
+    static void removeAll();
 
     // Whether a file is the extended Latin subset of a face whose basic Latin file is present.
     static bool shadowedSubset(const QString& fileName, const QSet<QString>& present);

@@ -1,6 +1,7 @@
 #include "core/router/app_router.h"
 
 #include "core/shell/app_shell.h"
+#include "core/theme/app_fonts.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/login_screen.h"
@@ -190,8 +191,13 @@ platform::RouterView* buildRouterView(ProviderContainer& container, QWidget* par
     auto* view = new RouterView(model, parent);
     ProviderContainer* c = &container;
     auto install = [view, c](const char* path, const Factory& factory) {
-        view->setPageFactory(QString::fromLatin1(path),
-                             [c, factory](const RouterView::PageArgs& args) { return factory(*c, args); });
+        view->setPageFactory(QString::fromLatin1(path), [c, factory, view](const RouterView::PageArgs& args) {
+            // A page after the first screen may draw any face: all of them are there first.
+            if (view->isVisible()) {
+                AppFonts::registerRemainingFaces();
+            }
+            return factory(*c, args);
+        });
     };
     for (const auto& [path, factory] : fullWindowPages()) {
         install(path, factory);

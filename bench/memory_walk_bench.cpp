@@ -1,0 +1,170 @@
+// Resident memory of the program as the user has it (the app's root with its theme, the shell,
+// 1280 x 720, the stored guest) over the five-year data set: at home, after visiting every
+// page of the app's route table in turn (the shell's sections and their pages, then the
+// full-window pages; the sign-in pages send a signed-in user home), and back at home. Reports
+// the resident size (VmRSS) and its peak (VmHWM) at each point and, as its floor from the same
+// run, the process with the toolkit, the shipped fonts and an empty window of the same size
+// shown, before the app is built. The data set is written by a child process of the bench, so
+// the writing's own memory is not counted.
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" memory_walk_bench [--scale 10] [--locations /a,/b]
+#include "bench_support.h"
+#include "five_year_data.h"
+#include "real_program.h"
+
+#include "core/router/app_router.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using namespace plenora;
+
+// VmRSS and VmHWM of this process, in MB.
+struct Resident {
+    double rss = 0;
+    double peak = 0;
+};
+
+Resident resident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    Resident r;
+    if (!status.open(QIODevice::ReadOnly)) {
+        return r;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const auto kb = [&line] { return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0; };
+        if (line.startsWith("VmRSS:")) {
+            r.rss = kb();
+        } else if (line.startsWith("VmHWM:")) {
+            r.peak = kb();
+        }
+    }
+    return r;
+}
+
+// Lets a page load and paint: the event loop for a while.
+void settle(int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// Every location of the route table: the shell's sections with their pages, then the
+// full-window pages (a page with a parameter once, with its first value).
+QStringList everyLocation()
+{
+    const platform::RouteTable table = appRouteTable();
+    QStringList locations;
+    for (int b = 0; b < table.branchCount(); ++b) {
+        locations += table.branchPatterns(b);
+    }
+    for (QString page : table.pages()) {
+        locations.append(page.replace(QStringLiteral(":type"), QStringLiteral("note")));
+    }
+    return locations;
+}
+
+QString dataPath;         // the five-year database, written by the child process
+QStringList onlyLocations;  // --locations a,b: just these (to look into one page)
+
+void BM_MemoryAfterEverySection(benchmark::State& state)
+{
+    // The floor: the toolkit, the fonts and an empty window of the program's size.
+    QWidget empty;
+    empty.resize(1280, 720);
+    empty.show();
+    settle(300);
+    const Resident floor = resident();
+    empty.hide();
+
+    AppDatabase db(dataPath);
+    const QStringList locations = onlyLocations.isEmpty() ? everyLocation() : onlyLocations;
+    for (auto _ : state) {
+        bench::RealProgram program(&db, QStringLiteral("/"));
+        settle(1500);
+        const Resident home = resident();
+        QElapsedTimer walk;
+        walk.start();
+        for (const QString& location : locations) {
+            program.go(location);
+            settle(400);
+            const Resident now = resident();
+            std::printf("  %-22s %6.1f MB (peak %6.1f)\n", qPrintable(location), now.rss, now.peak);
+        }
+        program.go(QStringLiteral("/"));
+        settle(1000);
+        state.SetIterationTime(double(walk.nsecsElapsed()) / 1e9);
+        const Resident after = resident();
+        state.counters["rss_home_MB"] = home.rss;
+        state.counters["hwm_home_MB"] = home.peak;
+        state.counters["rss_after_all_MB"] = after.rss;
+        state.counters["hwm_after_all_MB"] = after.peak;
+        state.counters["floor_rss_MB"] = floor.rss;
+        state.counters["locations"] = double(locations.size());
+        std::printf("memory: floor %.1f MB | home %.1f MB (peak %.1f) | after %lld locations %.1f MB (peak %.1f)\n",
+                    floor.rss, home.rss, home.peak, static_cast<long long>(locations.size()), after.rss, after.peak);
+    }
+    bench::run(db.close());
+}
+BENCHMARK(BM_MemoryAfterEverySection)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The child: writes the data set to the given file and ends.
+    if (argc == 4 && std::strcmp(argv[1], "--write-data") == 0) {
+        QCoreApplication app(argc, argv);
+        bench::FiveYearShape shape;
+        shape.scale = std::max(1, std::atoi(argv[3]));
+        AppDatabase db(QString::fromLocal8Bit(argv[2]));
+        auto written = db.onWorker([&shape](platform::sql::Connection& c) {
+            bench::generateFiveYears(c, shape);
+            return true;
+        });
+        written.waitForFinished();
+        (void)written.result();
+        bench::run(db.close());
+        return 0;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int scale = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+            scale = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--locations") == 0 && i + 1 < argc) {
+            onlyLocations = QString::fromLocal8Bit(argv[i + 1]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        }
+    }
+    QApplication app(argc, argv);
+    bench::prepareLikeTheProgram();
+    QTemporaryDir dir;
+    dataPath = dir.filePath(QStringLiteral("plenora.sqlite"));
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--write-data"), dataPath, QString::number(scale)}) != 0) {
+        std::fprintf(stderr, "memory_walk_bench: the data set could not be written\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

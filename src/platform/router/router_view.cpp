@@ -37,12 +37,12 @@ void RouterView::setPageFactory(const QString& pattern, PageFactory factory) { f
 
 void RouterView::setShellFactory(ShellFactory factory) { shellFactory_ = std::move(factory); }
 
-QWidget* RouterView::buildPage(const RouterModel::Page& page)
+QWidget* RouterView::buildPage(const RouterModel::Page& page, QWidget* parent)
 {
     if (page.match.kind != RouteMatch::Kind::NotFound) {
         auto it = factories_.find(page.match.pattern);
         if (it != factories_.end() && it->second) {
-            PageArgs args{page.location.path, page.match.params, page.location.query};
+            PageArgs args{page.location.path, page.match.params, page.location.query, parent};
             if (QWidget* w = it->second(args)) {
                 return w;
             }
@@ -59,7 +59,7 @@ QWidget* RouterView::buildPage(const RouterModel::Page& page)
 QStackedWidget* RouterView::branchStack(int branch)
 {
     if (!branchStacks_[branch]) {
-        branchStacks_[branch] = new QStackedWidget();
+        branchStacks_[branch] = new QStackedWidget(host_->area_);
         host_->area_->addWidget(branchStacks_[branch]);
     }
     return branchStacks_[branch];
@@ -79,7 +79,9 @@ void syncStack(QStackedWidget* stack, std::map<quint64, QPointer<QWidget>>& widg
         QWidget* w = it != widgets.end() ? it->second.data() : nullptr;
         if (!w) {
             w = build(p);
-            stack->addWidget(w);
+            if (stack->indexOf(w) < 0) {
+                stack->addWidget(w);
+            }
         }
         kept[k] = w;
         top = w;
@@ -108,13 +110,20 @@ void RouterView::sync()
         host_->area_->setParent(nullptr);
         shellFrame_ = nullptr;
     }
+    // The shell's frame before the pages of its branches, and already in the root stack, so that
+    // the pages are made inside the window's tree.
+    if (shellInModel && !shellFrame_) {
+        shellFrame_ = buildShellFrame();
+        root_->addWidget(shellFrame_);
+    }
     for (int b = 0; b < model_->table().branchCount(); ++b) {
         const auto& pages = model_->branchStack(b);
         if (pages.empty() && !branchStacks_[b]) {
             continue;
         }
-        syncStack(branchStack(b), branchWidgets_[b], pages, [](const RouterModel::Page& p) { return p.key; },
-                  [this](const RouterModel::Page& p) { return buildPage(p); });
+        QStackedWidget* stack = branchStack(b);
+        syncStack(stack, branchWidgets_[b], pages, [](const RouterModel::Page& p) { return p.key; },
+                  [this, stack](const RouterModel::Page& p) { return buildPage(p, stack); });
     }
     if (model_->currentBranch() >= 0 && branchStacks_[model_->currentBranch()]) {
         host_->area_->setCurrentWidget(branchStacks_[model_->currentBranch()]);
@@ -122,17 +131,12 @@ void RouterView::sync()
     syncStack(root_, rootWidgets_, model_->rootStack(), [](const RouterModel::RootEntry& e) { return e.page.key; },
               [this](const RouterModel::RootEntry& e) -> QWidget* {
                   if (!e.isShell) {
-                      return buildPage(e.page);
+                      return buildPage(e.page, root_);
                   }
-                  QWidget* frame = shellFactory_ ? shellFactory_(host_) : nullptr;
-                  if (!frame) {
-                      frame = new QWidget();
-                      auto* l = new QVBoxLayout(frame);
-                      l->setContentsMargins(0, 0, 0, 0);
-                      l->addWidget(host_->area_);
+                  if (!shellFrame_) {
+                      shellFrame_ = buildShellFrame();
                   }
-                  shellFrame_ = frame;
-                  return frame;
+                  return shellFrame_;
               });
     if (model_->currentBranch() != shownBranch_) {
         shownBranch_ = model_->currentBranch();
@@ -143,6 +147,18 @@ void RouterView::sync()
         shownLocation_ = loc;
         emit host_->locationChanged(loc);
     }
+}
+
+QWidget* RouterView::buildShellFrame()
+{
+    QWidget* frame = shellFactory_ ? shellFactory_(host_) : nullptr;
+    if (!frame) {
+        frame = new QWidget();
+        auto* l = new QVBoxLayout(frame);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(host_->area_);
+    }
+    return frame;
 }
 
 QWidget* RouterView::currentPageWidget() const

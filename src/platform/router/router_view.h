@@ -50,6 +50,10 @@ public:
         QString path;
         QMap<QString, QString> params;
         QUrlQuery query;
+        // The stack the page goes into: a page made as its child is built inside the window's
+        // tree instead of moved into it when finished (a move restyles every widget of it under
+        // the application's style sheet). A factory may leave it unused.
+        QWidget* parent = nullptr;
     };
     using PageFactory = std::function<QWidget*(const PageArgs& args)>;
     using ShellFactory = std::function<QWidget*(ShellHost* host)>;
@@ -73,7 +77,9 @@ public:
 
 private:
     void sync();
-    QWidget* buildPage(const RouterModel::Page& page);
+    // A page of the table, made as a child of `parent` when its factory takes one.
+    QWidget* buildPage(const RouterModel::Page& page, QWidget* parent);
+    QWidget* buildShellFrame();
     QStackedWidget* branchStack(int branch);
 
     RouterModel* model_;

@@ -54,7 +54,7 @@ using Factory = std::function<QWidget*(ProviderContainer&, const RouterView::Pag
 template <typename Page>
 Factory page()
 {
-    return [](ProviderContainer& c, const RouterView::PageArgs&) -> QWidget* { return new Page(c); };
+    return [](ProviderContainer& c, const RouterView::PageArgs& args) -> QWidget* { return new Page(c, args.parent); };
 }
 
 Factory canvasPage()
@@ -193,7 +193,7 @@ platform::RouterView* buildRouterView(ProviderContainer& container, QWidget* par
     auto install = [view, c](const char* path, const Factory& factory) {
         view->setPageFactory(QString::fromLatin1(path), [c, factory, view](const RouterView::PageArgs& args) {
             // A page after the first screen may draw any face: all of them are there first.
-            if (view->isVisible()) {
+            if (view->window()->isVisible()) {
                 AppFonts::registerRemainingFaces();
             }
             return factory(*c, args);

@@ -24,7 +24,9 @@ class FirstFrameWatch : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isVisible()) {
+        // A widget can be marked visible inside a hidden window: the window itself must be shown.
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isVisible() && static_cast<QWidget*>(watched)->window()->isVisible()) {
             QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(0, QCoreApplication::instance(), [] { AppFonts::registerRemainingFaces(); });
             deleteLater();

@@ -178,6 +178,7 @@ void BM_BudgetPageOpen(benchmark::State& state)
     const int incomes = incomeRows(*data.db);
     std::vector<double> firstPages;
     std::vector<double> incomePages;
+    int madeRows = 0;
     for (auto _ : state) {
         bench::RealProgram program(data.db.get(), QStringLiteral("/"));
         QApplication::processEvents();
@@ -197,6 +198,7 @@ void BM_BudgetPageOpen(benchmark::State& state)
             ExcelTable* table = shownTable(screen);
             bench::PaintWatch watch(table, [] { return true; });
             bench::untilRepainted(watch, 0);
+            madeRows = int(table->rows().size());
         }
         const double ms = double(t.nsecsElapsed()) / 1e6;
         incomePages.push_back(ms);
@@ -205,6 +207,7 @@ void BM_BudgetPageOpen(benchmark::State& state)
     state.counters["first_page_p50_ms"] = bench::percentile(firstPages, 0.5);
     state.counters["with_income_page_p50_ms"] = bench::percentile(incomePages, 0.5);
     state.counters["rows_on_income_page"] = incomes;
+    state.counters["rows_made"] = double(madeRows);
     bench::run(data.db->close());
 }
 BENCHMARK(BM_BudgetPageOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -343,9 +343,13 @@ void ExcelTable::syncRows()
 
 int ExcelTable::estimatedRowHeight() const
 {
+    // A row made but not shown yet measures 0 (its cells count as empty until shown).
     for (const Slot& slot : slots_) {
         if (slot.row) {
-            return slot.row->heightForWidth(kContentWidth);
+            const int h = slot.row->heightForWidth(kContentWidth);
+            if (h > 0) {
+                return h;
+            }
         }
     }
     return 0;
@@ -379,10 +383,15 @@ void ExcelTable::fillView()
     }
     for (int pass = 0; pass < 3; ++pass) {
         const int estimate = estimatedRowHeight();
-        int y = header_->heightForWidth(kContentWidth);
+        if (estimate <= 0) {
+            // Nothing measured yet: only the first rows until the rows made have been laid out.
+            to = -1;
+        }
+        int y = std::max(0, header_->heightForWidth(kContentWidth));
         QList<int> wanted;
         for (int i = 0; i < slots_.size(); ++i) {
-            const int h = slots_[i].row ? slots_[i].row->heightForWidth(kContentWidth) : estimate;
+            const int made = slots_[i].row ? slots_[i].row->heightForWidth(kContentWidth) : 0;
+            const int h = made > 0 ? made : estimate;
             const bool near = i < kFirstRows || (focused >= 0 && i >= focused - 2 && i <= focused + 8) ||
                               (y + h > from && y < to);
             if (near && !slots_[i].row) {
@@ -526,6 +535,8 @@ bool ExcelTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::LayoutRequest) {
         fitGrid();
+        // The rows made have their heights now: the view may want more of them.
+        fillView();
     }
     if (watched == view_.data() && event->type() == QEvent::Resize) {
         fillView();

@@ -81,6 +81,9 @@ QStringList AppDatabase::queryIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_flashcards_user_next_review ON flashcards (user_id, next_review)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_flashcards_user_session_front ON flashcards "
                        "(user_id, study_session_id, front)"),
+        // The count of queued changes after every write reads this small index, not the table
+        // with its payloads.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_created_at ON sync_queue (created_at)"),
     };
 }
 

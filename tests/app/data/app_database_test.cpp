@@ -46,7 +46,8 @@ const QStringList& queryIndexNames()
                                       QStringLiteral("idx_canvas_pages_user_updated_at"),
                                       QStringLiteral("idx_study_sessions_user_updated_at"),
                                       QStringLiteral("idx_flashcards_user_next_review"),
-                                      QStringLiteral("idx_flashcards_user_session_front")};
+                                      QStringLiteral("idx_flashcards_user_session_front"),
+                                      QStringLiteral("idx_sync_queue_created_at")};
     return names;
 }
 

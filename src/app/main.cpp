@@ -41,10 +41,12 @@ int appMain(const LumenAppArgs* args)
     }
     // Without TZ the C library re-reads /etc/localtime for every local-time conversion; naming
     // it once keeps date-heavy reads fast and changes no result.
+#if !defined(_WIN32)
     if (!std::getenv("TZ")) {
         ::setenv("TZ", ":/etc/localtime", 1);
         ::tzset();
     }
+#endif
     // The native plugins serve URL launching and the connectivity check.
     if (args->messenger && args->messenger_send_with_reply) {
         EngineChannels::install(*args);

@@ -54,8 +54,13 @@ void Clock::reset()
 
 void Clock::setTimeZone(const QByteArray& ianaId)
 {
+#if defined(_WIN32)
+    ::_putenv_s("TZ", ianaId.constData());
+    ::_tzset();
+#else
     ::setenv("TZ", ianaId.constData(), 1);
     ::tzset();
+#endif
 }
 
 }  // namespace plenora::platform

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs inside xvfb-run: the Windows test programs, then plenora.exe as a user would start it, in a
+# fresh wine prefix: the login page, "Continuar sin cuenta (modo local)" to the shell, a habit
+# added on the habits page, and, after a restart, the habit read back from plenora.sqlite in the
+# Windows Documents folder. Screenshots go to <shots>.
+#   run_under_wine.sh <package folder> <test programs folder> <shots folder>
+set -u
+package=$1 tests=$2 shots=$3
+mkdir -p "$shots"
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+say() { echo "test-windows: $*"; }
+fail() { echo "test-windows: FAILED: $*" >&2; exit 1; }
+
+timeout 180 wineboot -i </dev/null >/dev/null 2>&1 || fail "the wine prefix could not be made"
+wineserver -w
+# The prefix's Documents folder is a link to the host's home; here it is a folder of its own.
+user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
+documents="$user_dir/Documents"
+rm -f "$documents"
+mkdir -p "$documents"
+
+# 1. The test programs of the Windows build.
+status=0
+for program in "$tests"/test_platform_*.exe; do
+  name=$(basename "$program")
+  say "$name"
+  (cd "$tests" && PLENORA_TEST_DATA="$(winepath -w "$tests")" timeout 300 wine "./$name" --gtest_brief=1 </dev/null) \
+    || { echo "test-windows: $name failed" >&2; status=1; }
+done
+[ "$status" -eq 0 ] || fail "a Windows test program failed"
+
+# 2. The program.
+click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
+# The view's top-left on the screen, found from the program's window (wine draws the frame).
+origin() {
+  local w
+  w=$(xdotool search --onlyvisible --name '^plenora$' 2>/dev/null | head -n1)
+  [ -n "$w" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  ox=$((X + ${PLENORA_FRAME_LEFT:-0})) oy=$((Y + ${PLENORA_FRAME_TOP:-0}))
+}
+# Clicks at a point of the view (its own coordinates, the layout of a 1280 x 720 view).
+at() { click $((ox + $1)) $((oy + $2)); }
+start_program() { # log
+  (cd "$WINEPREFIX/drive_c" && exec wine "$package/plenora.exe" >"$1" 2>&1 </dev/null) &
+  program_pid=$!
+  local started=$(date +%s.%N)
+  for _ in $(seq 1 600); do
+    if origin; then
+      startup=$(echo "$(date +%s.%N) - $started" | bc)
+      return 0
+    fi
+    kill -0 "$program_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+stop_program() {
+  wineserver -k >/dev/null 2>&1 || true
+  wait "$program_pid" 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
+say "plenora.exe: first start"
+start_program "$shots/first.log" || { cat "$shots/first.log" >&2; fail "plenora.exe showed no window"; }
+say "plenora.exe: window shown after ${startup} s"
+echo "$startup" >"$shots/startup-seconds.txt"
+sleep 6
+import -window root "$shots/login.png"
+at 640 628            # "Continuar sin cuenta (modo local)"
+sleep 6
+import -window root "$shots/shell.png"
+at 347 50             # "Hábitos"
+sleep 4
+at 1176 675           # the add button
+sleep 3
+xdotool type --delay 80 "Leer veinte minutos"
+sleep 1
+at 715 434            # "Guardar"
+sleep 4
+import -window root "$shots/habit.png"
+stop_program
+
+db="$documents/plenora.sqlite"
+[ -f "$db" ] || fail "no plenora.sqlite in the Documents folder"
+sqlite3 "$db" "select title from habits" | grep -qx "Leer veinte minutos" || fail "the habit was not saved"
+
+say "plenora.exe: second start"
+start_program "$shots/second.log" || { cat "$shots/second.log" >&2; fail "plenora.exe showed no window the second time"; }
+sleep 6
+import -window root "$shots/restart.png"
+at 347 50
+sleep 4
+import -window root "$shots/restart-habits.png"
+stop_program
+sqlite3 "$db" "select title from habits" | grep -qx "Leer veinte minutos" || fail "the habit is gone after the restart"
+mode=$(sqlite3 "$db" "select count(*) from habits")
+say "plenora.exe: login, guest mode, shell, habit saved and found after a restart ($mode habit)"

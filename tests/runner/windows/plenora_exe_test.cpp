@@ -17,8 +17,14 @@ namespace plenora::runner::test {
 
 namespace {
 
+// The plenora.exe built beside the tests, or the one PLENORA_PROGRAM names (the packaged program,
+// linked with the real engine, whose resources must read back the same).
 std::wstring ProgramPath()
 {
+    wchar_t named[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"PLENORA_PROGRAM", named, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        return named;
     return ProgramFolder() + L"plenora.exe";
 }
 

@@ -42,14 +42,16 @@ Scope::~Scope()
 
 } // namespace plenora::runner::test
 
-// Runs every case, or those whose name contains the first argument.
+// Runs every case, or those whose name contains one of the arguments.
 int main(int argc, char** argv)
 {
     using namespace plenora::runner::test;
-    const char* filter = argc > 1 ? argv[1] : nullptr;
     int passed = 0, failed = 0;
     for (const Case& c : Cases()) {
-        if (filter && !std::strstr(c.name, filter))
+        bool chosen = argc < 2;
+        for (int i = 1; i < argc && !chosen; ++i)
+            chosen = std::strstr(c.name, argv[i]) != nullptr;
+        if (!chosen)
             continue;
         g_failures.clear();
         g_scopes.clear();

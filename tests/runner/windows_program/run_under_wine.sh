@@ -3,9 +3,9 @@
 # fresh wine prefix: the login page, "Continuar sin cuenta (modo local)" to the shell, a habit
 # added on the habits page, and, after a restart, the habit read back from plenora.sqlite in the
 # Windows Documents folder. Screenshots go to <shots>.
-#   run_under_wine.sh <package folder> <test programs folder> <shots folder>
+#   run_under_wine.sh <package folder> <test programs folder> <shots folder> <runner tests folder>
 set -u
-package=$1 tests=$2 shots=$3
+package=$1 tests=$2 shots=$3 runner_tests=$4
 mkdir -p "$shots"
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 say() { echo "test-windows: $*"; }
@@ -28,6 +28,12 @@ for program in "$tests"/test_platform_*.exe; do
     || { echo "test-windows: $name failed" >&2; status=1; }
 done
 [ "$status" -eq 0 ] || fail "a Windows test program failed"
+
+# The runner's tests that read plenora.exe itself, on the packaged program (real engine linked).
+say "runner_tests.exe on the packaged plenora.exe"
+(cd "$runner_tests" && PLENORA_PROGRAM="$(winepath -w "$package/plenora.exe")" timeout 300 \
+  wine ./runner_tests.exe VersionInformationReadsBack IconGroupHoldsTheTenImages ManifestAsksFor </dev/null) \
+  || fail "the packaged plenora.exe's resources do not read back"
 
 # 2. The program.
 click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }

@@ -15,8 +15,11 @@ set(CMAKE_CXX_COMPILER_TARGET ${PLENORA_MINGW_TRIPLE})
 set(CMAKE_RC_COMPILER ${PLENORA_MINGW_TRIPLE}-windres)
 set(CMAKE_SYSROOT ${PLENORA_MINGW_SYSROOT})
 
+# gcc's mingw-w64 libstdc++ keeps its thread-local variables (std::call_once's) in emulated TLS;
+# code that links it must use the same.
+set(CMAKE_C_FLAGS_INIT "-femulated-tls")
 set(CMAKE_CXX_FLAGS_INIT
-  "-nostdinc++ -isystem ${PLENORA_MINGW_GCC_DIR}/include/c++ -isystem ${PLENORA_MINGW_GCC_DIR}/include/c++/${PLENORA_MINGW_TRIPLE} -isystem ${PLENORA_MINGW_GCC_DIR}/include/c++/backward")
+  "-femulated-tls -nostdinc++ -isystem ${PLENORA_MINGW_GCC_DIR}/include/c++ -isystem ${PLENORA_MINGW_GCC_DIR}/include/c++/${PLENORA_MINGW_TRIPLE} -isystem ${PLENORA_MINGW_GCC_DIR}/include/c++/backward")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${PLENORA_MINGW_GCC_DIR}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -L${PLENORA_MINGW_GCC_DIR}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${PLENORA_MINGW_GCC_DIR}")

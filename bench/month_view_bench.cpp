@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -31,17 +30,7 @@ using namespace plenora;
 
 using bench::run;
 using bench::spinUntil;
-
-// A press and a release at a point, as the user's tap.
-void tap(QWidget* widget, QPoint at)
-{
-    const QPointF local(at);
-    const QPointF global(widget->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
+using bench::tap;
 
 void BM_MonthTabToRepaintedGrid(benchmark::State& state)
 {

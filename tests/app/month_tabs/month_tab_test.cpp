@@ -37,6 +37,22 @@ protected:
             QTest::qWait(10);
         }
     }
+
+    // The month page on January 2025, once its own list is on screen (null when it never came).
+    MonthlyCalendarScreen* openJanuary2025()
+    {
+        container->batch([&] {
+            container->notifier(selectedYearProvider).setState(2025);
+            container->notifier(selectedMonthProvider).set(0);
+            container->notifier(selectedDayProvider).set(1);
+        });
+        auto* screen = openPage<MonthlyCalendarScreen>(700);
+        if (!waitUntil([&] { return screen->hasEvents(); })) {
+            return nullptr;
+        }
+        settle();
+        return screen;
+    }
 };
 
 TEST_F(MonthTabTest, ATabShowsTheMonthsBarsBeforeItsOwnListArrives)
@@ -44,14 +60,8 @@ TEST_F(MonthTabTest, ATabShowsTheMonthsBarsBeforeItsOwnListArrives)
     await(eventsRepo().addEvent(5, 3, std::nullopt, QStringLiteral("abril")));
     await(eventsRepo().addEvent(5, 3, 9, QStringLiteral("abril dos")));
     await(eventsRepo().addEvent(20, 7, std::nullopt, QStringLiteral("agosto")));
-    container->batch([&] {
-        container->notifier(selectedYearProvider).setState(2025);
-        container->notifier(selectedMonthProvider).set(0);
-        container->notifier(selectedDayProvider).set(1);
-    });
-    auto* screen = openPage<MonthlyCalendarScreen>(700);
-    ASSERT_TRUE(waitUntil([&] { return screen->hasEvents(); }));
-    settle();
+    MonthlyCalendarScreen* screen = openJanuary2025();
+    ASSERT_NE(screen, nullptr);
 
     struct Case {
         int month0;
@@ -73,14 +83,8 @@ TEST_F(MonthTabTest, ATabShowsTheMonthsBarsBeforeItsOwnListArrives)
 
 TEST_F(MonthTabTest, AnOlderReadOfAMonthGivesWayToItsLiveList)
 {
-    container->batch([&] {
-        container->notifier(selectedYearProvider).setState(2025);
-        container->notifier(selectedMonthProvider).set(0);
-        container->notifier(selectedDayProvider).set(1);
-    });
-    auto* screen = openPage<MonthlyCalendarScreen>(700);
-    ASSERT_TRUE(waitUntil([&] { return screen->hasEvents(); }));
-    settle();
+    MonthlyCalendarScreen* screen = openJanuary2025();
+    ASSERT_NE(screen, nullptr);
     // Written after the page read March: the tab first shows what it read, then the new event.
     await(eventsRepo().addEvent(9, 2, std::nullopt, QStringLiteral("nuevo")));
     clickTab(screen, 2);

@@ -112,13 +112,7 @@ void BM_BudgetCellEdit(benchmark::State& state)
         }
 
         // The floors, from the same run.
-        std::vector<double> paints;
-        for (int i = 0; i < 30; ++i) {
-            QElapsedTimer t;
-            t.start();
-            window->repaint();
-            paints.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
+        const std::vector<double> paints = bench::repaintTimes(window, 30);
         std::vector<double> writes;
         {
             BudgetRepository& repo = *program.container().read(budgetRepositoryProvider);

@@ -76,13 +76,7 @@ void BM_HabitTickToRepaint(benchmark::State& state)
 
         // The floors, from the same run: one repaint of the window with nothing changed, and the
         // tick's write until the week's live list has re-emitted, without the page.
-        std::vector<double> paints;
-        for (int i = 0; i < 50; ++i) {
-            QElapsedTimer t;
-            t.start();
-            window->repaint();
-            paints.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
+        const std::vector<double> paints = bench::repaintTimes(window, 50);
         std::vector<double> writes;
         {
             HabitRepository& repo = *program.container().read(habitRepositoryProvider);

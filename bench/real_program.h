@@ -113,6 +113,19 @@ private:
     int paints_ = 0;
 };
 
+// The floor of a repaint: n plain repaints of the widget with nothing changed, each in ms.
+inline std::vector<double> repaintTimes(QWidget* widget, int n)
+{
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        widget->repaint();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
 // A press and a release at a point of a widget, as the user's tap.
 inline void tap(QWidget* widget, QPoint at)
 {

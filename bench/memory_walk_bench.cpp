@@ -16,8 +16,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -55,14 +57,14 @@ Resident resident()
     return r;
 }
 
-// Lets a page load and paint: the event loop for a while.
+// Lets a page load and paint: the event loop for a while. A running loop, as the program's:
+// a page left is deleted later, and processEvents() called outside any loop never runs those
+// deferred deletions, so every page visited would stay alive as it never does in the program.
 void settle(int milliseconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Every location of the route table: the shell's sections with their pages, then the

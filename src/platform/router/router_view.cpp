@@ -1,5 +1,7 @@
 #include "platform/router/router_view.h"
 
+#include "platform/system/memory_release.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -89,6 +91,8 @@ void syncStack(QStackedWidget* stack, std::map<quint64, QPointer<QWidget>>& widg
     for (auto& [k, w] : widgets) {
         if (!kept.count(k) && w) {
             stack->removeWidget(w);
+            // Once the page is gone, what it held goes back to the system.
+            QObject::connect(w, &QObject::destroyed, [] { releaseFreedMemorySoon(); });
             w->deleteLater();
         }
     }

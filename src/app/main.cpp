@@ -5,6 +5,7 @@
 #include "core/platform/engine_channels.h"
 #include "engine/lumen_app.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/system_brightness.h"
 #include "startup.h"
 
 #include <QDir>
@@ -52,6 +53,9 @@ int appMain(const LumenAppArgs* args)
         EngineChannels::install(*args);
         platform::UrlLauncher::install(std::make_shared<ChannelUrlLauncher>());
     }
+    // The light or dark setting is read before the first screen is built; the bus connection it
+    // needs is made while the typefaces load.
+    platform::ui::SystemBrightness::connectInBackground();
     if (args->assets_path) {
         const QDir assets(QString::fromUtf8(args->assets_path));
         // The faces the first screen draws now, the others once it is on screen.

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <thread>
 
 #if defined(PLENORA_HAVE_DBUS)
 #include <QDBusArgument>
@@ -78,6 +79,18 @@ private:
 };
 #endif
 }  // namespace
+
+void SystemBrightness::connectInBackground()
+{
+#if defined(PLENORA_HAVE_DBUS) && !defined(Q_OS_WIN)
+    static bool started = false;
+    if (!started) {
+        started = true;
+        // The bus library keeps the connection; the first caller makes it, a second one waits.
+        std::thread([] { QDBusConnection::sessionBus(); }).detach();
+    }
+#endif
+}
 
 SystemBrightness& SystemBrightness::instance()
 {

@@ -21,6 +21,10 @@ class SystemBrightness : public QObject {
     Q_OBJECT
 public:
     static SystemBrightness& instance();
+    // Starts connecting to the session bus on a thread of its own, so that instance(), called
+    // later, finds the connection made (or, where there is no bus, the bus library's attempt to
+    // start one over) instead of waiting for it on the UI thread. Reads nothing itself.
+    static void connectInBackground();
     // One that follows the portal on the D-Bus bus at this address instead of the session bus
     // (none where the program is built without D-Bus).
     static std::unique_ptr<SystemBrightness> onBus(const QString& address);

@@ -120,6 +120,11 @@ bool IconLoader::exists(const QString& name, IconStyle style)
     return validName(name) && QFile::exists(pathOf(name, style));
 }
 
+QString IconLoader::sourcePath(const QString& name, IconStyle style)
+{
+    return validName(name) ? pathOf(name, style) : QString();
+}
+
 QPixmap IconLoader::pixmap(const QString& name, const QColor& color, double size, qreal dpr, IconStyle style)
 {
     const int px = std::max(1, static_cast<int>(std::lround(size * dpr)));

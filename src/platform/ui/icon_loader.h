@@ -23,6 +23,8 @@ public:
     static QString folder();
 
     static bool exists(const QString& name, IconStyle style = IconStyle::rounded);
+    // The file the icon is drawn from; empty for a name no icon can have.
+    static QString sourcePath(const QString& name, IconStyle style = IconStyle::rounded);
     // The icon drawn at size × dpr device pixels.
     static QPixmap pixmap(const QString& name, const QColor& color, double size, qreal dpr = 1.0,
                           IconStyle style = IconStyle::rounded);

@@ -1,12 +1,19 @@
 #include "core/theme/app_theme.h"
 
+#include "platform/system/folders.h"
 #include "platform/ui/icon_loader.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace plenora {
 
@@ -136,23 +143,62 @@ QString font(const TextStyle& s)
         .arg(s.family).arg(s.size).arg(s.weight);
 }
 
-// A picture of an icon in one colour for the style sheet's image properties: written once per
-// icon and colour (at twice the size, for sharp high-density screens) into a folder of its own
-// that goes with the program. Empty when the icon cannot be drawn or written.
+// The picture of an icon in one colour kept in the cache folder, under a name made from
+// everything it is drawn from (the icon's file, colour, size and the toolkit's version): a later
+// start finds it drawn. Empty when there is no cache folder or it cannot be written.
+QString cachedIconFile(const QString& name, const QString& key, const QColor& colour, int size)
+{
+    const QString cache = platform::Folders::cache();
+    QFile source(platform::ui::IconLoader::sourcePath(name));
+    if (cache.isEmpty() || !source.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(source.readAll());
+    hash.addData(key.toUtf8());
+    hash.addData(QByteArray(qVersion()));
+    const QDir folder(QDir(cache).filePath(QStringLiteral("style-icons")));
+    const QString file = folder.filePath(QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".png"));
+    // Only a path the style sheet's url() reads as it stands.
+    if (std::any_of(file.begin(), file.end(), [](QChar c) {
+            return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') ||
+                   c == QLatin1Char('\'') || c == QLatin1Char('\\');
+        })) {
+        return {};
+    }
+    if (QFileInfo(file).size() > 0) {
+        return file;
+    }
+    const QPixmap picture = platform::ui::IconLoader::pixmap(name, colour, size, 2.0);
+    if (picture.isNull() || !QDir().mkpath(folder.path())) {
+        return {};
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
+        return {};
+    }
+    return file;
+}
+
+// A picture of an icon in one colour for the style sheet's image properties (at twice the
+// size, for sharp high-density screens): the one in the cache folder, else one written into a
+// folder of its own that goes with the program. Empty when the icon cannot be drawn or written.
 QString iconFile(const QString& name, const QColor& colour, int size)
 {
-    static QTemporaryDir folder;
     static QHash<QString, QString> written;
     const QString key = QStringLiteral("%1-%2-%3").arg(name, colour.name(QColor::HexArgb).mid(1)).arg(size);
     if (const auto it = written.constFind(key); it != written.constEnd()) {
         return *it;
     }
-    QString path;
-    const QPixmap picture = platform::ui::IconLoader::pixmap(name, colour, size, 2.0);
-    if (folder.isValid() && !picture.isNull()) {
-        const QString file = QDir(folder.path()).filePath(key + QStringLiteral(".png"));
-        if (picture.save(file, "PNG")) {
-            path = file;
+    QString path = cachedIconFile(name, key, colour, size);
+    if (path.isEmpty()) {
+        static QTemporaryDir folder;
+        const QPixmap picture = platform::ui::IconLoader::pixmap(name, colour, size, 2.0);
+        if (folder.isValid() && !picture.isNull()) {
+            const QString file = QDir(folder.path()).filePath(key + QStringLiteral(".png"));
+            if (picture.save(file, "PNG")) {
+                path = file;
+            }
         }
     }
     written.insert(key, path);

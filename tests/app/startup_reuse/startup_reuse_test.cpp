@@ -1,0 +1,176 @@
+// What a start reads or makes for the first screen and keeps for the next one: the pictures of
+// the style sheet's icons in the cache folder, and the desktop's light or dark setting read over
+// a bus connection made beside the rest of the start.
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "platform/system/folders.h"
+#include "platform/ui/icon_loader.h"
+#include "platform/ui/system_brightness.h"
+#include "support/await.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#if defined(PLENORA_HAVE_DBUS)
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#endif
+
+#include <gtest/gtest.h>
+
+using namespace plenora;
+using platform::ui::Brightness;
+
+namespace {
+
+QStringList imageFiles(const QString& sheet)
+{
+    static const QRegularExpression url(QStringLiteral("image: url\\(([^)]*)\\)"));
+    QStringList files;
+    for (auto it = url.globalMatch(sheet); it.hasNext();) {
+        files.append(it.next().captured(1));
+    }
+    return files;
+}
+
+QImage plain(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
+
+TEST(StartupReuse, TheStyleSheetsIconsAreDrawnIntoTheCacheFolderOncePerIconAndColour)
+{
+    test::TempDir cache;
+    platform::Folders::setCacheForTesting(cache.path());
+    const QString light = AppTheme::styleSheet(AppTheme::build(Brightness::light));
+    const QString again = AppTheme::styleSheet(AppTheme::build(Brightness::light));
+    const QString dark = AppTheme::styleSheet(AppTheme::build(Brightness::dark));
+    platform::Folders::setCacheForTesting({});
+
+    const QStringList lightFiles = imageFiles(light);
+    ASSERT_EQ(lightFiles.size(), 2) << light.toStdString();
+    EXPECT_EQ(imageFiles(again), lightFiles);
+    const QString folder = QDir(cache.path()).filePath(QStringLiteral("style-icons"));
+    for (const QString& file : lightFiles) {
+        EXPECT_EQ(QFileInfo(file).absolutePath(), folder) << file.toStdString();
+    }
+    // The drop-down arrow takes the text colour, the tick is ink in both: three pictures.
+    const QStringList darkFiles = imageFiles(dark);
+    ASSERT_EQ(darkFiles.size(), 2);
+    EXPECT_NE(darkFiles[0], lightFiles[0]);
+    EXPECT_EQ(darkFiles[1], lightFiles[1]);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+
+    // Each is the icon as drawn in its colour at twice its size.
+    const struct {
+        QString file;
+        const char* icon;
+        QColor colour;
+        int size;
+    } cases[] = {{lightFiles[0], "keyboard_arrow_down", AppColors::ink, 18},
+                 {darkFiles[0], "keyboard_arrow_down", AppColors::cream, 18},
+                 {lightFiles[1], "check", AppColors::ink, 16}};
+    for (const auto& c : cases) {
+        const QImage stored(c.file);
+        const QImage drawn = platform::ui::IconLoader::pixmap(QString::fromLatin1(c.icon), c.colour, c.size, 2.0).toImage();
+        ASSERT_FALSE(drawn.isNull()) << c.icon;
+        EXPECT_EQ(stored.size(), QSize(2 * c.size, 2 * c.size)) << c.icon;
+        EXPECT_EQ(plain(stored), plain(drawn)) << c.icon;
+    }
+}
+
+#if defined(PLENORA_HAVE_DBUS)
+// The desktop's settings portal on a private bus, answering reads of the colour scheme from a
+// thread of its own (the program reads the setting with a blocking call).
+class PortalSettings : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    uint scheme = 0;
+public slots:
+    QDBusVariant Read(const QString& ns, const QString& key)
+    {
+        const uint value = ns == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme")
+                               ? scheme
+                               : 0u;
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant::fromValue(value))));
+    }
+};
+
+class FakePortal {
+public:
+    explicit FakePortal(uint scheme)
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()) {
+            return;
+        }
+        process_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (!process_.waitForStarted() || !process_.waitForReadyRead(5000)) {
+            return;
+        }
+        address_ = QString::fromUtf8(process_.readLine()).trimmed();
+        QDBusConnection bus = QDBusConnection::connectToBus(address_, QStringLiteral("fakePortal"));
+        settings_.scheme = scheme;
+        thread_.start();
+        settings_.moveToThread(&thread_);
+        ok_ = bus.isConnected() && bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
+              bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &settings_,
+                                 QDBusConnection::ExportAllSlots);
+    }
+    ~FakePortal()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fakePortal"));
+        thread_.quit();
+        thread_.wait();
+        process_.kill();
+        process_.waitForFinished();
+    }
+    bool ok() const { return ok_; }
+    QString address() const { return address_; }
+
+    void settingChanged(uint value)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                         QStringLiteral("org.freedesktop.portal.Settings"),
+                                                         QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
+        QDBusConnection(QStringLiteral("fakePortal")).send(signal);
+    }
+
+private:
+    QProcess process_;
+    QThread thread_;
+    PortalSettings settings_;
+    QString address_;
+    bool ok_ = false;
+};
+
+// The one test of this program that uses the session bus: the bus is the fake portal's.
+TEST(StartupReuse, TheDesktopsSettingIsReadOverTheSessionBusConnectedBesideTheStart)
+{
+    FakePortal portal(1);  // prefers dark
+    if (!portal.ok()) {
+        GTEST_SKIP() << "no dbus-daemon here";
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", portal.address().toUtf8());
+    platform::ui::SystemBrightness::connectInBackground();
+    platform::ui::SystemBrightness::connectInBackground();  // once is enough; again does nothing
+    platform::ui::SystemBrightness& system = platform::ui::SystemBrightness::instance();
+    EXPECT_EQ(system.brightness(), Brightness::dark);
+    // The portal's change notices are followed on that connection.
+    portal.settingChanged(2);
+    EXPECT_TRUE(test::waitUntil([&] { return system.brightness() == Brightness::light; }));
+}
+#endif
+
+}  // namespace
+
+#if defined(PLENORA_HAVE_DBUS)
+#include "startup_reuse_test.moc"
+#endif

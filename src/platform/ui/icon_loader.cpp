@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QSet>
 #if !defined(PLENORA_ICONS_PNG)
@@ -128,6 +129,16 @@ QString IconLoader::sourcePath(const QString& name, IconStyle style)
 QPixmap IconLoader::pixmap(const QString& name, const QColor& color, double size, qreal dpr, IconStyle style)
 {
     const int px = std::max(1, static_cast<int>(std::lround(size * dpr)));
+    // The same icon in the same colour is one picture, shared by every button and row that shows
+    // it (a list of a few hundred rows would otherwise hold a few hundred copies). A holder that
+    // paints on its copy gets one of its own, as any QPixmap.
+    const QString key = QStringLiteral("plenora-icon:") + styleName(style) + QLatin1Char('/') + name + QLatin1Char('@') +
+                        QString::number(px) + QLatin1Char('#') + QString::number(color.rgba(), 16) + QLatin1Char('x') +
+                        QString::number(dpr);
+    QPixmap hit;
+    if (QPixmapCache::find(key, &hit)) {
+        return hit;
+    }
     QImage m = mask(name, style, px);
     if (m.isNull()) {
         return {};
@@ -137,7 +148,9 @@ QPixmap IconLoader::pixmap(const QString& name, const QColor& color, double size
     p.fillRect(m.rect(), color);
     p.end();
     m.setDevicePixelRatio(dpr);
-    return QPixmap::fromImage(m);
+    const QPixmap result = QPixmap::fromImage(m);
+    QPixmapCache::insert(key, result);
+    return result;
 }
 
 QIcon IconLoader::icon(const QString& name, const QColor& color, double size, IconStyle style)

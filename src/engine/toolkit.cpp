@@ -5,6 +5,11 @@
 #include <QApplication>
 #include <QThread>
 
+#if !defined(_WIN32)
+#include <dlfcn.h>
+
+#include <thread>
+#endif
 
 namespace plenora::lumen {
 
@@ -46,7 +51,23 @@ void Toolkit::acquire(const std::vector<std::string>& arguments)
     }
     s.argv.push_back(nullptr);
     s.argc = static_cast<int>(s.storage.size());
+#if !defined(_WIN32)
+    // Fontconfig (loaded with the toolkit) reads its configuration on the first text a program
+    // measures, tens of milliseconds of files read and parsed; read it on a thread of its own
+    // while the application connects to the display. Fontconfig may be entered from any
+    // thread; the thread is done before the application is handed out.
+    std::thread fontConfiguration;
+    using Initialize = int (*)();
+    if (auto* initialize = reinterpret_cast<Initialize>(::dlsym(RTLD_DEFAULT, "FcInit"))) {
+        fontConfiguration = std::thread([initialize] { initialize(); });
+    }
     s.owned = new QApplication(s.argc, s.argv.data());
+    if (fontConfiguration.joinable()) {
+        fontConfiguration.join();
+    }
+#else
+    s.owned = new QApplication(s.argc, s.argv.data());
+#endif
 }
 
 void Toolkit::release()

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace plenora::platform::windows {
@@ -36,6 +37,27 @@ QString systemError(DWORD code)
     return QStringLiteral("error %1").arg(code);
 }
 
+// A text of a credential the store handed out. Wine packs the credentials of an enumeration one
+// after the other without aligning them, so a name can start at an odd address; Qt's string
+// scanning needs aligned UTF-16, so the text is read unit by unit into a string of its own.
+QString textAt(const wchar_t* text)
+{
+    if (!text) {
+        return {};
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    QString out;
+    for (qsizetype i = 0;; ++i) {
+        char16_t unit = 0;
+        std::memcpy(&unit, bytes + i * sizeof(char16_t), sizeof(unit));
+        if (unit == 0) {
+            break;
+        }
+        out.append(QChar(unit));
+    }
+    return out;
+}
+
 struct CredentialDeleter {
     void operator()(CREDENTIALW* c) const { CredFree(c); }
 };
@@ -57,7 +79,7 @@ CredentialPtr readOne(const QString& name, DWORD* error)
 // How many parts a stored value has (1 for a value that fits in one).
 int partsOf(const CREDENTIALW& credential)
 {
-    const QString comment = credential.Comment ? QString::fromWCharArray(credential.Comment) : QString();
+    const QString comment = textAt(credential.Comment);
     if (!comment.startsWith(kPartsComment)) {
         return 1;
     }
@@ -174,7 +196,7 @@ CredentialResult deleteAllCredentials(const QString& service)
     QStringList names;
     for (DWORD i = 0; i < count; ++i) {
         if (found[i]->Type == CRED_TYPE_GENERIC && found[i]->TargetName) {
-            names.append(QString::fromWCharArray(found[i]->TargetName));
+            names.append(textAt(found[i]->TargetName));
         }
     }
     CredFree(found);

@@ -127,6 +127,8 @@ TEST(IconLoader, DrawsTheNamedSymbolInTheColourAtTheResolution)
     }
     EXPECT_GT(opaque, 40);
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    // The file a style sheet names is one the build's image readers load.
+    EXPECT_FALSE(QImage(IconLoader::sourcePath(QStringLiteral("check"))).isNull());
 }
 
 TEST(IconLoader, UnknownOrMalformedNamesGiveNothingAndOneLine)
@@ -137,6 +139,7 @@ TEST(IconLoader, UnknownOrMalformedNamesGiveNothingAndOneLine)
     }
     EXPECT_TRUE(IconLoader::pixmap(QStringLiteral("../../etc/passwd"), Qt::black, 24).isNull());
     EXPECT_FALSE(IconLoader::exists(QStringLiteral("../check")));
+    EXPECT_TRUE(IconLoader::sourcePath(QStringLiteral("../check")).isEmpty());
     int lines = 0;
     for (const QString& l : log.lines()) {
         lines += l.contains(QStringLiteral("Icono no encontrado: rounded/no_such_symbol")) ? 1 : 0;

@@ -20,7 +20,6 @@
 #include "shared/widgets/scroll_column.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -140,7 +139,7 @@ AddGoalSheet::AddGoalSheet(platform::ProviderContainer& container, const QString
                            "QComboBox::down-arrow { image: url(%4); width: 20px; height: 20px; }")
                 .arg((dark ? AppColors::nightField : AppColors::sand).name(), (dark ? AppColors::cream : AppColors::ink).name(),
                      AppColors::lavender.name(),
-                     QDir(platform::ui::IconLoader::folder()).filePath(QStringLiteral("rounded/keyboard_arrow_down.svg"))));
+                     platform::ui::IconLoader::sourcePath(QStringLiteral("keyboard_arrow_down"))));
         categories_->setCursor(Qt::PointingHandCursor);
     }
     for (const GoalCategory& c : goalCategories()) {

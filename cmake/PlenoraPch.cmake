@@ -8,9 +8,9 @@
 # (PIC, visibility, standard), which is why the engine, the runner and the app module's entry
 # (hidden visibility) keep their own plain compiles.
 
-# Clang reports a header precompiled with other options as an error; elsewhere, and in the
-# Windows build with its own set of libraries, it stays off.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT WIN32)
+# Clang reports a header precompiled with other options as an error, which keeps the reuse
+# honest; with other compilers it stays off.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   option(PLENORA_PCH "Precompile the outside headers" ON)
 else()
   option(PLENORA_PCH "Precompile the outside headers" OFF)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <thread>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -89,11 +90,24 @@ void ViewController::report(const std::string& line)
 
 bool ViewController::start(int width, int height)
 {
+    std::string error;
+#if defined(_WIN32)
     Toolkit::acquire(engine_->arguments());
     toolkitAcquired_ = true;
-
-    std::string error;
-    if (!module_.load(engine_->modulePath(), engine_->entryPoint(), &error)) {
+    const bool loaded = module_.load(engine_->modulePath(), engine_->entryPoint(), &error);
+#else
+    // The module is mapped and relocated on a thread of its own while the application starts
+    // (the dynamic loader may be entered from any thread); its entry runs only once both are
+    // done, on this thread.
+    bool loaded = false;
+    std::thread loading([this, &loaded, &error] {
+        loaded = module_.load(engine_->modulePath(), engine_->entryPoint(), &error);
+    });
+    Toolkit::acquire(engine_->arguments());
+    toolkitAcquired_ = true;
+    loading.join();
+#endif
+    if (!loaded) {
         report(error);
         return false;
     }

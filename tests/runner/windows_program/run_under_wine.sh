@@ -2,7 +2,7 @@
 # Runs inside xvfb-run: the Windows test programs, then plenora.exe as a user would start it, in a
 # fresh wine prefix: the login page, "Continuar sin cuenta (modo local)" to the shell, a habit
 # added on the habits page, and, after a restart, the habit read back from plenora.sqlite in the
-# Windows Documents folder. Screenshots go to <shots>.
+# Windows Documents folder; then the window resized and closed. Screenshots go to <shots>.
 #   run_under_wine.sh <package folder> <test programs folder> <shots folder> <runner tests folder>
 set -u
 package=$1 tests=$2 shots=$3 runner_tests=$4
@@ -98,7 +98,36 @@ import -window root "$shots/restart.png"
 at 347 50
 sleep 4
 import -window root "$shots/restart-habits.png"
-stop_program
+
+# A resize: the view is laid out again and painted to the window's new size. The screen's own
+# background (Xvfb's is black or white) must not show through where the window grew.
+window=$(xdotool search --onlyvisible --name '^plenora$' 2>/dev/null | head -n1)
+xdotool windowsize "$window" 900 600
+sleep 3
+xdotool windowsize "$window" 1500 840
+sleep 4
+origin || fail "the window is gone after a resize"
+import -window root "$shots/resized.png"
+for point in "1450 420" "700 800"; do
+  set -- $point
+  colour=$(convert "$shots/resized.png" -format "%[hex:p{$((ox + $1)),$((oy + $2))}]" info:)
+  case "$colour" in
+    000000*|FFFFFF*) fail "the grown part of the window was not painted (pixel $1,$2 is #$colour)" ;;
+  esac
+done
+
+# Closing the window as a user would (WM_CLOSE): the program ends on its own with status 0.
+wine taskkill /im plenora.exe >/dev/null 2>&1
+closed=1
+for _ in $(seq 1 200); do
+  kill -0 "$program_pid" 2>/dev/null || { closed=0; break; }
+  sleep 0.1
+done
+[ "$closed" -eq 0 ] || fail "plenora.exe did not end within 20 s of its window being closed"
+exit_status=0
+wait "$program_pid" || exit_status=$?
+[ "$exit_status" -eq 0 ] || fail "plenora.exe ended with status $exit_status after its window was closed"
+wineserver -w 2>/dev/null || true
 sqlite3 "$db" "select title from habits" | grep -qx "Leer veinte minutos" || fail "the habit is gone after the restart"
 mode=$(sqlite3 "$db" "select count(*) from habits")
-say "plenora.exe: login, guest mode, shell, habit saved and found after a restart ($mode habit)"
+say "plenora.exe: login, guest mode, shell, habit saved and found after a restart ($mode habit), resized, closed"

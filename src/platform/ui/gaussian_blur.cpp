@@ -28,37 +28,59 @@ void boxSizesForSigma(double sigma, int sizes[3])
 
 namespace {
 
-// One box pass along a line of `count` pixels spaced `stride` apart, radius r, edge clamped.
-void boxLine(const uint32_t* src, uint32_t* dst, int count, int stride, int r)
+// Rounded averages of a box `width` pixels wide, looked up by the sum of its pixels (a channel
+// of 8 bits): the same as (sum + width / 2) / width, without a division per pixel.
+std::vector<uint8_t> averages(int width)
 {
-    if (r <= 0) {
-        for (int i = 0; i < count; ++i) {
-            dst[i * stride] = src[i * stride];
+    std::vector<uint8_t> table(static_cast<size_t>(255 * width + 1));
+    for (size_t sum = 0; sum < table.size(); ++sum) {
+        table[sum] = static_cast<uint8_t>((sum + static_cast<size_t>(width / 2)) / static_cast<size_t>(width));
+    }
+    return table;
+}
+
+// One box pass of radius r along every row of a plane of one channel, edges clamped.
+void boxRows(const uint8_t* src, uint8_t* dst, int w, int h, int r, const uint8_t* average)
+{
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = src + static_cast<ptrdiff_t>(y) * w;
+        uint8_t* out = dst + static_cast<ptrdiff_t>(y) * w;
+        const auto at = [&](int i) -> uint32_t { return in[std::clamp(i, 0, w - 1)]; };
+        uint32_t sum = 0;
+        for (int i = -r; i <= r; ++i) {
+            sum += at(i);
         }
-        return;
+        for (int i = 0; i < w; ++i) {
+            out[i] = average[sum];
+            sum += at(i + r + 1);
+            sum -= at(i - r);
+        }
     }
-    const int width = 2 * r + 1;
-    auto at = [&](int i) { return src[std::clamp(i, 0, count - 1) * stride]; };
-    uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
-    for (int i = -r; i <= r; ++i) {
-        const uint32_t p = at(i);
-        sa += p >> 24;
-        sr += (p >> 16) & 0xff;
-        sg += (p >> 8) & 0xff;
-        sb += p & 0xff;
+}
+
+// One box pass of radius r down every column of a plane, edges clamped: the columns are
+// walked side by side, a row at a time, so the plane is read in the order it lies in memory.
+void boxColumns(const uint8_t* src, uint8_t* dst, int w, int h, int r, const uint8_t* average,
+                std::vector<uint32_t>& sums)
+{
+    const auto row = [&](int y) { return src + static_cast<ptrdiff_t>(std::clamp(y, 0, h - 1)) * w; };
+    sums.assign(static_cast<size_t>(w), 0);
+    uint32_t* sum = sums.data();
+    for (int j = -r; j <= r; ++j) {
+        const uint8_t* in = row(j);
+        for (int x = 0; x < w; ++x) {
+            sum[x] += in[x];
+        }
     }
-    for (int i = 0; i < count; ++i) {
-        const uint32_t a = (sa + width / 2) / width;
-        const uint32_t rr = (sr + width / 2) / width;
-        const uint32_t g = (sg + width / 2) / width;
-        const uint32_t b = (sb + width / 2) / width;
-        dst[i * stride] = (a << 24) | (rr << 16) | (g << 8) | b;
-        const uint32_t out = at(i - r);
-        const uint32_t in = at(i + r + 1);
-        sa += (in >> 24) - (out >> 24);
-        sr += ((in >> 16) & 0xff) - ((out >> 16) & 0xff);
-        sg += ((in >> 8) & 0xff) - ((out >> 8) & 0xff);
-        sb += (in & 0xff) - (out & 0xff);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* out = dst + static_cast<ptrdiff_t>(y) * w;
+        const uint8_t* entering = row(y + r + 1);
+        const uint8_t* leaving = row(y - r);
+        for (int x = 0; x < w; ++x) {
+            out[x] = average[sum[x]];
+            sum[x] += entering[x];
+            sum[x] -= leaving[x];
+        }
     }
 }
 
@@ -69,32 +91,64 @@ QImage gaussianBlur(const QImage& image, double sigma)
     if (image.isNull() || sigma <= 0) {
         return image;
     }
-    QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = src.width();
     const int h = src.height();
     int sizes[3];
     boxSizesForSigma(sigma, sizes);
 
-    std::vector<uint32_t> a(static_cast<size_t>(w) * h);
-    std::vector<uint32_t> b(a.size());
+    // Each channel is blurred on its own, in a plane of its own; a picture with no colour in it
+    // (a shape in black, as shadows are drawn) blurs its alpha alone, the others staying zero.
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    uint32_t colour = 0;
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
-        std::copy(line, line + w, a.begin() + static_cast<ptrdiff_t>(y) * w);
+        for (int x = 0; x < w; ++x) {
+            colour |= line[x];
+        }
     }
+    const int channels = (colour & 0x00ffffffu) ? 4 : 1;  // alpha is channel 0
+    std::vector<uint8_t> planes(count * static_cast<size_t>(channels));
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int c = 0; c < channels; ++c) {
+            uint8_t* plane = planes.data() + count * static_cast<size_t>(c) + at;
+            const int shift = 24 - 8 * c;
+            for (int x = 0; x < w; ++x) {
+                plane[x] = static_cast<uint8_t>(line[x] >> shift);
+            }
+        }
+    }
+
+    std::vector<uint8_t> scratch(count);
+    std::vector<uint32_t> sums;
     for (int pass = 0; pass < 3; ++pass) {
         const int r = (sizes[pass] - 1) / 2;
-        for (int y = 0; y < h; ++y) {
-            boxLine(a.data() + static_cast<ptrdiff_t>(y) * w, b.data() + static_cast<ptrdiff_t>(y) * w, w, 1, r);
+        if (r <= 0) {
+            continue;
         }
-        for (int x = 0; x < w; ++x) {
-            boxLine(b.data() + x, a.data() + x, h, w, r);
+        const std::vector<uint8_t> average = averages(sizes[pass]);
+        for (int c = 0; c < channels; ++c) {
+            uint8_t* plane = planes.data() + count * static_cast<size_t>(c);
+            boxRows(plane, scratch.data(), w, h, r, average.data());
+            boxColumns(scratch.data(), plane, w, h, r, average.data(), sums);
         }
     }
+
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(image.devicePixelRatio());
     for (int y = 0; y < h; ++y) {
-        std::copy(a.begin() + static_cast<ptrdiff_t>(y) * w, a.begin() + static_cast<ptrdiff_t>(y + 1) * w,
-                  reinterpret_cast<uint32_t*>(out.scanLine(y)));
+        auto* line = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w);
+        std::fill(line, line + w, 0u);
+        for (int c = 0; c < channels; ++c) {
+            const uint8_t* plane = planes.data() + count * static_cast<size_t>(c) + at;
+            const int shift = 24 - 8 * c;
+            for (int x = 0; x < w; ++x) {
+                line[x] |= static_cast<uint32_t>(plane[x]) << shift;
+            }
+        }
     }
     return out;
 }

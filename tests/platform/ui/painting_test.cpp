@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace plenora::platform::ui;
@@ -59,6 +60,88 @@ TEST(GaussianBlur, FlatStaysFlatAndAnEdgeSpreadsLikeAGaussian)
     EXPECT_NEAR(level(59 - 4), 0.16, 0.05) << "one sigma into the black side";
     EXPECT_DOUBLE_EQ(level(119), 1.0);
     EXPECT_DOUBLE_EQ(level(0), 0.0);
+}
+
+// The blur done the plain way: three box passes, each along every row then down every column,
+// one pixel at a time with every channel at once, rounding each average to nearest.
+QImage plainBoxBlur(const QImage& image, double sigma)
+{
+    QImage a = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int sizes[3];
+    boxSizesForSigma(sigma, sizes);
+    for (int width : sizes) {
+        const int r = (width - 1) / 2;
+        for (bool rows : {true, false}) {
+            QImage b = a;
+            const int lines = rows ? a.height() : a.width();
+            const int count = rows ? a.width() : a.height();
+            for (int line = 0; line < lines; ++line) {
+                const auto at = [&](int i) {
+                    i = std::clamp(i, 0, count - 1);
+                    return rows ? a.pixel(i, line) : a.pixel(line, i);
+                };
+                for (int i = 0; i < count; ++i) {
+                    int sum[4] = {0, 0, 0, 0};
+                    for (int k = i - r; k <= i + r; ++k) {
+                        const QRgb p = at(k);
+                        sum[0] += qAlpha(p), sum[1] += qRed(p), sum[2] += qGreen(p), sum[3] += qBlue(p);
+                    }
+                    const auto avg = [&](int s) { return (s + width / 2) / width; };
+                    const QRgb out = qRgba(avg(sum[1]), avg(sum[2]), avg(sum[3]), avg(sum[0]));
+                    b.setPixel(rows ? i : line, rows ? line : i, out);
+                }
+            }
+            a = b;
+        }
+    }
+    return a;
+}
+
+TEST(GaussianBlur, MatchesThePlainBoxBlurPixelForPixel)
+{
+    // A shape in black (as shadows are drawn: alpha only), a picture in colour, and sizes
+    // smaller than the blur's reach.
+    QImage shape = canvas(61, 37);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(roundedRectPath(QRectF(9.5, 8, 40, 20), 7), Qt::black);
+    }
+    QImage picture = canvas(45, 29, QColor(250, 240, 230));
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(5, 3, 20, 11, QColor(30, 120, 200));
+        p.setBrush(QColor(200, 40, 90, 160));
+        p.drawEllipse(QRectF(18, 9, 22, 17));
+    }
+    QImage translucent = canvas(23, 19);
+    {
+        QPainter p(&translucent);
+        p.fillRect(4, 4, 9, 6, QColor(10, 200, 60, 90));
+    }
+    const struct {
+        const char* name;
+        QImage image;
+        double sigma;
+    } cases[] = {
+        {"shape, small blur", shape, 1.5},         {"shape, shadow blur", shape, 8},
+        {"shape, blur past its size", shape, 40}, {"picture", picture, 3},
+        {"picture, wide blur", picture, 9},       {"translucent colour", translucent, 2.5},
+        {"one pixel high", picture.copy(0, 10, 45, 1), 4},
+    };
+    for (const auto& c : cases) {
+        const QImage expected = plainBoxBlur(c.image, c.sigma);
+        const QImage blurred = gaussianBlur(c.image, c.sigma);
+        ASSERT_EQ(blurred.size(), expected.size()) << c.name;
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                differing += blurred.pixel(x, y) != expected.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+    }
 }
 
 TEST(BoxDecoration, RadiusShrinksEvenlyToFitTheBox)

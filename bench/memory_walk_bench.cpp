@@ -2,10 +2,11 @@
 // 1280 x 720, the stored guest) over the five-year data set: at home, after visiting every
 // page of the app's route table in turn (the shell's sections and their pages, then the
 // full-window pages; the sign-in pages send a signed-in user home), and back at home. Reports
-// the resident size (VmRSS) and its peak (VmHWM) at each point and, as its floor from the same
+// the resident size (VmRSS) and its peak (VmHWM) at each point, with its parts (anonymous
+// memory, mapped files, memory shared with the display server) and, as its floor from the same
 // run, the process with the toolkit, the shipped fonts and an empty window of the same size
-// shown, before the app is built. The data set is written by a child process of the bench, so
-// the writing's own memory is not counted.
+// shown, before the app is built (the empty window is deleted before the app is). The data set
+// is written by a child process of the bench, so the writing's own memory is not counted.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" memory_walk_bench [--scale 10] [--locations /a,/b]
 #include "bench_support.h"
@@ -33,10 +34,15 @@ namespace {
 
 using namespace plenora;
 
-// VmRSS and VmHWM of this process, in MB.
+// VmRSS and VmHWM of this process, in MB, and the resident size's parts: the heap and other
+// private memory (anonymous), mapped files (the program, its libraries, the fonts) and shared
+// memory (the window's image shared with the display server).
 struct Resident {
     double rss = 0;
     double peak = 0;
+    double anon = 0;
+    double file = 0;
+    double shmem = 0;
 };
 
 Resident resident()
@@ -47,11 +53,19 @@ Resident resident()
         return r;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        const auto kb = [&line] { return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0; };
-        if (line.startsWith("VmRSS:")) {
-            r.rss = kb();
-        } else if (line.startsWith("VmHWM:")) {
-            r.peak = kb();
+        const int colon = line.indexOf(':');
+        const QByteArray name = line.left(colon);
+        const double mb = line.mid(colon + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (name == "VmRSS") {
+            r.rss = mb;
+        } else if (name == "VmHWM") {
+            r.peak = mb;
+        } else if (name == "RssAnon") {
+            r.anon = mb;
+        } else if (name == "RssFile") {
+            r.file = mb;
+        } else if (name == "RssShmem") {
+            r.shmem = mb;
         }
     }
     return r;
@@ -88,12 +102,15 @@ QStringList onlyLocations;  // --locations a,b: just these (to look into one pag
 void BM_MemoryAfterEverySection(benchmark::State& state)
 {
     // The floor: the toolkit, the fonts and an empty window of the program's size.
-    QWidget empty;
-    empty.resize(1280, 720);
-    empty.show();
+    auto empty = std::make_unique<QWidget>();
+    empty->resize(1280, 720);
+    empty->show();
     settle(300);
     const Resident floor = resident();
-    empty.hide();
+    // Gone before the program is built: a hidden window keeps its image shared with the
+    // display server, which the program itself never has.
+    empty.reset();
+    settle(100);
 
     AppDatabase db(dataPath);
     const QStringList locations = onlyLocations.isEmpty() ? everyLocation() : onlyLocations;
@@ -107,7 +124,8 @@ void BM_MemoryAfterEverySection(benchmark::State& state)
             program.go(location);
             settle(400);
             const Resident now = resident();
-            std::printf("  %-22s %6.1f MB (peak %6.1f)\n", qPrintable(location), now.rss, now.peak);
+            std::printf("  %-22s %6.1f MB (peak %6.1f; anon %5.1f, files %5.1f, shared %4.1f)\n", qPrintable(location),
+                        now.rss, now.peak, now.anon, now.file, now.shmem);
         }
         program.go(QStringLiteral("/"));
         settle(1000);
@@ -119,6 +137,11 @@ void BM_MemoryAfterEverySection(benchmark::State& state)
         state.counters["hwm_after_all_MB"] = after.peak;
         state.counters["floor_rss_MB"] = floor.rss;
         state.counters["locations"] = double(locations.size());
+        const auto parts = [](const Resident& r) {
+            return QString::asprintf("anon %.1f, files %.1f, shared %.1f", r.anon, r.file, r.shmem);
+        };
+        std::printf("parts: floor %s | home %s | after %s\n", qPrintable(parts(floor)), qPrintable(parts(home)),
+                    qPrintable(parts(after)));
         std::printf("memory: floor %.1f MB | home %.1f MB (peak %.1f) | after %lld locations %.1f MB (peak %.1f)\n",
                     floor.rss, home.rss, home.peak, static_cast<long long>(locations.size()), after.rss, after.peak);
     }

@@ -131,6 +131,19 @@ TEST(ProgressRing, SweepsFromZeroThenContinuesFromWhereItStands)
     EXPECT_DOUBLE_EQ(ring.progress(), 1);
 }
 
+TEST(ProgressRing, WithoutTheFirstFillStandsAtItsProgressWhenFirstShownAndStillMovesLater)
+{
+    ProgressRing ring(0.4, 72, AppColors::mint, QStringLiteral("Hoy"), false);
+    ring.skipFirstFill();
+    ring.show();
+    EXPECT_FALSE(ring.isAnimating());
+    EXPECT_DOUBLE_EQ(ring.paintedValue(), 0.4);
+    ring.setProgress(0.6);
+    EXPECT_DOUBLE_EQ(ring.animationStart(), 0.4);
+    ASSERT_TRUE(waitUntil([&] { return !ring.isAnimating(); }));
+    EXPECT_DOUBLE_EQ(ring.paintedValue(), 0.6);
+}
+
 TEST(HabitCheckCell, ATapReportsTheOppositeAndTheCellStaysAsItWas)
 {
     for (bool checked : {true, false}) {

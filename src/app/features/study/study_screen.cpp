@@ -22,6 +22,7 @@
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/lazy_column.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
@@ -252,10 +253,7 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
                                   {.onTap = [this] { launch(startNewTopic()); }, .borderRadius = 20});
     column->addWidget(newTopicCard_);
 
-    listBox_ = new QWidget();
-    listLayout_ = new QVBoxLayout(listBox_);
-    listLayout_->setContentsMargins(0, 0, 0, 0);
-    listLayout_->setSpacing(12);
+    listBox_ = new LazyColumn(12);
     column->addWidget(listBox_);
     auto* emptyText = new ThemedLabel(QStringLiteral("Registra tu primera sesión de estudio"), &AppTypography::bodyMedium);
     emptyText->setWordWrap(true);
@@ -314,42 +312,46 @@ QString StudyScreen::sessionLine(const StudySession& session)
 void StudyScreen::showSessions(const std::vector<StudySession>& rows)
 {
     sessions_ = rows;
-    for (const SessionCard& c : sessionCards_) {
-        c.card->hide();
-        c.card->deleteLater();
-    }
     sessionCards_.clear();
-    for (const StudySession& session : rows) {
-        const int progress = int(session.progress());
-        auto* ring = new ProgressRing(progress / 100.0, 56, AppColors::lavender, QString::number(progress) + QStringLiteral("%"),
-                                      false, 6);
-        auto* remove = new platform::ui::IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar lección"));
-        remove->setIconColor(mutedInk(this));
-        const bool completed = isCompleted(session);
-        const QString endIcon = completed ? QStringLiteral("trophy") : QStringLiteral("play_arrow");
-        QLabel* end = iconLabel(endIcon, completed ? QColor::fromRgba(0xFFE8C547) : AppColors::lavender.darker(130), 26);
-        if (completed) {
-            // The butter tone on a small disc, so the trophy reads on the light glass too.
-            end->setStyleSheet(QStringLiteral("background: rgba(255, 243, 205, 230); border-radius: 13px;"));
-            QPixmap pm = platform::ui::IconLoader::pixmap(endIcon, QColor::fromRgba(0xFFC9A227), 20, 2.0);
-            pm.setDevicePixelRatio(2.0);
-            end->setPixmap(pm);
-            end->setAlignment(Qt::AlignCenter);
-        }
-        ThemedLabel* title = nullptr;
-        ThemedLabel* line = nullptr;
-        QWidget* row = cardRow(ring, session.topic(), sessionLine(session), {remove, end}, &title, &line);
-        title->setTextFormat(Qt::PlainText);
-        auto* card = new GlassCard(row, {.onTap = [this, session] { launch(continueSession(session)); }, .borderRadius = 20},
-                                   listBox_);
-        connect(remove, &QAbstractButton::clicked, this, [this, session] { launch(deleteSession(session)); });
-        listLayout_->addWidget(card);
-        sessionCards_.push_back({session.id(), card, title, line, ring, remove, endIcon});
-    }
+    // A card per session, made as the list scrolls near it.
+    listBox_->setRows(int(sessions_.size()),
+                      [this](int index, bool late) { return makeSessionCard(sessions_[size_t(index)], late); });
     listBox_->setVisible(!rows.empty());
     emptyCard_->setVisible(rows.empty());
     // The topics are read anew whenever the list is drawn again.
     recommendations_->refresh();
+}
+
+QWidget* StudyScreen::makeSessionCard(const StudySession& session, bool late)
+{
+    const int progress = int(session.progress());
+    auto* ring = new ProgressRing(progress / 100.0, 56, AppColors::lavender, QString::number(progress) + QStringLiteral("%"),
+                                  false, 6);
+    if (late) {
+        // The rings made with the list have filled while out of view; this one too.
+        ring->skipFirstFill();
+    }
+    auto* remove = new platform::ui::IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar lección"));
+    remove->setIconColor(mutedInk(this));
+    const bool completed = isCompleted(session);
+    const QString endIcon = completed ? QStringLiteral("trophy") : QStringLiteral("play_arrow");
+    QLabel* end = iconLabel(endIcon, completed ? QColor::fromRgba(0xFFE8C547) : AppColors::lavender.darker(130), 26);
+    if (completed) {
+        // The butter tone on a small disc, so the trophy reads on the light glass too.
+        end->setStyleSheet(QStringLiteral("background: rgba(255, 243, 205, 230); border-radius: 13px;"));
+        QPixmap pm = platform::ui::IconLoader::pixmap(endIcon, QColor::fromRgba(0xFFC9A227), 20, 2.0);
+        pm.setDevicePixelRatio(2.0);
+        end->setPixmap(pm);
+        end->setAlignment(Qt::AlignCenter);
+    }
+    ThemedLabel* title = nullptr;
+    ThemedLabel* line = nullptr;
+    QWidget* row = cardRow(ring, session.topic(), sessionLine(session), {remove, end}, &title, &line);
+    title->setTextFormat(Qt::PlainText);
+    auto* card = new GlassCard(row, {.onTap = [this, session] { launch(continueSession(session)); }, .borderRadius = 20});
+    connect(remove, &QAbstractButton::clicked, this, [this, session] { launch(deleteSession(session)); });
+    sessionCards_.push_back({session.id(), card, title, line, ring, remove, endIcon});
+    return card;
 }
 
 QCoro::Task<void> StudyScreen::startNewTopic()

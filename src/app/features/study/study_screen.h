@@ -21,6 +21,7 @@ namespace plenora {
 
 class ActionChip;
 class GlassCard;
+class LazyColumn;
 class StudyPageStack;
 class SubPageScaffold;
 class ThemedLabel;
@@ -91,7 +92,8 @@ public:
     QCoro::Task<void> deleteSession(StudySession session);
     void openReview();
 
-    // One row of the session list, for tests and screenshots.
+    // One row of the session list made so far (the rows are made as the list scrolls near
+    // them), for tests and screenshots.
     struct SessionCard {
         QString sessionId;
         GlassCard* card;
@@ -121,6 +123,7 @@ signals:
 private:
     void follow();
     void showSessions(const std::vector<StudySession>& rows);
+    QWidget* makeSessionCard(const StudySession& session, bool late);
     void launch(QCoro::Task<void> task);
 
     platform::ProviderContainer& container_;
@@ -130,8 +133,7 @@ private:
     StudyRecommendations* recommendations_;
     GlassCard* newTopicCard_;
     QAbstractButton* fab_;
-    QWidget* listBox_;
-    QVBoxLayout* listLayout_;
+    LazyColumn* listBox_;
     GlassCard* emptyCard_;
     std::vector<StudySession> sessions_;
     std::vector<SessionCard> sessionCards_;

@@ -14,6 +14,7 @@
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/lazy_column.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
 
@@ -72,10 +73,7 @@ GastosHormigaScreen::GastosHormigaScreen(platform::ProviderContainer& container,
     column->addWidget(new GlassCard(totalRow, {.borderRadius = 16, .shadow = true, .blur = true}));
     column->addSpacing(16);
 
-    linesBox_ = new QWidget();
-    linesLayout_ = new QVBoxLayout(linesBox_);
-    linesLayout_->setContentsMargins(0, 0, 0, 0);
-    linesLayout_->setSpacing(8);
+    linesBox_ = new LazyColumn(8);
     column->addWidget(linesBox_);
 
     emptyText_ = new ThemedLabel(QStringLiteral("Sin gastos hormiga este mes — ¡genial!"), &AppTypography::bodyMedium);
@@ -119,34 +117,34 @@ void GastosHormigaScreen::follow()
 void GastosHormigaScreen::showEntries(const std::vector<BudgetEntry>& entries)
 {
     const BudgetMonthSummary summary(entries);
-    const std::vector<BudgetEntry> small = summary.smallExpenses();
     total_->setText(QStringLiteral("$") + gastosHormigaAmount(summary.totalHormiga()));
 
-    for (const Line& line : lines_) {
-        line.card->hide();
-        line.card->deleteLater();
-    }
+    small_ = summary.smallExpenses();
     lines_.clear();
-    for (const BudgetEntry& entry : small) {
-        auto* row = new QWidget();
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(16);
-        auto* ant = new ThemedLabel(QStringLiteral("🐜"), [](Brightness b) { return AppTypography::bodyLarge(b).withSize(20); });
-        auto* title = new ThemedLabel(entry.title(), &AppTypography::bodyLarge);
-        title->setElideMode(Qt::ElideRight);  // a longer title in full as tooltip
-        auto* amount = new ThemedLabel(QStringLiteral("-$") + gastosHormigaAmount(entry.amount()), &AppTypography::labelLarge);
-        amount->setElideMode(Qt::ElideMiddle);
-        amount->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        layout->addWidget(ant);
-        layout->addWidget(title, 1);
-        layout->addWidget(amount);
-        auto* card = new GlassCard(row, {.borderRadius = 16, .shadow = true, .blur = false}, linesBox_);
-        linesLayout_->addWidget(card);
-        lines_.append({card, ant, title, amount});
-    }
-    linesBox_->setVisible(!small.empty());
-    emptyCard_->setVisible(small.empty());
+    // A line per expense, made as the list scrolls near it.
+    linesBox_->setRows(int(small_.size()), [this](int index, bool) { return makeLine(small_[size_t(index)]); });
+    linesBox_->setVisible(!small_.empty());
+    emptyCard_->setVisible(small_.empty());
+}
+
+QWidget* GastosHormigaScreen::makeLine(const BudgetEntry& entry)
+{
+    auto* row = new QWidget();
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto* ant = new ThemedLabel(QStringLiteral("🐜"), [](Brightness b) { return AppTypography::bodyLarge(b).withSize(20); });
+    auto* title = new ThemedLabel(entry.title(), &AppTypography::bodyLarge);
+    title->setElideMode(Qt::ElideRight);  // a longer title in full as tooltip
+    auto* amount = new ThemedLabel(QStringLiteral("-$") + gastosHormigaAmount(entry.amount()), &AppTypography::labelLarge);
+    amount->setElideMode(Qt::ElideMiddle);
+    amount->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    layout->addWidget(ant);
+    layout->addWidget(title, 1);
+    layout->addWidget(amount);
+    auto* card = new GlassCard(row, {.borderRadius = 16, .shadow = true, .blur = false});
+    lines_.append({card, ant, title, amount});
+    return card;
 }
 
 QCoro::Task<void> GastosHormigaScreen::addQuick(QString title, double amount)

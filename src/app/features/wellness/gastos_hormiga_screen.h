@@ -18,6 +18,7 @@ namespace plenora {
 
 class ActionChip;
 class GlassCard;
+class LazyColumn;
 class SubPageScaffold;
 class ThemedLabel;
 
@@ -42,7 +43,8 @@ public:
     // dialog gave a title and an amount.
     QCoro::Task<void> addCustom();
 
-    // One listed expense.
+    // One listed expense, of those made so far (the lines are made as the list scrolls near
+    // them).
     struct Line {
         GlassCard* card;
         ThemedLabel* ant;
@@ -61,6 +63,7 @@ public:
 private:
     void follow();
     void showEntries(const std::vector<BudgetEntry>& entries);
+    QWidget* makeLine(const BudgetEntry& entry);
 
     platform::ProviderContainer& container_;
     int month_ = -1;
@@ -69,8 +72,8 @@ private:
     SubPageScaffold* scaffold_;
     QList<ActionChip*> chips_;
     ThemedLabel* total_;
-    QWidget* linesBox_;
-    QVBoxLayout* linesLayout_;
+    LazyColumn* linesBox_;
+    std::vector<BudgetEntry> small_;
     QList<Line> lines_;
     GlassCard* emptyCard_;
     ThemedLabel* emptyText_;

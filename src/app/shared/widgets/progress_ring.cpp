@@ -48,6 +48,13 @@ void ProgressRing::setProgress(double progress)
     update();
 }
 
+void ProgressRing::skipFirstFill()
+{
+    shown_ = true;
+    painted_.setValue(progress_);
+    update();
+}
+
 void ProgressRing::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

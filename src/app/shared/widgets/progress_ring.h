@@ -20,6 +20,8 @@ public:
 
     double progress() const { return progress_; }
     void setProgress(double progress);
+    // The arc stands at the progress from the first show on, without moving there from 0.
+    void skipFirstFill();
     double ringSize() const { return size_; }
     QString label() const { return label_; }
     QColor color() const { return color_; }

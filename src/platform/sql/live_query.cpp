@@ -50,26 +50,30 @@ void LiveQueryBase::run()
     }
     running_ = true;
     dirty_ = false;
-    auto* watcher = new QFutureWatcher<std::shared_ptr<const ResultSet>>(this);
+    auto* watcher = new QFutureWatcher<std::shared_ptr<void>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
-        std::shared_ptr<const ResultSet> rows;
+        std::shared_ptr<void> value;
         std::exception_ptr error;
         try {
-            rows = watcher->future().result();
+            value = watcher->future().result();
         } catch (...) {
             error = std::current_exception();
         }
-        finish(std::move(rows), error);
+        finish(std::move(value), error);
     });
-    watcher->setFuture(database_->selectOnWorker(statement_));
+    // The rows are read into their values on the worker too: the owner's thread only takes
+    // the finished value.
+    watcher->setFuture(database_->onWorker([statement = statement_, read = reader()](Connection& c) {
+        return read(c.select(statement));
+    }));
 }
 
-void LiveQueryBase::finish(std::shared_ptr<const ResultSet> rows, std::exception_ptr error)
+void LiveQueryBase::finish(std::shared_ptr<void> value, std::exception_ptr error)
 {
     running_ = false;
     if (!database_) {
-        // The database and its descriptors are gone: nothing to map the rows with.
+        // The database is gone: the query emits nothing more.
         return;
     }
     if (dirty_) {
@@ -78,11 +82,7 @@ void LiveQueryBase::finish(std::shared_ptr<const ResultSet> rows, std::exception
         return;
     }
     if (!error) {
-        try {
-            accept(*rows);
-        } catch (...) {
-            error = std::current_exception();
-        }
+        accept(std::move(value));
     }
     ++emissions_;
     if (error) {

@@ -19,9 +19,9 @@ class Database;
 
 // A select that runs again after every write through its database that touches one of the
 // tables it reads, and emits the new rows (or the error). It starts on its first listener or
-// on start(); emissions happen on the thread that owns it (the UI thread). A write that
-// arrives while it runs makes it run once more before it emits, so listeners see only the
-// newest rows.
+// on start(); the rows are read into their values on the database's worker, and emissions
+// happen on the thread that owns it (the UI thread). A write that arrives while it runs makes
+// it run once more before it emits, so listeners see only the newest rows.
 class LiveQueryBase : public QObject {
     Q_OBJECT
 public:
@@ -43,15 +43,20 @@ signals:
     void failed(const QString& text);
 
 protected:
+    // What turns the raw rows of one run into the value, on the worker; it may throw, which
+    // emits an error. It must not touch the query (which may be gone by then).
+    using Reader = std::function<std::shared_ptr<void>(const ResultSet& rows)>;
+
     LiveQueryBase(Database* database, SqlStatement statement, QSet<QString> tables);
-    // Turns the raw rows into the value; may throw, which emits an error.
-    virtual void accept(const ResultSet& rows) = 0;
+    virtual Reader reader() const = 0;
+    // Takes the value a reader made, on the owner's thread.
+    virtual void accept(std::shared_ptr<void> value) = 0;
 
 private:
     friend class Database;
     void invalidate();
     void run();
-    void finish(std::shared_ptr<const ResultSet> rows, std::exception_ptr error);
+    void finish(std::shared_ptr<void> value, std::exception_ptr error);
 
     QPointer<Database> database_;
     SqlStatement statement_;
@@ -67,6 +72,7 @@ private:
 template <typename Row>
 class LiveQuery : public LiveQueryBase {
 public:
+    // Reads one raw row; runs on the database's worker.
     using Mapper = std::function<Row(const RawRow&)>;
 
     LiveQuery(Database* database, SqlStatement statement, QSet<QString> tables, Mapper mapper)
@@ -109,14 +115,20 @@ public:
     }
 
 protected:
-    void accept(const ResultSet& rows) override
+    Reader reader() const override
     {
-        std::vector<Row> mapped;
-        mapped.reserve(size_t(rows.rowCount()));
-        for (int i = 0; i < rows.rowCount(); ++i) {
-            mapped.push_back(mapper_(rows.row(i)));
-        }
-        rows_ = std::move(mapped);
+        return [mapper = mapper_](const ResultSet& rows) -> std::shared_ptr<void> {
+            auto mapped = std::make_shared<std::vector<Row>>();
+            mapped->reserve(size_t(rows.rowCount()));
+            for (int i = 0; i < rows.rowCount(); ++i) {
+                mapped->push_back(mapper(rows.row(i)));
+            }
+            return mapped;
+        };
+    }
+    void accept(std::shared_ptr<void> value) override
+    {
+        rows_ = std::move(*static_cast<std::vector<Row>*>(value.get()));
     }
 
 private:

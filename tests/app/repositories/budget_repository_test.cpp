@@ -107,6 +107,149 @@ TEST_F(BudgetRepositoryTest, AMonthIsOrderedByTypeThenSortOrderThenLatestChangeF
     EXPECT_EQ(ids(), (QStringList{"credit", "fixed-0", "fixed-1-old", "fixed-1-new", "income"}));
 }
 
+TEST(BudgetPlaceAsRead, MovesARowWithinItsTypeAndSortOrderOnlyWhenItsPlaceIsCertain)
+{
+    const QDateTime t0(QDate(2025, 6, 1), QTime(12, 0));
+    auto entry = [&t0](const char* id, const char* type, qint64 sortOrder, int secs) {
+        BudgetEntry::Fields f;
+        f.id = QString::fromLatin1(id);
+        f.userId = QStringLiteral("u");
+        f.updatedAt = t0.addSecs(secs);
+        f.syncStatus = QStringLiteral("synced");
+        f.title = f.id;
+        f.entryType = QString::fromLatin1(type);
+        f.sortOrder = sortOrder;
+        return BudgetEntry(f);
+    };
+    // As a read orders them: by type, sort order, newest change first.
+    const std::vector<BudgetEntry> list = {entry("c", "credit", 0, 0),  entry("f1", "fixed", 0, 30),
+                                           entry("f2", "fixed", 0, 20), entry("f3", "fixed", 0, 10),
+                                           entry("f4", "fixed", 1, 50), entry("i", "income", 0, 0)};
+    auto changed = [&](const char* id, int secs, const char* type = nullptr, std::optional<qint64> sortOrder = {}) {
+        for (const BudgetEntry& e : list) {
+            if (e.id() == QLatin1StringView(id)) {
+                BudgetEntry::Fields f = e.fields();
+                f.updatedAt = t0.addSecs(secs);
+                f.title = QStringLiteral("nuevo");
+                if (type) {
+                    f.entryType = QString::fromLatin1(type);
+                }
+                if (sortOrder) {
+                    f.sortOrder = *sortOrder;
+                }
+                return BudgetEntry(f);
+            }
+        }
+        return entry(id, "fixed", 0, secs);
+    };
+    struct Case {
+        const char* name;
+        BudgetEntry stored;
+        bool placed;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"newest of its group goes first", changed("f3", 40), true, {"c", "f3", "f1", "f2", "f4", "i"}},
+        {"between two rows", changed("f1", 15), true, {"c", "f2", "f1", "f3", "f4", "i"}},
+        {"oldest goes last of its group", changed("f1", 5), true, {"c", "f2", "f3", "f1", "f4", "i"}},
+        {"stays where it is", changed("f2", 25), true, {"c", "f1", "f2", "f3", "f4", "i"}},
+        {"alone in its group", changed("f4", 99), true, {"c", "f1", "f2", "f3", "f4", "i"}},
+        {"a tie with another row", changed("f3", 30), false, {}},
+        {"another type", changed("f3", 40, "income"), false, {}},
+        {"another sort order", changed("f3", 40, nullptr, 1), false, {}},
+        {"not in the list", changed("x", 40), false, {}},
+    };
+    QStringList before;
+    for (const BudgetEntry& e : list) {
+        before << e.id();
+    }
+    for (const Case& c : cases) {
+        std::vector<BudgetEntry> rows = list;
+        EXPECT_EQ(placeAsRead(rows, c.stored), c.placed) << c.name;
+        QStringList ids;
+        for (const BudgetEntry& e : rows) {
+            ids << e.id();
+        }
+        EXPECT_EQ(ids, c.placed ? c.order : before) << c.name;
+        if (c.placed) {
+            const auto it = std::find_if(rows.begin(), rows.end(), [&c](const BudgetEntry& e) { return e.id() == c.stored.id(); });
+            EXPECT_EQ(*it, c.stored) << c.name;
+        }
+    }
+}
+
+TEST_F(BudgetRepositoryTest, AMonthListShowsAnUpdateAtOnceWhereItsReadBackPutsItAndTakesBackAFailedOne)
+{
+    const QDateTime t0 = frozenNow().addDays(-1);
+    putEntry("a", kGuest, 4, "fixed", 1, t0.addSecs(30));
+    putEntry("b", kGuest, 4, "fixed", 1, t0.addSecs(20));
+    putEntry("c", kGuest, 4, "fixed", 1, t0.addSecs(10));
+    putEntry("d", kGuest, 4, "income", 0, t0);
+
+    std::vector<std::vector<BudgetEntry>> seen;
+    QObject context;
+    container->listen(budgetMonthProvider(4), &context, [&seen](const AsyncValue<std::vector<BudgetEntry>>& v) {
+        if (v.hasValue()) {
+            seen.push_back(v.value());
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+    const auto ids = [](const std::vector<BudgetEntry>& rows) {
+        QStringList out;
+        for (const BudgetEntry& e : rows) {
+            out.append(e.id());
+        }
+        return out;
+    };
+    const auto read = [this] {
+        const auto& t = db().budgetEntries();
+        auto q = db().select(t);
+        q.where(t.atemporalMonth().equals(4)).orderBy({t.entryType().asc(), t.sortOrder().asc(), t.updatedAt().desc()});
+        return await(q.get());
+    };
+
+    // The newest change: shown at the front of its ties before anything is stored, and the
+    // same rows as the read back, to the last field.
+    Clock::advance(std::chrono::seconds(5));
+    BudgetEntry c = row("c");
+    auto hold = std::make_unique<WorkerHold>(db());
+    QCoro::Task<void> update = repo().updateEntry(c.copyWith({.title = QStringLiteral("Luz"), .amount = 7.5}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(ids(seen.back()), (QStringList{"c", "a", "b", "d"}));
+    hold->release();
+    await(std::move(update));
+    EXPECT_EQ(seen[1], read());
+    EXPECT_EQ(seen.size(), 2u);  // the read back was the same list: nothing more to show
+
+    // A change that ties another row's stamp has no certain place: it waits for the read.
+    const QDateTime now = Clock::now();
+    await(db().customStatement(QStringLiteral("UPDATE budget_entries SET updated_at = ? WHERE id = 'a'"),
+                               {now.addSecs(1)}, {QStringLiteral("budget_entries")}));
+    ASSERT_TRUE(waitUntil([&] { return ids(seen.back()) == QStringList{"a", "c", "b", "d"}; }));
+    Clock::advance(std::chrono::seconds(1));
+    const size_t beforeTie = seen.size();
+    const BudgetEntry b = row("b");
+    hold = std::make_unique<WorkerHold>(db());
+    update = repo().updateEntry(b.copyWith({.amount = 1.0}));
+    EXPECT_EQ(seen.size(), beforeTie);
+    hold->release();
+    await(std::move(update));
+    ASSERT_TRUE(waitUntil([&] { return seen.back() == read(); }));
+
+    // A failed update is shown, then taken back to the rows read.
+    await(db().customStatement(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON budget_entries BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    const std::vector<BudgetEntry> stored = read();
+    Clock::advance(std::chrono::seconds(5));
+    const BudgetEntry d = row("d");
+    hold = std::make_unique<WorkerHold>(db());
+    update = repo().updateEntry(d.copyWith({.title = QStringLiteral("Sueldo")}));
+    EXPECT_EQ(seen.back().back().title(), QStringLiteral("Sueldo"));
+    hold->release();
+    EXPECT_ANY_THROW(await(std::move(update)));
+    EXPECT_EQ(seen.back(), stored);
+}
+
 TEST_F(BudgetRepositoryTest, UpdateWritesTheEditableContentByIdAndDeleteQueuesWithoutPayload)
 {
     putEntry("r", kGuest, 3, "credit", 2, frozenNow().addDays(-1));

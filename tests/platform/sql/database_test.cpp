@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <thread>
 #include <QSemaphore>
 
@@ -288,6 +289,44 @@ TEST_F(LiveQueryTest, AWriteDuringARunIsFollowedByOneMoreRunAndOnlyFreshRowsAreE
     for (size_t i = 1; i < r.values.size(); ++i) {
         EXPECT_GE(r.values[i].size(), r.values[i - 1].size());
     }
+}
+
+TEST_F(LiveQueryTest, RowsAreReadOnTheWorkerAndABurstOfWritesEmitsOnlyTheNewestRows)
+{
+    // Each read into a row notes its thread.
+    auto offOwner = std::make_shared<std::atomic<int>>(0);
+    auto onOwner = std::make_shared<std::atomic<int>>(0);
+    QThread* owner = QThread::currentThread();
+    const NotesTable* table = &db->notes();
+    const SqlStatement all = db->select(db->notes()).orderBy({db->notes().id().asc()}).statement();
+    auto q = std::make_shared<LiveQuery<Note>>(db.get(), all, QSet<QString>{QStringLiteral("notes")},
+                                               [=](const RawRow& row) {
+                                                   ++*(QThread::currentThread() == owner ? onOwner : offOwner);
+                                                   return table->map(row);
+                                               });
+    Recorder r;
+    q->listen(&r, [&r](const std::vector<Note>& rows) { r.values.push_back(rows); });
+    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 1; }));
+
+    // Written without waiting while the worker is held: every write lands before the next read.
+    QSemaphore gate;
+    db->onWorker([&gate](Connection&) {
+        gate.acquire();
+        return 0;
+    });
+    for (int i = 0; i < 5; ++i) {
+        db->insert(db->notes(), note(QString::number(10 + i), QStringLiteral("t")));
+    }
+    gate.release();
+    settle();
+    ASSERT_TRUE(waitUntil([&r] { return r.values.back().size() == 5; }));
+    // However the runs the writes started met them, the listener got one emission after the
+    // burst, holding all five rows.
+    ASSERT_EQ(r.values.size(), 2u);
+    EXPECT_EQ(r.values[1].front().id, QStringLiteral("10"));
+    EXPECT_EQ(r.values[1].back().id, QStringLiteral("14"));
+    EXPECT_EQ(*onOwner, 0);
+    EXPECT_GT(*offOwner, 0);
 }
 
 TEST_F(LiveQueryTest, ReadAndMappingFailuresReachTheListenerAsErrors)

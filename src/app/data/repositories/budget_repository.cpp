@@ -7,6 +7,8 @@
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 
+#include <algorithm>
+
 namespace plenora {
 
 using nlohmann::ordered_json;
@@ -29,6 +31,48 @@ ordered_json entryPayload(const QString& id, const QString& title, const QString
 BudgetRepository::BudgetRepository(AppDatabase& db, QString userId, SyncEngine& sync, std::shared_ptr<WriteLanes> lanes)
     : db_(&db), userId_(std::move(userId)), sync_(&sync), lanes_(std::move(lanes))
 {
+}
+
+BudgetEntry BudgetRepository::asStored(const BudgetEntry& row, const BudgetEntry& written, const QDateTime& at)
+{
+    // The columns updateEntry writes; a stamp is stored in whole seconds and read as local time.
+    BudgetEntry::Fields f = row.fields();
+    f.updatedAt = QDateTime::fromMSecsSinceEpoch(platform::sql::toUnixSeconds(at) * 1000, Qt::LocalTime);
+    f.syncStatus = QStringLiteral("pending");
+    f.title = written.title();
+    f.amount = written.amount();
+    f.category = written.category();
+    f.entryType = written.entryType();
+    f.entryDate = written.entryDate();
+    f.dueDate = written.dueDate();
+    f.cutOffDate = written.cutOffDate();
+    f.budgetedAmount = written.budgetedAmount();
+    f.paidAmount = written.paidAmount();
+    f.isPaid = written.isPaid();
+    f.goalTarget = written.goalTarget();
+    f.savedTotal = written.savedTotal();
+    f.sortOrder = written.sortOrder();
+    return BudgetEntry(std::move(f));
+}
+
+void BudgetRepository::addUpdateWatcher(BudgetUpdateWatcher* watcher)
+{
+    if (std::find(watchers_.begin(), watchers_.end(), watcher) == watchers_.end()) {
+        watchers_.push_back(watcher);
+    }
+}
+
+void BudgetRepository::removeUpdateWatcher(BudgetUpdateWatcher* watcher) { std::erase(watchers_, watcher); }
+
+void BudgetRepository::tellEnded(quint64 ticket, bool stored)
+{
+    // A copy: a watcher may go while it is told.
+    const std::vector<BudgetUpdateWatcher*> watchers = watchers_;
+    for (BudgetUpdateWatcher* w : watchers) {
+        if (std::find(watchers_.begin(), watchers_.end(), w) != watchers_.end()) {
+            w->updateEnded(ticket, stored);
+        }
+    }
 }
 
 std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> BudgetRepository::watchMonth(int month)
@@ -76,8 +120,9 @@ QCoro::Task<void> BudgetRepository::addEntry(double amount, QString entryType, i
 QCoro::Task<void> BudgetRepository::updateEntry(BudgetEntry entry)
 {
     const auto self = keepAlive(*this);
+    const QDateTime at = platform::Clock::now();
     BudgetEntriesCompanion c;
-    c.updatedAt = platform::Clock::now();
+    c.updatedAt = at;
     c.syncStatus = QStringLiteral("pending");
     c.title = entry.title();
     c.amount = entry.amount();
@@ -100,7 +145,24 @@ QCoro::Task<void> BudgetRepository::updateEntry(BudgetEntry entry)
     }
     writes.push_back(sync_->queueEntry(userId_, kTable, entry.id(), QStringLiteral("update"),
                                        entryPayload(entry.id(), entry.title(), entry.entryType())));
-    co_await writeQueued(&db, sync_, std::move(writes), kTable);
+    const quint64 ticket = ++lastTicket_;
+    {
+        const std::vector<BudgetUpdateWatcher*> watchers = watchers_;
+        for (BudgetUpdateWatcher* w : watchers) {
+            if (std::find(watchers_.begin(), watchers_.end(), w) != watchers_.end()) {
+                w->updateIssued(ticket, entry, at);
+            }
+        }
+    }
+    bool stored = false;
+    try {
+        co_await writeQueued(&db, sync_, std::move(writes), kTable);
+        stored = true;
+    } catch (...) {
+        self->tellEnded(ticket, false);
+        throw;
+    }
+    self->tellEnded(ticket, stored);
 }
 
 QCoro::Task<void> BudgetRepository::deleteEntry(QString id)
@@ -145,11 +207,111 @@ const platform::Provider<std::shared_ptr<BudgetRepository>> budgetRepositoryProv
                                                   ref.read(writeLanesProvider));
     }};
 
+bool placeAsRead(std::vector<BudgetEntry>& list, const BudgetEntry& stored)
+{
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&stored](const BudgetEntry& e) { return e.id() == stored.id(); });
+    if (found == list.end() || found->entryType() != stored.entryType() || found->sortOrder() != stored.sortOrder()) {
+        return false;
+    }
+    const auto sameGroup = [&stored](const BudgetEntry& e) {
+        return e.sortOrder() == stored.sortOrder() && e.entryType() == stored.entryType();
+    };
+    // The rows of its type and sort order lie together, newest change first.
+    auto first = found;
+    while (first != list.begin() && sameGroup(*std::prev(first))) {
+        --first;
+    }
+    auto last = std::next(found);
+    while (last != list.end() && sameGroup(*last)) {
+        ++last;
+    }
+    const qint64 stamp = stored.updatedAt().toSecsSinceEpoch();
+    qsizetype newer = 0;
+    for (auto it = first; it != last; ++it) {
+        if (it == found) {
+            continue;
+        }
+        const qint64 other = it->updatedAt().toSecsSinceEpoch();
+        if (other == stamp) {
+            return false;
+        }
+        newer += other > stamp ? 1 : 0;
+    }
+    const auto place = first + newer;
+    if (place <= found) {
+        std::rotate(place, found, std::next(found));
+    } else {
+        std::rotate(found, std::next(found), std::next(place));
+    }
+    *place = stored;
+    return true;
+}
+
+BudgetMonthList::~BudgetMonthList() { unwatch(); }
+
+void BudgetMonthList::unwatch()
+{
+    if (const std::shared_ptr<BudgetRepository> repository = watched_.lock()) {
+        repository->removeUpdateWatcher(this);
+    }
+    watched_.reset();
+    expected_.clear();
+}
+
 AsyncValue<std::vector<BudgetEntry>> BudgetMonthList::build(platform::Ref& ref)
 {
     const std::shared_ptr<BudgetRepository>& repository = ref.watch(budgetRepositoryProvider);
-    follow<BudgetEntry>(repository->watchMonth(month_), [](const std::vector<BudgetEntry>& rows) { return rows; });
+    unwatch();
+    repository->addUpdateWatcher(this);
+    watched_ = repository;
+    query_ = repository->watchMonth(month_);
+    follow<BudgetEntry>(query_, [this](const std::vector<BudgetEntry>& rows) { return withExpected(rows); });
     return loading();
+}
+
+std::vector<BudgetEntry> BudgetMonthList::withExpected(std::vector<BudgetEntry> rows) const
+{
+    for (const Expected& e : expected_) {
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&e](const BudgetEntry& r) { return r.id() == e.written.id(); });
+        if (row != rows.end()) {
+            placeAsRead(rows, BudgetRepository::asStored(*row, e.written, e.at));
+        }
+    }
+    return rows;
+}
+
+void BudgetMonthList::updateIssued(quint64 ticket, const BudgetEntry& written, const QDateTime& at)
+{
+    if (!state().hasValue()) {
+        return;  // nothing shown yet: the first read will hold it
+    }
+    const std::vector<BudgetEntry>& shown = state().value();
+    const auto row = std::find_if(shown.begin(), shown.end(),
+                                  [&written](const BudgetEntry& r) { return r.id() == written.id(); });
+    if (row == shown.end()) {
+        return;  // not a row of this month
+    }
+    expected_.push_back({ticket, written, at});
+    std::vector<BudgetEntry> next = shown;
+    if (placeAsRead(next, BudgetRepository::asStored(*row, written, at))) {
+        setState(AsyncValue<std::vector<BudgetEntry>>::data(std::move(next)));
+    }
+}
+
+void BudgetMonthList::updateEnded(quint64 ticket, bool stored)
+{
+    const auto it = std::find_if(expected_.begin(), expected_.end(), [ticket](const Expected& e) { return e.ticket == ticket; });
+    if (it == expected_.end()) {
+        return;
+    }
+    // Every list read from here on holds a stored update.
+    expected_.erase(it);
+    if (!stored && query_ && query_->hasValue() && !query_->error()) {
+        // Nothing was stored: back to the rows read, with the other updates under way.
+        setState(AsyncValue<std::vector<BudgetEntry>>::data(withExpected(query_->rows())));
+    }
 }
 
 const NotifierFamily<int, BudgetMonthList> budgetMonthProvider{"budgetMonthProvider"};

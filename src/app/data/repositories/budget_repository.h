@@ -47,6 +47,18 @@ struct BudgetEntryOptions {
     int sortOrder = 0;
 };
 
+// Told of a repository's updates (on the thread that makes them): each one as it is issued,
+// with the stamp it writes, and again when it has ended. The month lists use it to show an
+// update before they have read it back.
+class BudgetUpdateWatcher {
+public:
+    virtual ~BudgetUpdateWatcher() = default;
+    // updateEntry(written) has been issued and stamps the row with `at`.
+    virtual void updateIssued(quint64 ticket, const BudgetEntry& written, const QDateTime& at) = 0;
+    // It has ended: stored, or failed with nothing stored.
+    virtual void updateEnded(quint64 ticket, bool stored) = 0;
+};
+
 // The user's budget rows, each in a month (0..11) of the year-less calendar. Reads filter by the
 // user; a change or delete addresses the row by id alone. Every write is queued for sync.
 class BudgetRepository : public std::enable_shared_from_this<BudgetRepository> {
@@ -55,6 +67,14 @@ public:
                      std::shared_ptr<WriteLanes> lanes = std::make_shared<WriteLanes>());
 
     const QString& userId() const { return userId_; }
+
+    // The row `row` as a read gives it back once updateEntry(written) stamped `at` has been
+    // stored: the written content, the stamp and "pending", the id, user and month of `row`.
+    static BudgetEntry asStored(const BudgetEntry& row, const BudgetEntry& written, const QDateTime& at);
+
+    // Watchers are told of every updateEntry from here on, until they are removed.
+    void addUpdateWatcher(BudgetUpdateWatcher* watcher);
+    void removeUpdateWatcher(BudgetUpdateWatcher* watcher);
 
     // The user's rows of the month, all types: by entry type, then sort order, then most
     // recently changed first; live.
@@ -75,23 +95,50 @@ public:
 
 private:
     QCoro::Task<void> seed(int month);
+    void tellEnded(quint64 ticket, bool stored);
 
     QPointer<AppDatabase> db_;
     QString userId_;
     SyncEngine* sync_;
     std::shared_ptr<WriteLanes> lanes_;
+    std::vector<BudgetUpdateWatcher*> watchers_;
+    quint64 lastTicket_ = 0;
 };
 
 extern const platform::Provider<std::shared_ptr<BudgetRepository>> budgetRepositoryProvider;
 
-// A month's live list of budget rows.
-class BudgetMonthList : public LiveNotifier<std::vector<BudgetEntry>> {
+// Moves `stored` (the new form of a row of the list) to the place a read of the month gives it
+// (by type, then sort order, then newest change first) and gives true; gives false and leaves
+// the list as it is when that place is not certain: the row is not in the list, its type or sort
+// order changed, or another row of its type and sort order has the same stamp (a read orders
+// those by storage, which the list does not know).
+bool placeAsRead(std::vector<BudgetEntry>& list, const BudgetEntry& stored);
+
+// A month's live list of budget rows. An update of one of its rows shows at once, moved to its
+// new place, when that place is certain (placeAsRead); the list read back after the update
+// settles it (a failed update is taken back).
+class BudgetMonthList : public LiveNotifier<std::vector<BudgetEntry>>, private BudgetUpdateWatcher {
 public:
     explicit BudgetMonthList(int month = 0) : month_(month) {}
+    ~BudgetMonthList() override;
     AsyncValue<std::vector<BudgetEntry>> build(platform::Ref& ref) override;
 
 private:
+    struct Expected {
+        quint64 ticket;
+        BudgetEntry written;
+        QDateTime at;
+    };
+    void updateIssued(quint64 ticket, const BudgetEntry& written, const QDateTime& at) override;
+    void updateEnded(quint64 ticket, bool stored) override;
+    // The rows read with the updates under way placed in them.
+    std::vector<BudgetEntry> withExpected(std::vector<BudgetEntry> rows) const;
+    void unwatch();
+
     int month_;
+    std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> query_;
+    std::weak_ptr<BudgetRepository> watched_;
+    std::vector<Expected> expected_;
 };
 
 // One member per month, kept for the life of the container once asked for; rebuilt with the

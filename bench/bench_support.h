@@ -1,6 +1,6 @@
 #pragma once
-// What the benches share: running a task to its end on the event loop, spinning until a page
-// shows a state, and the setting for benches of single operations.
+// What the benches share: the program's time zone, running a task to its end on the event
+// loop, spinning until a page shows a state, and the setting for benches of single operations.
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -40,6 +42,19 @@ inline QCoro::Task<void> driveVoid(QCoro::Task<void> t, std::exception_ptr* err,
 }
 
 }  // namespace detail
+
+// The time zone as the program names it before anything else runs (see appMain): unless TZ is
+// set already, the system's zone by its file, so that local-time conversions do not make the C
+// library look at /etc/localtime again each time.
+inline void useTheProgramsTimeZone()
+{
+#if !defined(_WIN32)
+    if (!std::getenv("TZ")) {
+        ::setenv("TZ", ":/etc/localtime", 1);
+        ::tzset();
+    }
+#endif
+}
 
 // Runs the event loop until the task ends; gives its result or throws its failure.
 template <typename T>

@@ -9,8 +9,9 @@
 //
 // --plans prints the plan SQLite picks for each read (EXPLAIN QUERY PLAN) before the runs.
 //
-// On Linux, run it with TZ set (as the tests do) and without: with TZ unset, every local-time
-// conversion of a date-time read makes glibc look at /etc/localtime again.
+// It names the time zone as the program does before its first read (TZ=":/etc/localtime"
+// unless TZ is set already): with TZ unset, every local-time conversion of a date-time read
+// would make glibc look at /etc/localtime again, which the program never does.
 #include "bench_support.h"
 #include "five_year_data.h"
 
@@ -411,6 +412,7 @@ void printPlans()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::useTheProgramsTimeZone();
     // --plans: print each read's query plan first.
     bool plans = false;
     for (int i = 1; i < argc; ++i) {

@@ -2,6 +2,8 @@
 // The program as the user has it, for benches of taps: the app's own root (PlenoraApp: the
 // theme with its style sheet, the router and the shell) over a given database, signed in as
 // the stored guest, at 1280 x 720 with the shipped fonts and icons, on a chosen page.
+#include "bench_support.h"
+
 #include "app.h"
 #include "data/app_database.h"
 #include "data/database_provider.h"
@@ -36,10 +38,7 @@ namespace plenora::bench {
 // shipped fonts and icons.
 inline void prepareLikeTheProgram()
 {
-    if (!std::getenv("TZ")) {
-        ::setenv("TZ", ":/etc/localtime", 1);
-        ::tzset();
-    }
+    useTheProgramsTimeZone();
     const QString data = QString::fromUtf8(PLENORA_DATA_DIR);
     platform::ui::FontLoader::registerFolder(data + QStringLiteral("/lumen_assets/fonts"));
     platform::ui::IconLoader::setFolder(data + QStringLiteral("/lumen_assets/icons"));

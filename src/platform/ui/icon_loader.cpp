@@ -1,9 +1,11 @@
 #include "platform/ui/icon_loader.h"
 
 #include "platform/system/debug_log.h"
+#include "platform/system/folders.h"
 
 #include <QCache>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #if !defined(PLENORA_ICONS_PNG)
 #include <QSvgRenderer>
@@ -58,10 +61,82 @@ QString pathOf(const QString& name, IconStyle style)
     return QDir(IconLoader::folder()).filePath(styleName(style) + QLatin1Char('/') + name + kIconSuffix);
 }
 
-// The icon's shape as an alpha mask at a pixel size.
-QImage mask(const QString& name, IconStyle style, int px)
+QCache<QString, QImage>& maskCache()
 {
     static QCache<QString, QImage> cache(256);
+    return cache;
+}
+
+#if !defined(PLENORA_ICONS_PNG)
+// A mask drawn from an SVG file is kept in the cache folder, so that later starts read it
+// instead of parsing and drawing the file: a header, then one byte of coverage per pixel, row
+// by row, in a file named from everything the mask is drawn from (the file's content, the
+// icon, the size and the toolkit's version).
+constexpr char kMaskHeader[8] = {'P', 'L', 'N', 'M', 'A', 'S', 'K', '1'};
+
+QString maskFile(const QByteArray& svg, const QString& key)
+{
+    const QString cache = Folders::cache();
+    if (cache.isEmpty()) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(svg);
+    hash.addData(key.toUtf8());
+    hash.addData(QByteArray(qVersion()));
+    return QDir(QDir(cache).filePath(QStringLiteral("icon-masks")))
+        .filePath(QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".mask"));
+}
+
+// The mask in the file, or nothing when the file is missing or not a mask of that size.
+QImage readMask(const QString& file, int px)
+{
+    const qint64 size = static_cast<qint64>(sizeof kMaskHeader) + static_cast<qint64>(px) * px;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || in.size() != size) {
+        return {};
+    }
+    const QByteArray bytes = in.readAll();
+    if (bytes.size() != size || !bytes.startsWith(QByteArray(kMaskHeader, sizeof kMaskHeader))) {
+        return {};
+    }
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    const auto* coverage = reinterpret_cast<const uchar*>(bytes.constData()) + sizeof kMaskHeader;
+    for (int y = 0; y < px; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < px; ++x) {
+            line[x] = static_cast<QRgb>(coverage[static_cast<qsizetype>(y) * px + x]) << 24;
+        }
+    }
+    return image;
+}
+
+// Keeps the mask's coverage in the file; a file that cannot be written is left out.
+void writeMask(const QString& file, const QImage& image)
+{
+    QByteArray bytes(kMaskHeader, sizeof kMaskHeader);
+    bytes.reserve(bytes.size() + static_cast<qsizetype>(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            bytes.append(static_cast<char>(qAlpha(line[x])));
+        }
+    }
+    if (!QDir().mkpath(QFileInfo(file).path())) {
+        return;
+    }
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) {
+        out.commit();
+    }
+}
+#endif
+
+// The icon's shape as an alpha mask at a pixel size (only its alpha is meant: the colour is
+// put in by the caller).
+QImage mask(const QString& name, IconStyle style, int px)
+{
+    QCache<QString, QImage>& cache = maskCache();
     static QSet<QString> reported;
     const QString key = styleName(style) + QLatin1Char('/') + name + QLatin1Char('@') + QString::number(px);
     if (QImage* hit = cache.object(key)) {
@@ -75,8 +150,19 @@ QImage mask(const QString& name, IconStyle style, int px)
     }
     if (rendered.isNull()) {
 #else
+    QByteArray svg;
+    if (QFile source(path); !path.isEmpty() && source.open(QIODevice::ReadOnly)) {
+        svg = source.readAll();
+    }
+    const QString kept = svg.isEmpty() ? QString() : maskFile(svg, key);
+    if (!kept.isEmpty()) {
+        if (QImage image = readMask(kept, px); !image.isNull()) {
+            cache.insert(key, new QImage(image));
+            return image;
+        }
+    }
     QSvgRenderer renderer;
-    if (path.isEmpty() || !QFile::exists(path) || !renderer.load(path)) {
+    if (svg.isEmpty() || !renderer.load(svg)) {
 #endif
         const QString what = styleName(style) + QLatin1Char('/') + name;
         if (!reported.contains(what)) {
@@ -96,6 +182,9 @@ QImage mask(const QString& name, IconStyle style, int px)
         p.setRenderHint(QPainter::Antialiasing);
         renderer.render(&p, QRectF(0, 0, px, px));
     }
+    if (!kept.isEmpty()) {
+        writeMask(kept, image);
+    }
 #endif
     cache.insert(key, new QImage(image));
     return image;
@@ -114,6 +203,12 @@ QString IconLoader::folder()
         return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/lumen_assets/icons"));
     }
     return folderRef();
+}
+
+void IconLoader::forgetDrawnForTesting()
+{
+    maskCache().clear();
+    QPixmapCache::clear();
 }
 
 bool IconLoader::exists(const QString& name, IconStyle style)

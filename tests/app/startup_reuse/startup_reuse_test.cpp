@@ -1,6 +1,7 @@
 // What a start reads or makes for the first screen and keeps for the next one: the pictures of
-// the style sheet's icons in the cache folder, and the desktop's light or dark setting read over
-// a bus connection made beside the rest of the start.
+// the style sheet's icons and the shapes of the icons drawn from SVG files in the cache folder,
+// and the desktop's light or dark setting read over a bus connection made beside the rest of
+// the start.
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "platform/system/folders.h"
@@ -10,6 +11,7 @@
 #include "support/temp_dir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -81,6 +83,70 @@ TEST(StartupReuse, TheStyleSheetsIconsAreDrawnIntoTheCacheFolderOncePerIconAndCo
         EXPECT_EQ(stored.size(), QSize(2 * c.size, 2 * c.size)) << c.icon;
         EXPECT_EQ(plain(stored), plain(drawn)) << c.icon;
     }
+}
+
+TEST(StartupReuse, IconShapesAreKeptInTheCacheFolderAndReadFromThereByALaterStart)
+{
+    using platform::ui::IconLoader;
+    if (!IconLoader::sourcePath(QStringLiteral("check")).endsWith(QLatin1String(".svg")) ||
+        !IconLoader::exists(QStringLiteral("check"))) {
+        GTEST_SKIP() << "icons not drawn from SVG files here";
+    }
+    test::TempDir cache;
+    platform::Folders::setCacheForTesting(cache.path());
+    const QDir folder(QDir(cache.path()).filePath(QStringLiteral("icon-masks")));
+    const auto draw = [](const QColor& colour) {
+        IconLoader::forgetDrawnForTesting();  // as in a new start: only the cache folder is left
+        return plain(IconLoader::pixmap(QStringLiteral("check"), colour, 21, 1.0).toImage());
+    };
+
+    const QImage first = draw(QColor(20, 120, 60));
+    ASSERT_FALSE(first.isNull());
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << "one shape per icon and size";
+    const QString file = folder.filePath(files.first());
+
+    // Read back, in any colour, the same as drawn from the file.
+    EXPECT_EQ(draw(QColor(20, 120, 60)), first);
+    const QImage red = draw(QColor(200, 30, 40));
+    EXPECT_EQ(red.convertToFormat(QImage::Format_Alpha8), first.convertToFormat(QImage::Format_Alpha8));
+    int opaque = 0;
+    for (int y = 0; y < red.height(); ++y) {
+        for (int x = 0; x < red.width(); ++x) {
+            if (qAlpha(red.pixel(x, y)) == 255) {
+                ++opaque;
+                EXPECT_EQ(red.pixel(x, y), qRgb(200, 30, 40));
+            }
+        }
+    }
+    EXPECT_GT(opaque, 4);
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 1) << "the colour is not part of the shape";
+
+    // What the file holds is what is drawn: a shape changed in the file shows.
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    QByteArray bytes = stored.readAll();
+    const qsizetype header = bytes.size() - 21 * 21;
+    ASSERT_GT(header, 0);
+    bytes.replace(header, 21 * 21, QByteArray(21 * 21, '\xff'));
+    stored.seek(0);
+    stored.write(bytes);
+    stored.close();
+    const QImage filled = draw(Qt::black);
+    EXPECT_EQ(filled.pixel(0, 0), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(filled.pixel(20, 20), qRgba(0, 0, 0, 255));
+
+    // A file that is not a whole shape is passed over: the icon is drawn from its SVG again
+    // and the file made anew.
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write("PLN");
+    stored.close();
+    EXPECT_EQ(draw(QColor(20, 120, 60)), first);
+    EXPECT_GT(QFileInfo(file).size(), 21 * 21);
+    EXPECT_EQ(draw(QColor(20, 120, 60)), first);
+
+    platform::Folders::setCacheForTesting({});
+    IconLoader::forgetDrawnForTesting();
 }
 
 #if defined(PLENORA_HAVE_DBUS)

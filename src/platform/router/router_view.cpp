@@ -150,6 +150,9 @@ void RouterView::sync()
     if (loc != shownLocation_) {
         shownLocation_ = loc;
         emit host_->locationChanged(loc);
+        // What the new page freed while it was made (its first reads, its layout) goes back to
+        // the system once it has settled, as what a page left frees does.
+        releaseFreedMemorySoon();
     }
 }
 

@@ -230,6 +230,8 @@ WriteResult Connection::write(const SqlStatement& statement)
 
 void Connection::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
+void Connection::releaseCachedPages() { sqlite3_db_release_memory(db_); }
+
 void Connection::rollbackQuietly()
 {
     if (!sqlite3_get_autocommit(db_)) {

@@ -35,6 +35,9 @@ public:
     void setBusyTimeout(int milliseconds);
     // Ends an open transaction, ignoring a failure to (the transaction may be gone already).
     void rollbackQuietly();
+    // Drops the pages of the file the connection holds in memory and no statement is using;
+    // later statements read them from the file again.
+    void releaseCachedPages();
 
     int userVersion();
     void setUserVersion(int version);

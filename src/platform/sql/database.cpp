@@ -2,6 +2,7 @@
 
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
+#include "platform/system/memory_release.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,19 @@ namespace plenora::platform::sql {
 Database::Database(PathResolver path, QObject* parent)
     : QObject(parent), path_(std::move(path)), worker_([this] { return open(); })
 {
+    // When the program gives back the memory a page left, the page cache goes too: it holds the
+    // pages every screen read so far (up to its size), and the file's pages are read again at
+    // little cost, from the system's own cache of the file.
+    addMemoryRelease(this, [this] { releaseCachedPages(); });
+}
+
+void Database::releaseCachedPages()
+{
+    // On the worker, after the statements queued before; a closed database has nothing to drop.
+    (void)worker_.submit([](Connection& c) {
+        c.releaseCachedPages();
+        trimFreedMemory();
+    });
 }
 
 Database::~Database() { shutdown(); }

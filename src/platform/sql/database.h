@@ -118,6 +118,10 @@ public:
     // Makes the live queries that read one of these tables run again.
     void notifyUpdates(const QSet<QString>& tables);
 
+    // Drops the pages of the file held in memory (on the worker, after the statements queued
+    // before); done by itself whenever the program gives back freed memory.
+    void releaseCachedPages();
+
     QFuture<std::shared_ptr<const ResultSet>> selectOnWorker(const SqlStatement& statement);
 
 protected:

@@ -1,7 +1,11 @@
 #include "platform/system/memory_release.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
+
+#include <utility>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -12,13 +16,43 @@ namespace plenora::platform {
 namespace {
 // Long after the next page's first frame, short enough that a user going on finds it done.
 constexpr int kReleaseDelayMs = 250;
+
+struct Drop {
+    QPointer<QObject> owner;
+    std::function<void()> drop;
+};
+
+std::vector<Drop>& drops()
+{
+    static std::vector<Drop> list;
+    return list;
+}
 }  // namespace
 
-void releaseFreedMemoryNow()
+void trimFreedMemory()
 {
 #if defined(__GLIBC__)
     ::malloc_trim(0);
 #endif
+}
+
+void addMemoryRelease(QObject* owner, std::function<void()> drop)
+{
+    drops().push_back({QPointer<QObject>(owner), std::move(drop)});
+}
+
+void releaseFreedMemoryNow()
+{
+    std::vector<Drop>& list = drops();
+    std::erase_if(list, [](const Drop& d) { return d.owner.isNull(); });
+    // A copy: a drop may add another.
+    const std::vector<Drop> now = list;
+    for (const Drop& d : now) {
+        if (d.owner) {
+            d.drop();
+        }
+    }
+    trimFreedMemory();
 }
 
 void releaseFreedMemorySoon()

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
+
 namespace plenora::platform {
 
 // Hands the memory freed by a page that was left back to the system. The C library keeps freed
@@ -9,7 +13,17 @@ namespace plenora::platform {
 // that follows. Does nothing where the C library has no such call.
 void releaseFreedMemorySoon();
 
-// The release itself, at once (what the timer of releaseFreedMemorySoon runs).
+// The release itself, at once (what the timer of releaseFreedMemorySoon runs): the caches added
+// with addMemoryRelease drop what they can, then the C library's freed blocks go back.
 void releaseFreedMemoryNow();
+
+// The C library's part alone; callable on any thread (a cache released on a thread of its own
+// ends with it, as its blocks are that thread's).
+void trimFreedMemory();
+
+// Runs `drop` with every release, on the thread of the release (the UI thread), until `owner`
+// is destroyed: for a cache that can drop what it holds and read it again when asked (a
+// database's page cache).
+void addMemoryRelease(QObject* owner, std::function<void()> drop);
 
 }  // namespace plenora::platform

@@ -2,6 +2,7 @@
 #include "notes_table.h"
 
 #include "platform/sql/sqlite_error.h"
+#include "platform/system/memory_release.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -202,6 +203,38 @@ TEST_F(DatabaseTest, AReadInFlightWhenTheDatabaseGoesAwayFailsInsteadOfMappingWi
     gate.release();
     db.reset();
     EXPECT_THROW(await(std::move(pending)), Failure);
+}
+
+TEST_F(DatabaseTest, TheProgramsMemoryReleaseDropsThePageCacheAndLaterReadsReadTheFileAgain)
+{
+    const QString body = QStringLiteral("x").repeated(2000);
+    std::vector<SqlStatement> rows;
+    for (int i = 0; i < 400; ++i) {
+        rows.push_back(Database::insertStatement(
+            db->notes(), NotesCompanion{.id = QString::number(i), .title = QStringLiteral("t"), .body = body}));
+    }
+    await(db->writeTogether(std::move(rows), {QStringLiteral("notes")}));
+    const auto cacheUsed = [this] {
+        QFuture<int> used = db->onWorker([](Connection& c) {
+            int current = 0;
+            int highest = 0;
+            sqlite3_db_status(c.handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+            return current;
+        });
+        used.waitForFinished();
+        return used.result();
+    };
+    ASSERT_EQ(await(db->select(db->notes()).get()).size(), 400u);
+    const int filled = cacheUsed();
+    ASSERT_GT(filled, 400 * 2000);
+
+    platform::releaseFreedMemoryNow();
+    EXPECT_LT(cacheUsed(), filled / 4);
+    EXPECT_EQ(await(db->select(db->notes()).get()).size(), 400u);
+
+    // A database gone takes its part of the release with it.
+    db.reset();
+    platform::releaseFreedMemoryNow();
 }
 
 // --- live queries -------------------------------------------------------------------------------

@@ -141,6 +141,26 @@ ShadowPieces shadowPieces(QSizeF size, double radius, double sigma, qreal dpr, c
     return pieces;
 }
 
+// The ring a border of width w fills inside the rounded rectangle `outer` of rect. The same box
+// gives the same ring, kept for the next paint: a frame paints a box in several bands, and each
+// repaint paints it again, and taking one rounded rectangle out of another is slow.
+QPainterPath borderRing(const QRectF& rect, double radius, double w, const QPainterPath& outer)
+{
+    const QRectF innerRect = rect.adjusted(w, w, -w, -w);
+    if (innerRect.isEmpty()) {
+        return outer;
+    }
+    thread_local QCache<QString, QPainterPath> rings(64);
+    const QString key = cacheKey({rect.x(), rect.y(), rect.width(), rect.height(), radius, w});
+    if (const QPainterPath* hit = rings.object(key)) {
+        return *hit;
+    }
+    const QPainterPath ring =
+        outer.subtracted(roundedRectPath(innerRect, std::max(0.0, fittedRadius(rect, radius) - w)));
+    rings.insert(key, new QPainterPath(ring));
+    return ring;
+}
+
 // The full picture, in an image of its own.
 QImage assembled(const ShadowPieces& pieces, qreal dpr)
 {
@@ -251,13 +271,7 @@ void paintBoxFillAndBorder(QPainter& painter, const QRectF& rect, const BoxDecor
         painter.fillPath(outer, *d.color);
     }
     if (d.borderColor && d.borderWidth > 0) {
-        const double w = d.borderWidth;
-        const QRectF innerRect = rect.adjusted(w, w, -w, -w);
-        QPainterPath ring = outer;
-        if (!innerRect.isEmpty()) {
-            ring = outer.subtracted(roundedRectPath(innerRect, std::max(0.0, fittedRadius(rect, d.borderRadius) - w)));
-        }
-        painter.fillPath(ring, *d.borderColor);
+        painter.fillPath(borderRing(rect, d.borderRadius, d.borderWidth, outer), *d.borderColor);
     }
 }
 

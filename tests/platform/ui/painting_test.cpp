@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace plenora::platform::ui;
 
@@ -177,6 +178,49 @@ TEST(BoxDecoration, BorderLiesInsideTheBoxOverTheFill)
     EXPECT_EQ(image.pixel(11, 30), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(12, 30), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(30, 30), qRgb(255, 255, 255));
+}
+
+TEST(BoxDecoration, EachBoxGetsTheBorderOfItsOwnWidthPlaceAndRadiusWhenPaintedOneAfterAnother)
+{
+    // Painted in this order, the same boxes again at the end: boxes that differ in one thing only.
+    const struct {
+        QRectF box;
+        double radius;
+        double width;
+    } cases[] = {{QRectF(10, 10, 40, 40), 0, 2}, {QRectF(10, 10, 40, 40), 0, 5}, {QRectF(14, 10, 40, 40), 0, 2},
+                 {QRectF(10, 10, 40, 40), 12, 2}, {QRectF(10, 10, 40, 30), 0, 2}, {QRectF(10, 10, 40, 40), 0, 2},
+                 {QRectF(10, 10, 40, 40), 0, 5}};
+    for (const auto& c : cases) {
+        QImage image = canvas(70, 70);
+        BoxDecoration d;
+        d.color = Qt::white;
+        d.borderColor = Qt::red;
+        d.borderWidth = c.width;
+        d.borderRadius = c.radius;
+        {
+            QPainter p(&image);
+            paintBoxDecoration(p, c.box, d);
+        }
+        const int left = static_cast<int>(c.box.left());
+        const int top = static_cast<int>(c.box.top());
+        const int middle = static_cast<int>(c.box.center().y());
+        const int width = static_cast<int>(c.width);
+        const auto where = [&](int x, int y) {
+            return "box at " + std::to_string(left) + "," + std::to_string(top) + " width " + std::to_string(width) +
+                   " radius " + std::to_string(c.radius) + ", pixel " + std::to_string(x) + "," + std::to_string(y);
+        };
+        EXPECT_EQ(image.pixel(left - 1, middle), qRgba(0, 0, 0, 0)) << where(left - 1, middle);
+        for (int x = left; x < left + width; ++x) {
+            EXPECT_EQ(image.pixel(x, middle), qRgb(255, 0, 0)) << where(x, middle);
+        }
+        EXPECT_EQ(image.pixel(left + width, middle), qRgb(255, 255, 255)) << where(left + width, middle);
+        const int bottom = static_cast<int>(c.box.bottom()) - 1;
+        const int centre = static_cast<int>(c.box.center().x());
+        EXPECT_EQ(image.pixel(centre, bottom), qRgb(255, 0, 0)) << where(centre, bottom);
+        EXPECT_EQ(image.pixel(centre, bottom - width), qRgb(255, 255, 255)) << where(centre, bottom - width);
+        // A round corner leaves the box's corner pixel out; a square one fills it with border.
+        EXPECT_EQ(image.pixel(left, top), c.radius > 0 ? qRgba(0, 0, 0, 0) : qRgb(255, 0, 0)) << where(left, top);
+    }
 }
 
 TEST(BoxDecoration, ShadowFallsBelowByItsOffset)

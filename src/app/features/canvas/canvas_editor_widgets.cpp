@@ -413,12 +413,6 @@ void CanvasPageArea::ensureCache()
     cacheRevision_ = state_->strokesRevision();
     ++cacheRebuilds_;
 
-    background_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    background_.setDevicePixelRatio(dpr);
-    {
-        QPainter p(&background_);
-        CanvasPainter::paintBackground(p, state_->pageType(), cacheSheet_, QSizeF(logical), QRectF(QPointF(0, 0), QSizeF(logical)));
-    }
     strokes_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     strokes_.setDevicePixelRatio(dpr);
     strokes_.fill(Qt::transparent);
@@ -430,13 +424,29 @@ void CanvasPageArea::ensureCache()
             CanvasPainter::paintStroke(p, s, all);
         }
     }
-    composite_ = background_.copy();
+    // The background is not kept apart: it is drawn again where it is needed (a part of the
+    // sheet composited anew, the part an eraser uncovers), which draws the same pixels there.
+    composite_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     composite_.setDevicePixelRatio(dpr);
+    composite_.fill(Qt::transparent);
     {
         QPainter p(&composite_);
+        CanvasPainter::paintBackground(p, state_->pageType(), cacheSheet_, QSizeF(logical), QRectF(QPointF(0, 0), QSizeF(logical)));
         p.drawImage(QPointF(0, 0), strokes_);
     }
     cacheValid_ = true;
+}
+
+QImage CanvasPageArea::backgroundOf(const QRect& logical) const
+{
+    const QRect device = deviceRect(logical).toAlignedRect();
+    QImage part(device.size(), QImage::Format_ARGB32_Premultiplied);
+    part.setDevicePixelRatio(cacheDpr_);
+    part.fill(Qt::transparent);
+    QPainter p(&part);
+    p.translate(-QPointF(device.topLeft()) / cacheDpr_);
+    CanvasPainter::paintBackground(p, state_->pageType(), cacheSheet_, QSizeF(cacheSize_), QRectF(logical));
+    return part;
 }
 
 void CanvasPageArea::recomposite(const QRect& logical)
@@ -446,9 +456,10 @@ void CanvasPageArea::recomposite(const QRect& logical)
         return;
     }
     const QRectF source = deviceRect(r);
+    const QImage behind = backgroundOf(r);
     QPainter p(&composite_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QRectF(r), background_, source);
+    p.drawImage(QRectF(r), behind, QRectF(QPointF(0, 0), QSizeF(behind.size())));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.drawImage(QRectF(r), strokes_, source);
 }
@@ -559,7 +570,8 @@ void CanvasPageArea::paintEvent(QPaintEvent* event)
         lp.translate(-QPointF(r.topLeft()));
         CanvasPainter::paintStroke(lp, *current, QRectF(r));
     }
-    p.drawImage(QRectF(r), background_, source);
+    const QImage behind = backgroundOf(r);
+    p.drawImage(QRectF(r), behind, QRectF(QPointF(0, 0), QSizeF(behind.size())));
     p.drawImage(QRectF(r), layer, QRectF(QPointF(0, 0), QSizeF(layer.size())));
 }
 

@@ -170,6 +170,8 @@ private:
     void addCommittedStroke();
     void recomposite(const QRect& logical);
     QRectF deviceRect(const QRect& logical) const;
+    // The background of a part of the sheet, at the cache's resolution, in an image of its size.
+    QImage backgroundOf(const QRect& logical) const;
 
     CanvasEditorScreenState* state_;
     std::vector<StickerWidget*> stickers_;
@@ -179,9 +181,8 @@ private:
     bool panning_ = false;
     QPointF pressPos_;
 
-    // The cache: background (fill and pattern), the committed strokes on their own layer, and
-    // the two composited; with what they were drawn for.
-    QImage background_;
+    // The cache: the committed strokes on their own layer, and the background (fill and
+    // pattern) with them over it; with what they were drawn for.
     QImage strokes_;
     QImage composite_;
     bool cacheValid_ = false;

@@ -1,9 +1,10 @@
 // The local database on the five-year data set (five_year_data.h): the reads the pages make,
 // each as the repository builds it, and one write up to a live query's new rows. Every read
-// runs twice: through the app (the worker, the raw rows, each row read into its row class) and,
-// as its floor, the same SQL text and arguments (so the same plan) stepped straight through
-// SQLite on a second connection to the file, every column read into a native value. Reports
-// the median and p95 of single operations; `rows` says how many rows each read gave.
+// runs twice: through the app (the worker, the raw rows, each row read into its row class
+// there, the list taken on this thread) and, as its floor, the same SQL text and arguments (so
+// the same plan) stepped straight through SQLite on a second connection to the file, every
+// column read into a native value. Reports the median and p95 of single operations; `rows`
+// says how many rows each read gave.
 //
 //   db_queries_bench [--plans] [--benchmark_filter=...]
 //
@@ -80,8 +81,9 @@ struct Read {
     std::function<size_t()> viaApp;
 };
 
-// A read through the app: the worker runs the statement, each raw row is read into its row
-// class on this thread; `after` is what the page then works out from the rows.
+// A read through the app: the worker runs the statement and reads each raw row into its row
+// class (as the live lists do), this thread takes the list; `after` is what the page then
+// works out from the rows.
 template <typename Table>
 Read tableRead(platform::sql::SqlStatement statement, const Table& table,
                std::function<void(const std::vector<typename Table::RowType>&)> after = {})
@@ -93,8 +95,9 @@ Read tableRead(platform::sql::SqlStatement statement, const Table& table,
     r.viaApp = [statement = r.statement, t, after]() {
         AppDatabase& db = fixture().db();
         const std::vector<Row> rows =
-            run(platform::sql::detail::fetch<Row>(QPointer<platform::sql::Database>(&db), db.selectOnWorker(statement),
-                                                  [t](const RawRow& row) { return t->map(row); }));
+            run(platform::sql::detail::fetch<Row>(
+                QPointer<platform::sql::Database>(&db),
+                db.selectRowsOnWorker<Row>(statement, [t](const RawRow& row) { return t->map(row); })));
         if (after) {
             after(rows);
         }

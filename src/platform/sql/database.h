@@ -123,10 +123,27 @@ public:
     void releaseCachedPages();
 
     QFuture<std::shared_ptr<const ResultSet>> selectOnWorker(const SqlStatement& statement);
+    // The same select with its rows read into values on the worker, where they are still in
+    // the cache: the caller's thread only takes the finished list.
+    template <typename Row>
+    QFuture<std::shared_ptr<std::vector<Row>>> selectRowsOnWorker(const SqlStatement& statement,
+                                                                  std::function<Row(const RawRow&)> map)
+    {
+        return worker_.submit([statement, map = std::move(map)](Connection& c) {
+            const ResultSet rows = c.select(statement);
+            auto out = std::make_shared<std::vector<Row>>();
+            out->reserve(size_t(rows.rowCount()));
+            for (int i = 0; i < rows.rowCount(); ++i) {
+                out->push_back(map(rows.row(i)));
+            }
+            return out;
+        });
+    }
 
 protected:
-    // Finishes the queued statements and stops the worker; a derived class whose migration()
-    // uses its own members calls it from its destructor.
+    // Finishes the queued statements and stops the worker. A derived class whose migration()
+    // uses its own members, or that owns the table descriptors (rows are read with them on the
+    // worker), calls it from its destructor.
     void shutdown();
 
 private:
@@ -202,22 +219,16 @@ void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std:
 
 [[noreturn]] void throwClosed();
 
-// Maps the rows on the caller's thread, unless the database (and with it the descriptor the
-// mapper reads) went away meanwhile.
+// The rows read on the worker (Database::selectRowsOnWorker), unless the database went away
+// meanwhile.
 template <typename Row>
-QCoro::Task<std::vector<Row>> fetch(QPointer<Database> database, QFuture<std::shared_ptr<const ResultSet>> future,
-                                    std::function<Row(const RawRow&)> mapper)
+QCoro::Task<std::vector<Row>> fetch(QPointer<Database> database, QFuture<std::shared_ptr<std::vector<Row>>> future)
 {
-    const std::shared_ptr<const ResultSet> rows = co_await future;
+    const std::shared_ptr<std::vector<Row>> rows = co_await future;
     if (!database) {
         throwClosed();
     }
-    std::vector<Row> out;
-    out.reserve(size_t(rows->rowCount()));
-    for (int i = 0; i < rows->rowCount(); ++i) {
-        out.push_back(mapper(rows->row(i)));
-    }
-    co_return out;
+    co_return std::move(*rows);
 }
 
 template <typename Row>
@@ -362,7 +373,7 @@ SqlStatement SelectQuery<T>::countStatement() const
 template <typename T>
 QCoro::Task<std::vector<typename T::RowType>> SelectQuery<T>::get() const
 {
-    return detail::fetch<Row>(QPointer<Database>(database_), database_->selectOnWorker(statement()), mapper());
+    return detail::fetch<Row>(QPointer<Database>(database_), database_->selectRowsOnWorker<Row>(statement(), mapper()));
 }
 
 template <typename T>

@@ -237,6 +237,20 @@ TEST_F(DatabaseTest, TheProgramsMemoryReleaseDropsThePageCacheAndLaterReadsReadT
     platform::releaseFreedMemoryNow();
 }
 
+TEST_F(DatabaseTest, ARowTheReaderRefusesFailsTheReadWithTheColumnsName)
+{
+    // Rows are read into their class on the worker: the refusal still reaches the caller.
+    await(db->customStatement(QStringLiteral("DROP TABLE notes")));
+    await(db->customStatement(QStringLiteral("CREATE TABLE notes (id TEXT, title TEXT, body TEXT, pinned INTEGER)")));
+    await(db->customStatement(QStringLiteral("INSERT INTO notes (id, pinned) VALUES ('a', 0)")));
+    try {
+        await(db->select(db->notes()).get());
+        ADD_FAILURE() << "the read gave rows";
+    } catch (const NullValueError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("notes.title"))) << e.message().toStdString();
+    }
+}
+
 // --- live queries -------------------------------------------------------------------------------
 
 class LiveQueryTest : public DatabaseTest {

@@ -9,7 +9,10 @@
 #include "startup.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QWidget>
 
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 
@@ -21,7 +24,15 @@ struct Host {
     void* engine;
     void (*setRootView)(void*, void*);
     void (*fail)(void*, const char*);
+    // Where the engine shows the root view: the root is made there, so that it is styled once.
+    QPointer<QWidget> rootParent;
 };
+
+QWidget* rootParentOf(const LumenAppArgs* args)
+{
+    const bool given = args->struct_size >= offsetof(LumenAppArgs, root_parent) + sizeof(args->root_parent);
+    return given ? static_cast<QWidget*>(args->root_parent) : nullptr;
+}
 
 QCoro::Task<void> startAndHandOver(Host host)
 {
@@ -30,7 +41,7 @@ QCoro::Task<void> startAndHandOver(Host host)
         host.fail(host.engine, result.fatalError->toUtf8().constData());
         co_return;
     }
-    host.setRootView(host.engine, new PlenoraApp(std::move(result.container)));
+    host.setRootView(host.engine, new PlenoraApp(std::move(result.container), host.rootParent.data()));
 }
 
 }  // namespace
@@ -63,7 +74,7 @@ int appMain(const LumenAppArgs* args)
         AppFonts::registerRemainingAfterFirstFrame();
         platform::ui::IconLoader::setFolder(assets.filePath(QStringLiteral("icons")));
     }
-    startAndHandOver(Host{args->engine, args->set_root_view, args->fail});
+    startAndHandOver(Host{args->engine, args->set_root_view, args->fail, rootParentOf(args)});
     return LUMEN_APP_PENDING;
 }
 

@@ -48,6 +48,12 @@ typedef struct LumenAppArgs {
 
     // The asset folder, absolute, UTF-8 (fonts and icons).
     const char* assets_path;
+
+    // The widget the root view is shown in (a QWidget*), valid while the view controller lives.
+    // A root view made as its child is handed over where it is; one made elsewhere is moved into
+    // it, and the toolkit then styles its whole tree once more. Only there when struct_size
+    // covers it.
+    void* root_parent;
 } LumenAppArgs;
 
 typedef int (*LumenAppMainFn)(const LumenAppArgs* args);

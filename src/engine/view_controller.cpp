@@ -133,6 +133,7 @@ bool ViewController::start(int width, int height)
     args_.messenger_send_with_reply = &moduleSendWithReply;
     args_.messenger_send_response = &moduleSendResponse;
     args_.assets_path = engine_->assetsPath().c_str();
+    args_.root_parent = view_.data();
 
     int result = LUMEN_APP_OK;
     try {
@@ -173,7 +174,10 @@ void ViewController::setRootView(QWidget* root)
         root_->deleteLater();
     }
     root_ = root;
-    root->setParent(view_);
+    // A root made inside the view stays where it is: moving a widget styles its tree again.
+    if (root->parentWidget() != view_) {
+        root->setParent(view_);
+    }
     view_->layout()->addWidget(root);
     root->show();
     scheduleFrame();

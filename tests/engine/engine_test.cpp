@@ -204,6 +204,29 @@ TEST(Engine, ArgumentsReachTheModuleAsUtf8AndTheViewHoldsItsRoot)
     EXPECT_EQ(assets, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/lumen_assets")));
 }
 
+TEST(Engine, ARootMadeInTheViewItIsShownInStaysWhereItWasMade)
+{
+    const struct {
+        const char* mode;
+        int moves;  // to another parent after it was made
+    } cases[] = {{"inView", 0}, {"root", 1}};
+    for (const auto& c : cases) {
+        Project project;
+        project.args = {c.mode};
+        Controller controller(start(project));
+        ASSERT_NE(controller.ref, nullptr) << c.mode;
+        QWidget* view = viewOf(controller.ref);
+        QLabel* root = rootOf(controller.ref);
+        ASSERT_NE(root, nullptr) << c.mode;
+        EXPECT_EQ(root->parentWidget(), view) << c.mode;
+        EXPECT_EQ(root->property("moves").toInt(), c.moves) << c.mode;
+        if (std::string(c.mode) == "inView") {
+            EXPECT_EQ(root->property("madeIn").value<quintptr>(), reinterpret_cast<quintptr>(view))
+                << "the module is told the view";
+        }
+    }
+}
+
 TEST(Engine, FindsARelativeModuleFromAnyWorkingFolderAndANamedEntry)
 {
     const QString before = QDir::currentPath();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QTimer>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstring>
@@ -16,10 +17,11 @@ namespace {
 
 class RootLabel : public QLabel {
 public:
-    explicit RootLabel(const QString& text) : QLabel(text)
+    explicit RootLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent)
     {
         setObjectName(QStringLiteral("test_root"));
         setProperty("paints", 0);
+        setProperty("moves", 0);
     }
 
 protected:
@@ -27,6 +29,14 @@ protected:
     {
         setProperty("paints", property("paints").toInt() + 1);
         QLabel::paintEvent(event);
+    }
+    // Counts the moves to another parent after it was made.
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange) {
+            setProperty("moves", property("moves").toInt() + 1);
+        }
+        QLabel::changeEvent(event);
     }
 };
 
@@ -74,6 +84,13 @@ extern "C" __attribute__((visibility("default"))) int lumen_app_main(const Lumen
         QWidget* root = rootFor(args);
         QTimer::singleShot(0, [root] { saved.set_root_view(saved.engine, root); });
         return LUMEN_APP_PENDING;
+    }
+    if (mode == "inView") {
+        // Made where the engine shows it.
+        auto* root = new RootLabel(QStringLiteral("in view"), static_cast<QWidget*>(args->root_parent));
+        root->setProperty("madeIn", QVariant::fromValue(reinterpret_cast<quintptr>(args->root_parent)));
+        args->set_root_view(args->engine, root);
+        return LUMEN_APP_OK;
     }
     if (mode == "noview") {
         return LUMEN_APP_OK;

@@ -13,6 +13,7 @@
 #include "platform/router/router_model.h"
 #include "platform/state/provider.h"
 #include "platform/ui/font_loader.h"
+#include "platform/system/memory_release.h"
 #include "platform/ui/icon_loader.h"
 
 #include <QApplication>
@@ -34,10 +35,11 @@
 
 namespace plenora::bench {
 
-// What the program does before its first window: a named time zone (see appMain) and the
-// shipped fonts and icons.
+// What the program does before its first window (see appMain): large blocks mapped apart, a
+// named time zone and the shipped fonts and icons.
 inline void prepareLikeTheProgram()
 {
+    platform::mapLargeBlocksApart();
     useTheProgramsTimeZone();
     const QString data = QString::fromUtf8(PLENORA_DATA_DIR);
     platform::ui::FontLoader::registerFolder(data + QStringLiteral("/lumen_assets/fonts"));

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/platform/engine_channels.h"
 #include "engine/lumen_app.h"
+#include "platform/system/memory_release.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/system_brightness.h"
 #include "startup.h"
@@ -51,6 +52,7 @@ int appMain(const LumenAppArgs* args)
     if (!args || !args->set_root_view || !args->fail) {
         return -1;
     }
+    platform::mapLargeBlocksApart();
     // Without TZ the C library re-reads /etc/localtime for every local-time conversion; naming
     // it once keeps date-heavy reads fast and changes no result.
 #if !defined(_WIN32)

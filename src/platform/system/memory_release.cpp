@@ -16,6 +16,9 @@ namespace plenora::platform {
 namespace {
 // Long after the next page's first frame, short enough that a user going on finds it done.
 constexpr int kReleaseDelayMs = 250;
+// Larger than the blocks a repaint or a row makes and frees again and again (mapping each anew
+// would cost more than it saves), smaller than a picture of a page.
+constexpr int kLargeBlockBytes = 1024 * 1024;
 
 struct Drop {
     QPointer<QObject> owner;
@@ -28,6 +31,14 @@ std::vector<Drop>& drops()
     return list;
 }
 }  // namespace
+
+void mapLargeBlocksApart()
+{
+#if defined(__GLIBC__)
+    // A fixed bound also ends the raising (and that of the bound for trimming the heap's top).
+    ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
 
 void trimFreedMemory()
 {

@@ -6,6 +6,12 @@ class QObject;
 
 namespace plenora::platform {
 
+// Large blocks (a picture of the window, a long page's rows) are mapped each on its own for the
+// whole run, so that freeing one gives it back to the system at once. The C library otherwise
+// raises that bound to the largest block freed so far, and later large blocks come from its
+// heap, where they stay resident once freed until a release. Called once, at the start.
+void mapLargeBlocksApart();
+
 // Hands the memory freed by a page that was left back to the system. The C library keeps freed
 // blocks for its own later use; after a large page (hundreds of rows, a canvas) is deleted, most
 // of its pages of memory stay resident although nothing uses them. Calls made close together

@@ -128,10 +128,12 @@ void BM_BudgetCellEdit(benchmark::State& state)
                 fields.title = QStringLiteral("Entrada %1").arg(i);
                 QElapsedTimer t;
                 t.start();
-                repo.updateEntry(BudgetEntry(fields));
+                QCoro::Task<void> update = repo.updateEntry(BudgetEntry(fields));
                 spinUntil([&] { return emissions > before; });
                 writes.push_back(double(t.nsecsElapsed()) / 1e6);
-                QApplication::processEvents();
+                // The update ends after the list has re-emitted (its change is queued for sync
+                // then): it has ended before the next one, and before the program goes.
+                bench::run(std::move(update));
             }
         }
         state.counters["edit_p50_ms"] = bench::percentile(times, 0.5);

@@ -90,10 +90,13 @@ void BM_HabitTickToRepaint(benchmark::State& state)
                 const int before = emissions;
                 QElapsedTimer t;
                 t.start();
-                repo.toggleLog(i % 2 == 0, 3, QStringLiteral("habit-05"), week);
+                QCoro::Task<void> toggle = repo.toggleLog(i % 2 == 0, 3, QStringLiteral("habit-05"), week);
                 spinUntil([&] { return emissions > before; });
                 writes.push_back(double(t.nsecsElapsed()) / 1e6);
-                // The page follows the same list; let it settle before the next write.
+                // The write ends after the list has re-emitted (its change is queued for sync
+                // then); the page follows the same list. Both settle before the next write, and
+                // before the program goes.
+                bench::run(std::move(toggle));
                 QApplication::processEvents();
             }
         }

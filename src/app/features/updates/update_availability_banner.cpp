@@ -135,7 +135,13 @@ UpdateAvailabilityBanner::UpdateAvailabilityBanner(platform::ProviderContainer& 
 {
     setObjectName(QStringLiteral("UpdateAvailabilityBanner"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Hidden until an update is offered; its contents are made then, not at start-up.
+    setVisible(false);
+    container_.listen(updateProvider, this, [this](const UpdateCheckResult& s) { present(s); }, true);
+}
 
+void UpdateAvailabilityBanner::build()
+{
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(0);
@@ -196,12 +202,14 @@ UpdateAvailabilityBanner::UpdateAvailabilityBanner(platform::ProviderContainer& 
     });
 
     restyle();
-    container_.listen(updateProvider, this, [this](const UpdateCheckResult& s) { present(s); }, true);
 }
 
 void UpdateAvailabilityBanner::present(const UpdateCheckResult& state)
 {
     const bool visible = state.updateAvailable && state.manifest.has_value();
+    if (visible && !title_) {
+        build();
+    }
     setVisible(visible);
     if (!visible) {
         return;
@@ -230,7 +238,7 @@ void UpdateAvailabilityBanner::paintEvent(QPaintEvent*)
 void UpdateAvailabilityBanner::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !restyling_) {
+    if (event->type() == QEvent::PaletteChange && !restyling_ && title_) {
         restyle();
     }
 }

@@ -66,7 +66,8 @@ class UpdateAvailabilityBanner : public QWidget {
 public:
     explicit UpdateAvailabilityBanner(platform::ProviderContainer& container, QWidget* parent = nullptr);
 
-    // Makes the strip show a state (the provider's, whenever it changes).
+    // Makes the strip show a state (the provider's, whenever it changes). The parts below are
+    // made with the first update offered; until then they are null.
     void present(const UpdateCheckResult& state);
 
     QLabel* titleLabel() const { return title_; }
@@ -81,17 +82,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Makes the strip's contents, on the first update offered.
+    void build();
     void restyle();
 
     platform::ProviderContainer& container_;
-    QLabel* icon_;
-    QLabel* title_;
-    ElidedText* notes_;
-    QWidget* progressGap_;
-    RunningProgressBar* progress_;
-    QLabel* error_;
-    QPushButton* later_;
-    QPushButton* install_;
+    QLabel* icon_ = nullptr;
+    QLabel* title_ = nullptr;
+    ElidedText* notes_ = nullptr;
+    QWidget* progressGap_ = nullptr;
+    RunningProgressBar* progress_ = nullptr;
+    QLabel* error_ = nullptr;
+    QPushButton* later_ = nullptr;
+    QPushButton* install_ = nullptr;
     bool restyling_ = false;
 };
 

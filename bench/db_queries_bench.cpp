@@ -10,9 +10,10 @@
 //
 // --plans prints the plan SQLite picks for each read (EXPLAIN QUERY PLAN) before the runs.
 //
-// It names the time zone as the program does before its first read (TZ=":/etc/localtime"
-// unless TZ is set already): with TZ unset, every local-time conversion of a date-time read
-// would make glibc look at /etc/localtime again, which the program never does.
+// It starts as the program does before its first read: the time zone named
+// (TZ=":/etc/localtime" unless TZ is set already; with TZ unset, every local-time conversion
+// of a date-time read would make glibc look at /etc/localtime again) and large blocks mapped
+// apart (platform::mapLargeBlocksApart).
 #include "bench_support.h"
 #include "five_year_data.h"
 
@@ -25,6 +26,7 @@
 #include "data/repositories/habit_repository.h"
 #include "features/budget/budget_month_summary.h"
 #include "platform/state/provider.h"
+#include "platform/system/memory_release.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -415,7 +417,9 @@ void printPlans()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the program starts: its time zone named, large blocks mapped apart.
     bench::useTheProgramsTimeZone();
+    platform::mapLargeBlocksApart();
     // --plans: print each read's query plan first.
     bool plans = false;
     for (int i = 1; i < argc; ++i) {

@@ -214,6 +214,76 @@ ResultSet Connection::select(const SqlStatement& statement)
     return result;
 }
 
+void Connection::selectEach(const SqlStatement& statement, const std::function<void(const RawRow&)>& onRow,
+                            const std::function<void(int lastRows)>& onStart)
+{
+    Prepared& prepared = this->prepared(statement.sql);
+    sqlite3_stmt* stmt = prepared.stmt;
+    ResetGuard guard{stmt};
+    bindAll(stmt, statement);
+    const int columns = sqlite3_column_count(stmt);
+    QStringList names;
+    names.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    }
+    // One row, its cells set again at every step; a text equal to the one before in its column
+    // keeps its decoded form (shared with the rows read before).
+    ResultSet row(std::move(names));
+    for (int c = 0; c < columns; ++c) {
+        row.append(std::monostate{});
+    }
+    row.endRow();
+    std::vector<std::string> previous(static_cast<size_t>(columns));
+    std::vector<bool> hasText(static_cast<size_t>(columns), false);
+    const RawRow raw = row.row(0);
+    if (onStart) {
+        onStart(prepared.lastRows);
+    }
+    int rows = 0;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) {
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            throw SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(statement.sql)));
+        }
+        for (int c = 0; c < columns; ++c) {
+            SqlValue& cell = row.cell(0, c);
+            const size_t i = size_t(c);
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                cell = qint64(sqlite3_column_int64(stmt, c));
+                hasText[i] = false;
+                break;
+            case SQLITE_FLOAT:
+                cell = sqlite3_column_double(stmt, c);
+                hasText[i] = false;
+                break;
+            case SQLITE_NULL:
+                cell = std::monostate{};
+                hasText[i] = false;
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                const int bytes = sqlite3_column_bytes(stmt, c);
+                std::string& before = previous[i];
+                if (!hasText[i] || before.size() != size_t(bytes) || std::memcmp(before.data(), text, size_t(bytes)) != 0) {
+                    cell = QString::fromUtf8(text, bytes);
+                    before.assign(text, size_t(bytes));
+                    hasText[i] = true;
+                }
+                break;
+            }
+            }
+        }
+        onRow(raw);
+        ++rows;
+    }
+    prepared.lastRows = rows;
+}
+
 WriteResult Connection::write(const SqlStatement& statement)
 {
     sqlite3_stmt* stmt = prepared(statement.sql).stmt;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -29,6 +30,13 @@ public:
     // Runs one statement without arguments or results.
     void execute(const QString& sql);
     ResultSet select(const SqlStatement& statement);
+    // The same select, handing each row to onRow as it is stepped instead of keeping them all
+    // (no block the size of the whole result is made): the row is the one row of a result that
+    // holds only it, valid during the call, its column positions and converted moments kept
+    // from row to row. Before the first row, onStart (when given) learns how many rows the
+    // statement gave last time.
+    void selectEach(const SqlStatement& statement, const std::function<void(const RawRow&)>& onRow,
+                    const std::function<void(int lastRows)>& onStart = {});
     WriteResult write(const SqlStatement& statement);
 
     // Statements wait up to this long for another connection's lock.

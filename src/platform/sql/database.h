@@ -130,12 +130,10 @@ public:
                                                                   std::function<Row(const RawRow&)> map)
     {
         return worker_.submit([statement, map = std::move(map)](Connection& c) {
-            const ResultSet rows = c.select(statement);
             auto out = std::make_shared<std::vector<Row>>();
-            out->reserve(size_t(rows.rowCount()));
-            for (int i = 0; i < rows.rowCount(); ++i) {
-                out->push_back(map(rows.row(i)));
-            }
+            c.selectEach(
+                statement, [&out, &map](const RawRow& row) { out->push_back(map(row)); },
+                [&out](int lastRows) { out->reserve(size_t(lastRows)); });
             return out;
         });
     }

@@ -65,7 +65,7 @@ void LiveQueryBase::run()
     // The rows are read into their values on the worker too: the owner's thread only takes
     // the finished value.
     watcher->setFuture(database_->onWorker([statement = statement_, read = reader()](Connection& c) {
-        return read(c.select(statement));
+        return read(c, statement);
     }));
 }
 

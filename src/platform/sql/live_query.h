@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sql/connection.h"
 #include "platform/sql/result_set.h"
 #include "platform/sql/sql_statement.h"
 
@@ -43,9 +44,9 @@ signals:
     void failed(const QString& text);
 
 protected:
-    // What turns the raw rows of one run into the value, on the worker; it may throw, which
-    // emits an error. It must not touch the query (which may be gone by then).
-    using Reader = std::function<std::shared_ptr<void>(const ResultSet& rows)>;
+    // What runs the select of one run and reads its rows into the value, on the worker; it may
+    // throw, which emits an error. It must not touch the query (which may be gone by then).
+    using Reader = std::function<std::shared_ptr<void>(Connection& connection, const SqlStatement& statement)>;
 
     LiveQueryBase(Database* database, SqlStatement statement, QSet<QString> tables);
     virtual Reader reader() const = 0;
@@ -117,12 +118,11 @@ public:
 protected:
     Reader reader() const override
     {
-        return [mapper = mapper_](const ResultSet& rows) -> std::shared_ptr<void> {
+        return [mapper = mapper_](Connection& c, const SqlStatement& statement) -> std::shared_ptr<void> {
             auto mapped = std::make_shared<std::vector<Row>>();
-            mapped->reserve(size_t(rows.rowCount()));
-            for (int i = 0; i < rows.rowCount(); ++i) {
-                mapped->push_back(mapper(rows.row(i)));
-            }
+            c.selectEach(
+                statement, [&mapped, &mapper](const RawRow& row) { mapped->push_back(mapper(row)); },
+                [&mapped](int lastRows) { mapped->reserve(size_t(lastRows)); });
             return mapped;
         };
     }

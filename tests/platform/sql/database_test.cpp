@@ -237,6 +237,30 @@ TEST_F(DatabaseTest, TheProgramsMemoryReleaseDropsThePageCacheAndLaterReadsReadT
     platform::releaseFreedMemoryNow();
 }
 
+TEST_F(DatabaseTest, RowsReadOneByOneKeepEachRowsOwnValuesWhereAColumnRepeatsOrChangesKind)
+{
+    // A text repeated down a column is decoded once and shared: each row still reads its own.
+    const struct {
+        const char* id;
+        const char* title;
+        std::optional<QString> body;
+    } rows[] = {{"1", "a", std::nullopt}, {"2", "a", QStringLiteral("a")}, {"3", "b", QStringLiteral("a")},
+                {"4", "b", std::nullopt},  {"5", "a", QStringLiteral("a")}, {"6", "a", QStringLiteral("")}};
+    for (const auto& r : rows) {
+        NotesCompanion c = note(QString::fromLatin1(r.id), QString::fromLatin1(r.title));
+        if (r.body) {
+            c.body = std::optional<QString>(r.body);
+        }
+        await(db->insert(db->notes(), c));
+    }
+    const std::vector<Note> read = await(db->select(db->notes()).orderBy({db->notes().id().asc()}).get());
+    ASSERT_EQ(read.size(), std::size(rows));
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].title, QString::fromLatin1(rows[i].title)) << rows[i].id;
+        EXPECT_EQ(read[i].body, rows[i].body) << rows[i].id;
+    }
+}
+
 TEST_F(DatabaseTest, ARowTheReaderRefusesFailsTheReadWithTheColumnsName)
 {
     // Rows are read into their class on the worker: the refusal still reaches the caller.

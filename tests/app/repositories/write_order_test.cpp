@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 namespace plenora::test {
 namespace {
@@ -116,6 +117,27 @@ TEST_F(WriteOrderTest, AWriteThatMeetsAnotherProgramsLockFailsToTheCallerAndTell
     await(habits->addHabit("checkbox", "Leer"));  // the lock gone, the same write goes through
     EXPECT_EQ(pendingRowsOf(db().habits()), 1);
     EXPECT_EQ(told.size(), 1);
+}
+
+TEST_F(WriteOrderTest, AWriteOnItsWayWhenTheContainerGoesIsStoredWithItsQueueEntry)
+{
+    // As when the window closes right after a keystroke: the write is on the worker when the
+    // container, and the sync engine with it, goes.
+    auto budget = std::make_shared<BudgetRepository>(db(), kGuest, sync());
+    await(budget->addEntry(4, "hormiga", 1, "Chicle"));
+    const auto& t = db().budgetEntries();
+    BudgetEntry entry = await(db().select(t).get()).front();
+    std::optional<QCoro::Task<void>> write;
+    {
+        WorkerHold hold(db());
+        BudgetEntry::Fields fields = entry.fields();
+        fields.title = QStringLiteral("Chicle de menta");
+        write.emplace(budget->updateEntry(BudgetEntry(fields)));
+        container.reset();
+    }
+    await(std::move(*write));
+    EXPECT_EQ(await(db().select(t).get()).front().title(), QStringLiteral("Chicle de menta"));
+    EXPECT_EQ(await(db().select(db().syncQueue()).count()), 2);
 }
 
 }  // namespace

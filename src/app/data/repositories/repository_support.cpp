@@ -17,12 +17,18 @@ AppDatabase& requireDatabase(const QPointer<AppDatabase>& db)
 QCoro::Task<void> writeQueued(AppDatabase* db, SyncEngine* sync, std::vector<platform::sql::SqlStatement> statements,
                               QString table)
 {
+    const std::weak_ptr<const void> engine = sync->lifetime();
     try {
         co_await db->writeTogether(std::move(statements), {table, QStringLiteral("sync_queue")});
     } catch (...) {
         // Nothing was stored: the caller gets the failure, the user a message.
         WriteFailures::instance().report(std::current_exception());
         throw;
+    }
+    if (engine.expired()) {
+        // The engine went with its container while the write was on the worker. The entry is
+        // stored; the next engine counts the queue when it starts.
+        co_return;
     }
     co_await sync->queued();
 }

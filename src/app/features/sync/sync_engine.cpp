@@ -120,8 +120,11 @@ QCoro::Task<void> SyncEngine::enqueue(QString entity, QString entityId, QString 
     row.payload = payload ? std::optional<QString>(QString::fromStdString(payload->dump()))
                           : std::optional<QString>(std::nullopt);
     row.createdAt = Clock::now();
+    const std::weak_ptr<const void> self = lifetime();
     co_await db_->insert(db_->syncQueue(), row);
-    co_await queued();
+    if (!self.expired()) {
+        co_await queued();
+    }
 }
 
 platform::sql::SqlStatement SyncEngine::queueEntry(const QString& owner, QString entity, QString entityId,
@@ -140,7 +143,11 @@ platform::sql::SqlStatement SyncEngine::queueEntry(const QString& owner, QString
 
 QCoro::Task<void> SyncEngine::queued()
 {
+    const std::weak_ptr<const void> self = lifetime();
     const qint64 count = co_await countQueue();
+    if (self.expired()) {
+        co_return;
+    }
     setState(state().copyWith(std::nullopt, static_cast<int>(count)));
     if (cloudConfigured()) {
         syncNow();  // runs on by itself; it records its own failures

@@ -36,6 +36,9 @@ public:
 
     QCoro::Task<void> enqueue(QString entity, QString entityId, QString operation,
                               std::optional<nlohmann::ordered_json> payload = std::nullopt);
+    // Expires when this engine is destroyed (its container gone, the program closing): a write
+    // that was already on its way checks it before telling the engine of its queue entry.
+    std::weak_ptr<const void> lifetime() const { return cycles_; }
     // The sync_queue insert of one change made by owner, for a repository to write in the same
     // transaction as the change itself; the owner is kept in the payload (kQueueOwnerKey), so
     // the change is pushed only under that account. Call queued() once it is committed.

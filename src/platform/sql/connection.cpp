@@ -153,6 +153,18 @@ void Connection::bindAll(sqlite3_stmt* stmt, const SqlStatement& statement)
     }
 }
 
+namespace {
+QStringList columnNames(sqlite3_stmt* stmt, int columns)
+{
+    QStringList names;
+    names.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    }
+    return names;
+}
+}  // namespace
+
 ResultSet Connection::select(const SqlStatement& statement)
 {
     Prepared& prepared = this->prepared(statement.sql);
@@ -160,11 +172,7 @@ ResultSet Connection::select(const SqlStatement& statement)
     ResetGuard guard{stmt};
     bindAll(stmt, statement);
     const int columns = sqlite3_column_count(stmt);
-    QStringList names;
-    names.reserve(columns);
-    for (int c = 0; c < columns; ++c) {
-        names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
-    }
+    QStringList names = columnNames(stmt, columns);
     ResultSet result(std::move(names));
     result.reserve(prepared.lastRows);
     // The bytes of each column's text in the row before: a text repeated down a column (the
@@ -222,11 +230,7 @@ void Connection::selectEach(const SqlStatement& statement, const std::function<v
     ResetGuard guard{stmt};
     bindAll(stmt, statement);
     const int columns = sqlite3_column_count(stmt);
-    QStringList names;
-    names.reserve(columns);
-    for (int c = 0; c < columns; ++c) {
-        names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
-    }
+    QStringList names = columnNames(stmt, columns);
     // One row, its cells set again at every step; a text equal to the one before in its column
     // keeps its decoded form (shared with the rows read before).
     ResultSet row(std::move(names));

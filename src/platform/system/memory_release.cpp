@@ -16,9 +16,15 @@ namespace plenora::platform {
 namespace {
 // Long after the next page's first frame, short enough that a user going on finds it done.
 constexpr int kReleaseDelayMs = 250;
-// Larger than the blocks a repaint or a row makes and frees again and again (mapping each anew
-// would cost more than it saves), smaller than a picture of a page.
-constexpr int kLargeBlockBytes = 1024 * 1024;
+// Larger than the blocks that are made and freed again with every keystroke or repaint: a long
+// month's rows and their copies (a few MiB each), a picture of the window. A block mapped on its
+// own is faulted in page by page each time it is made, which for those costs more than a frame;
+// from the heap it is made from pages already resident. The bound the C library itself raises
+// to at most.
+constexpr int kLargeBlockBytes = 32 * 1024 * 1024;
+// The free top of the heap kept between one keystroke and the next instead of given back and
+// faulted in again; the release after a page is reached gives it back.
+constexpr int kKeptHeapTopBytes = 2 * kLargeBlockBytes;
 
 struct Drop {
     QPointer<QObject> owner;
@@ -37,6 +43,7 @@ void mapLargeBlocksApart()
 #if defined(__GLIBC__)
     // A fixed bound also ends the raising (and that of the bound for trimming the heap's top).
     ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    ::mallopt(M_TRIM_THRESHOLD, kKeptHeapTopBytes);
 #endif
 }
 

@@ -6,10 +6,11 @@ class QObject;
 
 namespace plenora::platform {
 
-// Large blocks (a picture of the window, a long page's rows) are mapped each on its own for the
-// whole run, so that freeing one gives it back to the system at once. The C library otherwise
-// raises that bound to the largest block freed so far, and later large blocks come from its
-// heap, where they stay resident once freed until a release. Called once, at the start.
+// Very large blocks (32 MiB and more) are mapped each on their own for the whole run, so that
+// freeing one gives it back to the system at once; smaller ones, made and freed again with every
+// keystroke (a long month's rows), come from the heap, whose free top is kept for them and given
+// back by the release after a page is reached. Fixed bounds: the C library otherwise raises them
+// with the largest block freed so far. Called once, at the start.
 void mapLargeBlocksApart();
 
 // Hands the memory freed by a page that was left back to the system. The C library keeps freed

@@ -14,8 +14,7 @@
 namespace plenora::platform {
 
 namespace {
-// Long after the next page's first frame, short enough that a user going on finds it done.
-constexpr int kReleaseDelayMs = 250;
+#if defined(__GLIBC__)
 // Larger than the blocks that are made and freed again with every keystroke or repaint: a long
 // month's rows and their copies (a few MiB each), a picture of the window. A block mapped on its
 // own is faulted in page by page each time it is made, which for those costs more than a frame;
@@ -25,6 +24,9 @@ constexpr int kLargeBlockBytes = 32 * 1024 * 1024;
 // The free top of the heap kept between one keystroke and the next instead of given back and
 // faulted in again; the release after a page is reached gives it back.
 constexpr int kKeptHeapTopBytes = 2 * kLargeBlockBytes;
+#endif
+// Long after the next page's first frame, short enough that a user going on finds it done.
+constexpr int kReleaseDelayMs = 250;
 
 struct Drop {
     QPointer<QObject> owner;

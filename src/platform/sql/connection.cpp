@@ -167,58 +167,21 @@ QStringList columnNames(sqlite3_stmt* stmt, int columns)
 
 ResultSet Connection::select(const SqlStatement& statement)
 {
-    Prepared& prepared = this->prepared(statement.sql);
-    sqlite3_stmt* stmt = prepared.stmt;
-    ResetGuard guard{stmt};
-    bindAll(stmt, statement);
-    const int columns = sqlite3_column_count(stmt);
-    QStringList names = columnNames(stmt, columns);
-    ResultSet result(std::move(names));
-    result.reserve(prepared.lastRows);
-    // The bytes of each column's text in the row before: a text repeated down a column (the
-    // user, the sync state, a section) is decoded once and shared by the rows that hold it.
-    std::vector<std::string> previous(static_cast<size_t>(columns));
-    constexpr size_t kNone = size_t(-1);
-    std::vector<size_t> previousCell(static_cast<size_t>(columns), kNone);
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) {
-            break;
-        }
-        if (rc != SQLITE_ROW) {
-            throw SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(statement.sql)));
-        }
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                result.append(qint64(sqlite3_column_int64(stmt, c)));
-                break;
-            case SQLITE_FLOAT:
-                result.append(sqlite3_column_double(stmt, c));
-                break;
-            case SQLITE_NULL:
-                result.append(std::monostate{});
-                break;
-            default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                const int bytes = sqlite3_column_bytes(stmt, c);
-                std::string& before = previous[size_t(c)];
-                size_t& cell = previousCell[size_t(c)];
-                if (cell != kNone && before.size() == size_t(bytes) &&
-                    std::memcmp(before.data(), text, size_t(bytes)) == 0) {
-                    result.appendCopyOf(cell);
-                } else {
-                    cell = result.cellCount();
-                    result.append(QString::fromUtf8(text, bytes));
-                    before.assign(text, size_t(bytes));
-                }
-                break;
+    // The rows as selectEach reads them, each kept: a text repeated down a column (the user, the
+    // sync state, a section) stays one decoded string shared by the rows that hold it.
+    sqlite3_stmt* stmt = prepared(statement.sql).stmt;
+    ResultSet result(columnNames(stmt, sqlite3_column_count(stmt)));
+    const int columns = result.columnCount();
+    selectEach(
+        statement,
+        [&result, columns](const RawRow& row) {
+            const ResultSet& one = *row.set();
+            for (int c = 0; c < columns; ++c) {
+                result.append(one.at(0, c));
             }
-            }
-        }
-        result.endRow();
-    }
-    prepared.lastRows = result.rowCount();
+            result.endRow();
+        },
+        [&result](int lastRows) { result.reserve(lastRows); });
     return result;
 }
 

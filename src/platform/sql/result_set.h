@@ -84,11 +84,7 @@ public:
     void append(SqlValue v) { values_.push_back(std::move(v)); }
     // The value of a cell, to change in place (a reader that keeps one row at a time).
     SqlValue& cell(int row, int column) { return values_[size_t(row) * names_.size() + column]; }
-    // Appends the value of an earlier cell again (a text shares its data).
-    void appendCopyOf(size_t cell) { values_.push_back(values_[cell]); }
     void endRow() { ++rows_; }
-    // The cells appended so far, over all rows.
-    size_t cellCount() const { return values_.size(); }
     // Makes room for this many rows.
     void reserve(int rows) { values_.reserve(size_t(rows) * size_t(names_.size())); }
 

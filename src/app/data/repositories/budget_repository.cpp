@@ -35,23 +35,14 @@ BudgetRepository::BudgetRepository(AppDatabase& db, QString userId, SyncEngine& 
 
 BudgetEntry BudgetRepository::asStored(const BudgetEntry& row, const BudgetEntry& written, const QDateTime& at)
 {
-    // The columns updateEntry writes; a stamp is stored in whole seconds and read as local time.
-    BudgetEntry::Fields f = row.fields();
+    // updateEntry writes every column but the row's id, owner and month; a stamp is stored in
+    // whole seconds and read as local time.
+    BudgetEntry::Fields f = written.fields();
+    f.id = row.id();
+    f.userId = row.userId();
+    f.atemporalMonth = row.atemporalMonth();
     f.updatedAt = QDateTime::fromMSecsSinceEpoch(platform::sql::toUnixSeconds(at) * 1000, Qt::LocalTime);
     f.syncStatus = QStringLiteral("pending");
-    f.title = written.title();
-    f.amount = written.amount();
-    f.category = written.category();
-    f.entryType = written.entryType();
-    f.entryDate = written.entryDate();
-    f.dueDate = written.dueDate();
-    f.cutOffDate = written.cutOffDate();
-    f.budgetedAmount = written.budgetedAmount();
-    f.paidAmount = written.paidAmount();
-    f.isPaid = written.isPaid();
-    f.goalTarget = written.goalTarget();
-    f.savedTotal = written.savedTotal();
-    f.sortOrder = written.sortOrder();
     return BudgetEntry(std::move(f));
 }
 

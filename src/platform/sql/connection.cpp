@@ -219,13 +219,17 @@ void Connection::selectEach(const SqlStatement& statement, const std::function<v
         for (int c = 0; c < columns; ++c) {
             SqlValue& cell = row.cell(0, c);
             const size_t i = size_t(c);
-            switch (sqlite3_column_type(stmt, c)) {
+            // The cell's value, asked of the statement once and read through directly: nothing
+            // else uses the connection while its statement steps, so the value needs no lock,
+            // and each cell costs one call into the statement instead of two or three.
+            sqlite3_value* value = sqlite3_column_value(stmt, c);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
-                cell = qint64(sqlite3_column_int64(stmt, c));
+                cell = qint64(sqlite3_value_int64(value));
                 hasText[i] = false;
                 break;
             case SQLITE_FLOAT:
-                cell = sqlite3_column_double(stmt, c);
+                cell = sqlite3_value_double(value);
                 hasText[i] = false;
                 break;
             case SQLITE_NULL:
@@ -233,8 +237,8 @@ void Connection::selectEach(const SqlStatement& statement, const std::function<v
                 hasText[i] = false;
                 break;
             default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                const int bytes = sqlite3_column_bytes(stmt, c);
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                const int bytes = sqlite3_value_bytes(value);
                 std::string& before = previous[i];
                 if (!hasText[i] || before.size() != size_t(bytes) || std::memcmp(before.data(), text, size_t(bytes)) != 0) {
                     cell = QString::fromUtf8(text, bytes);

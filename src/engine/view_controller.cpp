@@ -3,9 +3,13 @@
 #include "engine/toolkit.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QEvent>
 #include <QImage>
 #include <QMetaObject>
+#include <QPaintEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +66,62 @@ void moduleSendResponse(LumenMessengerRef messenger, LumenMessageResponseHandleR
 
 }  // namespace
 
+// The view: a plain widget whose window the controller may make before it is shown.
+class ViewController::View : public QWidget {
+public:
+    using QWidget::create;
+};
+
+#if !defined(_WIN32)
+
+FrameCover::FrameCover(QWidget* view) : QWidget(view)
+{
+    setObjectName(QStringLiteral("lumen_frame_cover"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(view->rect());
+    view->installEventFilter(this);
+    raise();
+    show();
+}
+
+bool FrameCover::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new size makes a new window buffer, without the frame painted into the old one.
+    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::Hide)) {
+        remove();
+    }
+    return false;
+}
+
+void FrameCover::paintEvent(QPaintEvent*)
+{
+    // Nothing is painted: the frame is already in the window's buffer. The toolkit flushes it
+    // to the screen after this paint; the cover goes once that is done.
+    const QWindow* window = this->window()->windowHandle();
+    if (window && window->isExposed() && !leaving_) {
+        leaving_ = true;
+        QMetaObject::invokeMethod(this, [this] { remove(); }, Qt::QueuedConnection);
+    }
+}
+
+void FrameCover::remove()
+{
+    if (removed_) {
+        return;
+    }
+    removed_ = true;
+    if (parent()) {
+        parent()->removeEventFilter(this);
+    }
+    hide();
+    deleteLater();
+}
+
+#endif
+
 ViewController::ViewController(std::unique_ptr<Engine> engine) : engine_(std::move(engine))
 {
     engine_->setController(this);
@@ -112,7 +172,7 @@ bool ViewController::start(int width, int height)
         return false;
     }
 
-    view_ = new QWidget();
+    view_ = new View();
     view_->setObjectName(QStringLiteral("lumen_view"));
     auto* layout = new QVBoxLayout(view_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -265,6 +325,18 @@ void ViewController::renderFrame()
     if (!view_ || !root_) {
         return;
     }
+#if !defined(_WIN32)
+    if (!view_->isVisible() && paintIntoWindow()) {
+        engine_->frameRendered();
+        return;
+    }
+#endif
+    renderIntoBands();
+    engine_->frameRendered();
+}
+
+void ViewController::renderIntoBands()
+{
     // A hidden widget gets no paint event, so the frame is painted into an image: the root view
     // is laid out and painted exactly as it will be shown. It is painted in bands through one
     // image of a band's size, which is all the memory the frame needs: the picture itself is
@@ -279,7 +351,39 @@ void ViewController::renderFrame()
         band.fill(Qt::transparent);
         view_->render(&band, QPoint(), QRegion(0, top, size.width(), std::min(bandHeight, size.height() - top)));
     }
-    engine_->frameRendered();
 }
+
+#if !defined(_WIN32)
+
+bool ViewController::paintIntoWindow()
+{
+    delete frameCover_.data();
+    // The view's window is made now (it is not mapped before it is shown) and the frame is
+    // painted into the window's own buffer, the one the window shows: the first paint on
+    // screen then only hands that buffer to the display instead of painting every widget again.
+    static_cast<View*>(view_.data())->create();
+    QBackingStore* store = view_->backingStore();
+    if (!store) {
+        return false;
+    }
+    const QRect area = view_->rect();
+    store->resize(area.size());
+    store->beginPaint(area);
+    QPaintDevice* device = store->paintDevice();
+    if (!device) {
+        store->endPaint();
+        return false;
+    }
+    view_->render(device, QPoint(), QRegion(area));
+    store->endPaint();
+    // Until the window has been painted on screen once, an opaque cover that paints nothing
+    // stands over the view: the toolkit paints no widget under it and flushes the buffer as it
+    // is. Once the window is on screen the cover goes, and the widgets under it are painted
+    // again as usual (whatever changed since this frame included).
+    frameCover_ = new FrameCover(view_);
+    return true;
+}
+
+#endif
 
 }  // namespace plenora::lumen

@@ -15,6 +15,25 @@ class QEventLoop;
 
 namespace plenora::lumen {
 
+#if !defined(_WIN32)
+// Stands over the view, opaque and painting nothing, while the window's buffer holds a frame
+// painted before the window was shown; removes itself once the window has been on screen.
+class FrameCover : public QWidget {
+public:
+    explicit FrameCover(QWidget* view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void remove();
+
+    bool leaving_ = false;
+    bool removed_ = false;
+};
+#endif
+
 // Starts an engine: makes the toolkit application, loads the app module, runs its entry and
 // keeps the view, a hidden top-level widget that holds the module's root view. Renders the
 // view's frames itself, so that a frame exists before anyone shows the view.
@@ -49,12 +68,18 @@ public:
     void fail(const std::string& reason);
 
 private:
+    class View;
     struct ViewHandle {
         ViewController* owner;
     };
 
     void scheduleFrame();
     void renderFrame();
+    void renderIntoBands();
+#if !defined(_WIN32)
+    // Paints the frame into the hidden view's own window buffer; false when it has none.
+    bool paintIntoWindow();
+#endif
     static void report(const std::string& line);
 
     std::unique_ptr<Engine> engine_;
@@ -65,6 +90,9 @@ private:
     std::vector<const char*> argv_;
     QPointer<QWidget> view_;
     QPointer<QWidget> root_;
+#if !defined(_WIN32)
+    QPointer<QWidget> frameCover_;
+#endif
     bool framePending_ = false;
     bool entryReturned_ = false;
     bool failed_ = false;

@@ -8,10 +8,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +312,47 @@ TEST(Engine, NextFrameFiresOnceAfterARootViewHandedOverLaterWasPainted)
     LumenViewControllerForceRedraw(controller.ref);
     EXPECT_EQ(probe.calls, 1);  // never from inside the call
     ASSERT_TRUE(waitUntil([&] { return probe.calls == 2; }));
+}
+
+// The first frame is painted before the view is shown; what changes between that frame and the
+// window's first paint on screen must still reach the window, as must what changes after it.
+TEST(Engine, ChangesAfterTheFirstFrameReachTheShownWindow)
+{
+    Project project;
+    project.args = {"root"};
+    Controller controller(start(project));
+    ASSERT_NE(controller.ref, nullptr);
+    FrameProbe probe;
+    probe.controller = controller.ref;
+    LumenEngineSetNextFrameCallback(LumenViewControllerGetEngine(controller.ref), &FrameProbe::callback, &probe);
+    LumenViewControllerForceRedraw(controller.ref);
+    ASSERT_TRUE(waitUntil([&] { return probe.calls > 0; }));
+
+    QWidget* view = viewOf(controller.ref);
+    QLabel* root = rootOf(controller.ref);
+    ASSERT_NE(root, nullptr);
+    const auto fill = [root](const QColor& colour) {
+        QPalette palette = root->palette();
+        palette.setColor(QPalette::Window, colour);
+        root->setPalette(palette);
+        root->setAutoFillBackground(true);
+    };
+    // The colour of the window's own picture at a corner of the root, away from its text.
+    const auto shown = [view] {
+        const QImage picture = view->screen()->grabWindow(view->winId()).toImage();
+        return picture.isNull() ? QColor() : picture.pixelColor(2, 2);
+    };
+
+    const QColor beforeShown(20, 160, 60);
+    fill(beforeShown);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); }));
+    EXPECT_TRUE(waitUntil([&] { return shown() == beforeShown; })) << shown().name().toStdString();
+
+    const QColor afterShown(200, 40, 90);
+    fill(afterShown);
+    EXPECT_TRUE(waitUntil([&] { return shown() == afterShown; })) << shown().name().toStdString();
+    view->hide();
 }
 
 TEST(Engine, ClearedOrReplacedFrameCallbackIsNotCalled)

@@ -8,6 +8,8 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace plenora::platform::ui {
 
@@ -252,6 +255,107 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, const Box
         return;
     }
     painter.drawImage(origin, assembled(pieces, dpr));
+}
+
+namespace {
+
+// x * a / 255 on each channel of a premultiplied pixel, rounded exactly as the raster engine
+// scales a source pixel by the coverage of a clip.
+uint32_t scaledByCoverage(uint32_t x, uint32_t a)
+{
+    uint64_t t = ((uint64_t(x) | (uint64_t(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return uint32_t(t) | uint32_t(t >> 24);
+}
+
+}  // namespace
+
+void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, const BoxShadow& shadow,
+                        const QPainterPath& clip)
+{
+    const auto throughClip = [&] {
+        if (painter.hasClipping()) {
+            paintShadow(painter, rect, radius, shadow);
+            return;
+        }
+        painter.save();
+        painter.setClipPath(clip);
+        paintShadow(painter, rect, radius, shadow);
+        painter.restore();
+    };
+    const QRectF box = rect.adjusted(-shadow.spreadRadius, -shadow.spreadRadius, shadow.spreadRadius,
+                                     shadow.spreadRadius)
+                           .translated(shadow.offset);
+    const double sigma = shadow.sigma();
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform& t = painter.deviceTransform();
+    const double margin = std::ceil(sigma * 3);
+    const QPointF origin = box.topLeft() - QPointF(margin, margin);
+    const auto whole = [](double v) { return v == std::floor(v); };
+    QPaintEngine* engine = painter.paintEngine();
+    if (box.isEmpty() || shadow.color.alpha() == 0 || sigma <= 0 || dpr != 1 || !engine ||
+        engine->type() != QPaintEngine::Raster || t.type() > QTransform::TxTranslate || !whole(t.dx()) ||
+        !whole(t.dy()) || !whole(origin.x()) || !whole(origin.y()) || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        throughClip();
+        return;
+    }
+    const ShadowPieces pieces = shadowPieces(box.size(), radius + shadow.spreadRadius, sigma, dpr, shadow.color);
+    // In device pixels: the part of the picture inside the clip and the area being painted.
+    const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    const QPoint at = origin.toPoint() + shift;
+    QRect area = QRect(at, pieces.full).intersected(clip.boundingRect().toAlignedRect().translated(shift));
+    const QRegion painted = engine->systemClip();
+    if (!painted.isEmpty()) {
+        area = area.intersected(painted.boundingRect());
+    }
+    if (area.isEmpty()) {
+        return;
+    }
+    // The picture's pixels scaled by how much of each the clip lets through, as a blend through
+    // the clip scales them; a band of rows at a time, in one buffer kept for every shadow.
+    const QImage& src = pieces.tinted;
+    const auto sourceIndex = [](int i, int atLine, int extra) {
+        return i <= atLine ? i : (i <= atLine + extra ? atLine : i - extra);
+    };
+    std::vector<int> columns(static_cast<size_t>(area.width()));
+    for (int x = 0; x < area.width(); ++x) {
+        columns[static_cast<size_t>(x)] = sourceIndex(area.x() - at.x() + x, pieces.atX, pieces.extraX);
+    }
+    constexpr int kBandRows = 64;
+    thread_local std::vector<uint32_t> buffer;
+    buffer.resize(std::max(buffer.size(), static_cast<size_t>(area.width()) * kBandRows));
+    QImage band(reinterpret_cast<uchar*>(buffer.data()), area.width(), kBandRows, area.width() * 4,
+                QImage::Format_ARGB32_Premultiplied);
+    QPainter cover(&band);
+    cover.setRenderHints(painter.renderHints());
+    // Outside the clip the picture is empty: it is drawn with the clip off.
+    painter.save();
+    painter.setClipping(false);
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+        const int rows = std::min(kBandRows, area.bottom() + 1 - top);
+        // The coverage: the same clip, set as the painter sets it, over white.
+        std::fill(buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(area.width()) * rows, 0u);
+        cover.setTransform(QTransform::fromTranslate(shift.x() - area.left(), shift.y() - top));
+        cover.setClipPath(clip);
+        cover.resetTransform();
+        cover.fillRect(QRect(0, 0, area.width(), rows), Qt::white);
+        for (int y = 0; y < rows; ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(
+                src.constScanLine(sourceIndex(top + y - at.y(), pieces.atY, pieces.extraY)));
+            uint32_t* to = buffer.data() + static_cast<ptrdiff_t>(y) * area.width();
+            for (int x = 0; x < area.width(); ++x) {
+                const uint32_t c = to[x] >> 24;
+                if (c != 0) {
+                    const uint32_t pixel = from[columns[static_cast<size_t>(x)]];
+                    to[x] = c == 255 ? pixel : scaledByCoverage(pixel, c);
+                }
+            }
+        }
+        painter.drawImage(QPoint(area.left(), top) - shift, band, QRect(0, 0, area.width(), rows));
+    }
+    painter.restore();
 }
 
 void paintBoxFillAndBorder(QPainter& painter, const QRectF& rect, const BoxDecoration& d)

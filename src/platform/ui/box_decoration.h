@@ -53,6 +53,13 @@ QPainterPath roundedRectPath(const QRectF& rect, double radius);
 double fittedRadius(const QRectF& rect, double radius);
 
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, const BoxShadow& shadow);
+// The shadow as paintShadow paints it through the clip `clip` (logical coordinates), the same
+// pixels: for a box that clips what it paints to its own shape. The painter is clipped to `clip`
+// alone (set with its current render hints) or not at all. On a raster device at one device pixel
+// per logical pixel, the picture is made with the clip already applied and blended unclipped,
+// which costs a fraction of blending it through a curved clip; elsewhere it is painted through it.
+void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, const BoxShadow& shadow,
+                        const QPainterPath& clip);
 void paintBoxDecoration(QPainter& painter, const QRectF& rect, const BoxDecoration& decoration);
 // The fill and border alone (no shadows).
 void paintBoxFillAndBorder(QPainter& painter, const QRectF& rect, const BoxDecoration& decoration);

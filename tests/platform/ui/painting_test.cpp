@@ -5,13 +5,18 @@
 #include "platform/ui/text_line.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 using namespace plenora::platform::ui;
 
@@ -315,6 +320,104 @@ TEST(BoxDecoration, ShadowsOfEveryShapeAndResolutionMatchABlurOfTheWholeShape)
                 }
                 EXPECT_EQ(differing, 0) << c.box.width() << "x" << c.box.height() << " r" << c.radius << " dpr "
                                         << c.dpr << " blur " << s.blurRadius << " shifted " << shift.x();
+            }
+        }
+    }
+}
+
+namespace {
+
+// A box that clips what it paints to its own rounded shape, painting its shadow through that
+// clip either the plain way or through paintShadowThrough.
+class ClippedShadowBox : public QWidget {
+public:
+    ClippedShadowBox(QRectF box, double radius, QPainterPath clip, BoxShadow shadow, bool through)
+        : box_(box), radius_(radius), clip_(std::move(clip)), shadow_(shadow), through_(through)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        // Something to blend onto: a gradient as a card's backdrop would be.
+        QLinearGradient g(0, 0, width(), height());
+        g.setColorAt(0, QColor(250, 240, 230));
+        g.setColorAt(1, QColor(40, 30, 80, 200));
+        p.fillRect(rect(), g);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(clip_);
+        if (through_) {
+            paintShadowThrough(p, box_, radius_, shadow_, clip_);
+        } else {
+            paintShadow(p, box_, radius_, shadow_);
+        }
+        p.fillRect(QRectF(box_.center(), QSizeF(10, 10)), QColor(255, 0, 0, 90));  // the clip is back on
+    }
+
+private:
+    QRectF box_;
+    double radius_;
+    QPainterPath clip_;
+    BoxShadow shadow_;
+    bool through_;
+};
+
+// The widget rendered as a frame is: into an image, a band of rows at a time.
+QImage renderedInBands(QWidget& w, int bandHeight, QPoint at)
+{
+    QImage image = canvas(w.width() + at.x() + 5, w.height() + at.y() + 5, Qt::white);
+    for (int top = 0; top < w.height(); top += bandHeight) {
+        w.render(&image, at + QPoint(0, top), QRegion(0, top, w.width(), std::min(bandHeight, w.height() - top)));
+    }
+    return image;
+}
+
+}  // namespace
+
+TEST(BoxDecoration, ShadowThroughAClipIsTheShadowPaintedThroughIt)
+{
+    struct Case {
+        QRectF box;
+        double radius;
+        bool ownShape;  // clipped to the box's own shape, else to an ellipse across it
+    };
+    const Case cases[] = {
+        {{0, 0, 300, 80}, 16, true},     // a card clipped to itself
+        {{0, 0, 578, 134}, 16, true},
+        {{0, 0, 40, 40}, 16, true},      // too small to shorten
+        {{0, 0, 120, 400}, 200, true},   // a pill
+        {{0, 0, 420, 90}, 0, true},      // square corners
+        {{0, 0, 260, 180}, 24, false},   // another shape
+    };
+    for (const BoxShadow& s : {BoxShadow{QPointF(0, 8), 24, 0, QColor(40, 30, 60, 20)},
+                               BoxShadow{QPointF(0, 8), 24, 0, QColor(0, 0, 0, 64)},
+                               BoxShadow{QPointF(-3, 5), 10, 2, QColor(90, 20, 20, 128)}}) {
+        for (const Case& c : cases) {
+            const QPainterPath clip = c.ownShape ? roundedRectPath(c.box, c.radius) : [&] {
+                QPainterPath ellipse;
+                ellipse.addEllipse(c.box.adjusted(-20, 10, 30, -5));
+                return ellipse;
+            }();
+            ClippedShadowBox plain(c.box, c.radius, clip, s, false);
+            ClippedShadowBox through(c.box, c.radius, clip, s, true);
+            for (QWidget* w : {static_cast<QWidget*>(&plain), static_cast<QWidget*>(&through)}) {
+                w->resize(c.box.size().toSize());
+            }
+            for (const int band : {1000, 64, 37}) {
+                for (const QPoint at : {QPoint(0, 0), QPoint(13, 6)}) {
+                    const QImage expected = renderedInBands(plain, band, at);
+                    const QImage drawn = renderedInBands(through, band, at);
+                    int differing = 0;
+                    for (int y = 0; y < expected.height(); ++y) {
+                        for (int x = 0; x < expected.width(); ++x) {
+                            differing += drawn.pixel(x, y) != expected.pixel(x, y);
+                        }
+                    }
+                    EXPECT_EQ(differing, 0) << c.box.width() << "x" << c.box.height() << " r" << c.radius
+                                            << (c.ownShape ? " own shape" : " ellipse") << " band " << band
+                                            << " at " << at.x() << " colour alpha " << s.color.alpha();
+                }
             }
         }
     }

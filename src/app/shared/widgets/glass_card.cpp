@@ -81,7 +81,11 @@ void GlassCard::paintEvent(QPaintEvent*)
     if (options_.shadow) {
         d.shadows = AppShadows::soft(b);
     }
-    platform::ui::paintBoxDecoration(p, box, d);
+    // The shadow shows only through the card's own shape.
+    for (const platform::ui::BoxShadow& s : d.shadows) {
+        platform::ui::paintShadowThrough(p, box, d.borderRadius, s, shape);
+    }
+    platform::ui::paintBoxFillAndBorder(p, box, d);
 }
 
 void GlassCard::mousePressEvent(QMouseEvent* event)

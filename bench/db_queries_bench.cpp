@@ -4,7 +4,9 @@
 // there, the list taken on this thread) and, as its floor, the same SQL text and arguments (so
 // the same plan) stepped straight through SQLite on a second connection to the file, every
 // column read into a native value. Reports the median and p95 of single operations; `rows`
-// says how many rows each read gave.
+// says how many rows each read gave. A read made again holds the moments read the time before
+// (the connection keeps their local date-times); "budget month, another each time" reads the
+// twelve months in turn, so that its moments are new each time.
 //
 //   db_queries_bench [--plans] [--benchmark_filter=...]
 //
@@ -197,6 +199,28 @@ Read pageRead(int which)
     case 13:
         return liveRead(c.read(flashcardRepositoryProvider)->watchSessionCards(QStringLiteral("lesson-7")),
                         db.flashcards());
+    case 15: {
+        // The budget month read each time for another month (of the twelve, in turn): none of
+        // the moments it holds were read just before. Its floor reads one month, as the same
+        // plan gives each month's rows alike.
+        std::vector<SqlStatement> months;
+        for (int m = 0; m < 12; ++m) {
+            months.push_back(c.read(budgetRepositoryProvider)->watchMonth(m)->statement());
+        }
+        Read r = tableRead(months[4], db.budgetEntries());
+        // (Each repetition of a case makes its read anew: the turn is kept outside it.)
+        static int turn = 0;
+        r.viaApp = [months = std::move(months)]() {
+            AppDatabase& db = fixture().db();
+            const BudgetEntriesTable* t = &db.budgetEntries();
+            const std::vector<BudgetEntry> rows = run(platform::sql::detail::fetch<BudgetEntry>(
+                QPointer<platform::sql::Database>(&db),
+                db.selectRowsOnWorker<BudgetEntry>(months[size_t(turn++ % 12)],
+                                                   [t](const RawRow& row) { return t->map(row); })));
+            return rows.size();
+        };
+        return r;
+    }
     default: {
         // The reflection page looks for its stored page (OnboardingRepository::findPage).
         const CanvasPagesTable& t = db.canvasPages();
@@ -211,7 +235,7 @@ const char* const kReadNames[] = {"habit logs of the week", "habits", "budget mo
                                   "daily plan of a day", "goals", "budget month and its totals",
                                   "daily plans of a week", "budget fixed rows count", "note pages",
                                   "study lessons", "meal plans of the week", "due flashcards",
-                                  "flashcards of a lesson", "reflection page"};
+                                  "flashcards of a lesson", "reflection page", "budget month, another each time"};
 constexpr int kReadCount = int(sizeof kReadNames / sizeof kReadNames[0]);
 
 // The same statement straight through SQLite: bind, step, read every column.

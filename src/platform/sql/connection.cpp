@@ -197,6 +197,8 @@ void Connection::selectEach(const SqlStatement& statement, const std::function<v
     // One row, its cells set again at every step; a text equal to the one before in its column
     // keeps its decoded form (shared with the rows read before).
     ResultSet row(std::move(names));
+    moments_.beginRead();
+    row.useMoments(&moments_);
     for (int c = 0; c < columns; ++c) {
         row.append(std::monostate{});
     }

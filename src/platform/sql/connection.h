@@ -32,8 +32,8 @@ public:
     ResultSet select(const SqlStatement& statement);
     // The same select, handing each row to onRow as it is stepped instead of keeping them all
     // (no block the size of the whole result is made): the row is the one row of a result that
-    // holds only it, valid during the call, its column positions and converted moments kept
-    // from row to row. Before the first row, onStart (when given) learns how many rows the
+    // holds only it, valid during the call, its column positions kept from row to row and its
+    // local date-times from read to read (LocalMoments). Before the first row, onStart (when given) learns how many rows the
     // statement gave last time.
     void selectEach(const SqlStatement& statement, const std::function<void(const RawRow&)>& onRow,
                     const std::function<void(int lastRows)>& onStart = {});
@@ -69,6 +69,7 @@ private:
     sqlite3* db_;
     QString path_;
     QHash<QString, Prepared> cache_;
+    LocalMoments moments_;
 };
 
 }  // namespace plenora::platform::sql

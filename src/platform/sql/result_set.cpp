@@ -26,4 +26,53 @@ ResultSet ResultSet::fromRows(QStringList names, std::vector<std::vector<SqlValu
     return set;
 }
 
+
+void LocalMoments::beginRead()
+{
+    const int offset = QDateTime::currentDateTime().offsetFromUtc();
+    if (offsetKnown_ && offset != offset_) {
+        clear();
+    }
+    offset_ = offset;
+    offsetKnown_ = true;
+}
+
+void LocalMoments::clear()
+{
+    if (++round_ == 0) {
+        // The round count went all the way round: no slot may look current by chance.
+        for (Slot& slot : slots_) {
+            slot.round = 0;
+        }
+        round_ = 1;
+    }
+    used_ = 0;
+}
+
+QDateTime LocalMoments::at(qint64 seconds)
+{
+    if (slots_.empty()) {
+        slots_.resize(kSlots);
+    }
+    if (used_ == kMost) {
+        clear();
+    }
+    size_t i = size_t((quint64(seconds) * 0x9E3779B97F4A7C15ULL) >> 51);  // 13 bits: kSlots
+    for (;; i = (i + 1) & (kSlots - 1)) {
+        Slot& slot = slots_[i];
+        if (slot.round != round_) {
+            break;
+        }
+        if (slot.seconds == seconds) {
+            return slot.value;
+        }
+    }
+    Slot& slot = slots_[i];
+    slot.seconds = seconds;
+    slot.round = round_;
+    slot.value = QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
+    ++used_;
+    return slot.value;
+}
+
 }  // namespace plenora::platform::sql

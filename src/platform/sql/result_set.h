@@ -31,6 +31,36 @@ private:
     int index_;
 };
 
+// Local date-times of stored moments, kept from one read to the next on one connection: a list
+// read again after a change holds nearly all the moments it held before, and a copy of a made
+// date-time costs a fraction of making it anew (each needs the C library's time-zone lookup).
+// As many as a large page holds are kept; when full it starts again empty. When the local offset
+// of the present changes (the time zone was changed) the kept ones are dropped. Used on one
+// thread only.
+class LocalMoments {
+public:
+    // To call before a read: drops the kept moments when the local offset of the present moved.
+    void beginRead();
+    QDateTime at(qint64 seconds);
+
+private:
+    static constexpr size_t kSlots = 8192;  // a power of two
+    static constexpr size_t kMost = kSlots / 2;
+    // A slot holds a moment of the present round only; starting again empty is a new round.
+    struct Slot {
+        qint64 seconds = 0;
+        quint32 round = 0;
+        QDateTime value;
+    };
+    void clear();
+
+    std::vector<Slot> slots_;
+    quint32 round_ = 1;
+    size_t used_ = 0;
+    int offset_ = 0;
+    bool offsetKnown_ = false;
+};
+
 // The rows of one query, as raw values under the result's column names.
 class ResultSet {
 public:
@@ -66,11 +96,15 @@ public:
     }
 
     // The local date-time of whole seconds since the epoch, as QDateTime::fromMSecsSinceEpoch
-    // makes it, made once for each of the few moments seen last in this result (the rows of a
-    // page often share one: a day's logs, the rows of one save) and copied for the others.
-    // Used on one thread only, like positions().
+    // makes it: from the moments given with useMoments (kept by the connection from read to
+    // read) when there are, else made once for each of the few moments seen last in this result
+    // (the rows of a page often share one: a day's logs, the rows of one save) and copied for the
+    // others. Used on one thread only, like positions().
     QDateTime localDateTime(qint64 seconds) const
     {
+        if (kept_) {
+            return kept_->at(seconds);
+        }
         MomentSlot& slot = moments_[size_t((quint64(seconds) * 0x9E3779B97F4A7C15ULL) >> 60)];
         if (!slot.used || slot.seconds != seconds) {
             slot.value = QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
@@ -79,6 +113,8 @@ public:
         }
         return slot.value;
     }
+    // Reads local date-times through `kept` (which outlives the reading) from now on.
+    void useMoments(LocalMoments* kept) { kept_ = kept; }
 
     // Appends a row given in column order (used by the reader).
     void append(SqlValue v) { values_.push_back(std::move(v)); }
@@ -101,6 +137,7 @@ private:
         QDateTime value;
     };
     mutable std::array<MomentSlot, 16> moments_;
+    LocalMoments* kept_ = nullptr;
 };
 
 inline const SqlValue* RawRow::find(const QString& key) const

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +15,16 @@ namespace plenora::test {
 namespace {
 
 using namespace platform::sql;
+
+// Has the C library read TZ again.
+void readZone()
+{
+#if defined(_WIN32)
+    ::_tzset();
+#else
+    ::tzset();
+#endif
+}
 
 TEST(ResultReading, TextsRepeatedDownAColumnReadAsStoredAroundNullsNumbersAndOtherTexts)
 {
@@ -77,5 +89,60 @@ TEST(ResultReading, DateTimesSharedByRowsReadAsTheirOwnLocalMoment)
     EXPECT_EQ((readAt<SqlType::DateTime, ColumnRole::Nullable>(r.row(0), -1, where)), std::nullopt);
 }
 
+
+// The connection keeps the local moments it read for the next reads: more moments than it keeps
+// at once, read three times over, and read again after the time zone changed.
+TEST(ResultReading, DateTimesReadAgainAreTheLocalMomentsOfTheZoneInForce)
+{
+    const QByteArray zoneBefore = qgetenv("TZ");
+    auto useZone = [](const char* zone) {
+        qputenv("TZ", zone);
+        readZone();
+    };
+    useZone("UTC0");
+    auto c = Connection::openInMemory();
+    c->execute(QStringLiteral("CREATE TABLE t (n INTEGER, at INTEGER)"));
+    c->execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 6000; ++i) {
+        // Summer and winter moments, a few of them repeated.
+        c->write({QStringLiteral("INSERT INTO t VALUES (?, ?)"), {qint64(i), qint64(1700000000) + qint64(i % 5000) * 3607}});
+    }
+    c->execute(QStringLiteral("COMMIT"));
+    const SqlStatement all{QStringLiteral("SELECT at FROM t ORDER BY n"), {}};
+    const ColumnRef where{"t", "at"};
+    auto readAll = [&] {
+        std::vector<QDateTime> out;
+        c->selectEach(all, [&](const RawRow& row) {
+            out.push_back(readAt<SqlType::DateTime, ColumnRole::Required>(row, 0, where));
+        });
+        return out;
+    };
+    auto expectLocal = [](const std::vector<QDateTime>& read, int expectedOffsetSomewhere) {
+        ASSERT_EQ(read.size(), 6000u);
+        bool offsetSeen = false;
+        for (size_t i = 0; i < read.size(); ++i) {
+            const QDateTime expected =
+                QDateTime::fromMSecsSinceEpoch((qint64(1700000000) + qint64(i % 5000) * 3607) * 1000, Qt::LocalTime);
+            ASSERT_EQ(read[i], expected) << "row " << i;
+            ASSERT_EQ(read[i].timeSpec(), Qt::LocalTime);
+            ASSERT_EQ(read[i].toString(Qt::ISODate), expected.toString(Qt::ISODate)) << "row " << i;
+            offsetSeen = offsetSeen || read[i].offsetFromUtc() == expectedOffsetSomewhere;
+        }
+        EXPECT_TRUE(offsetSeen);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        expectLocal(readAll(), 0);
+    }
+    useZone("CET-1CEST");
+    expectLocal(readAll(), 7200);
+    expectLocal(readAll(), 3600);
+    if (zoneBefore.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", zoneBefore);
+    }
+    readZone();
+}
 }  // namespace
 }  // namespace plenora::test

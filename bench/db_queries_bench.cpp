@@ -4,7 +4,8 @@
 // there, the list taken on this thread) and, as its floor, the same SQL text and arguments (so
 // the same plan) stepped straight through SQLite on a second connection to the file, every
 // column read into a native value. Reports the median and p95 of single operations; `rows`
-// says how many rows each read gave. A read made again holds the moments read the time before
+// says how many rows each read gave. BM_PageDecodeOnWorker times the app's decoding alone (on
+// the worker, without the hop there and back) beside the same floor. A read made again holds the moments read the time before
 // (the connection keeps their local date-times); "budget month, another each time" reads the
 // twelve months in turn, so that its moments are new each time.
 //
@@ -37,6 +38,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -83,7 +85,33 @@ Fixture& fixture()
 struct Read {
     SqlStatement statement;
     std::function<size_t()> viaApp;
+    // The decoding alone: the worker steps the statement and reads each row into its row class,
+    // timed there (seconds), without the way to the worker and back.
+    std::function<double()> decodeOnWorker;
 };
+
+// Times, on the worker, reading the statement's rows into their row class.
+template <typename Table>
+std::function<double()> decodeOnWorker(std::function<const SqlStatement&()> statement, const Table& table)
+{
+    using Row = typename Table::RowType;
+    const Table* t = &table;
+    return [statement = std::move(statement), t]() {
+        const SqlStatement& s = statement();
+        auto timed = fixture().db().onWorker([&s, t](platform::sql::Connection& c) {
+            const auto start = std::chrono::steady_clock::now();
+            std::vector<Row> rows;
+            c.selectEach(
+                s, [&rows, t](const RawRow& row) { rows.push_back(t->map(row)); },
+                [&rows](int lastRows) { rows.reserve(size_t(lastRows)); });
+            const auto end = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(rows.data());
+            return std::chrono::duration<double>(end - start).count();
+        });
+        timed.waitForFinished();
+        return timed.result();
+    };
+}
 
 // A read through the app: the worker runs the statement and reads each raw row into its row
 // class (as the live lists do), this thread takes the list; `after` is what the page then
@@ -107,6 +135,7 @@ Read tableRead(platform::sql::SqlStatement statement, const Table& table,
         }
         return rows.size();
     };
+    r.decodeOnWorker = decodeOnWorker([statement = r.statement]() -> const SqlStatement& { return statement; }, table);
     return r;
 }
 
@@ -124,6 +153,15 @@ Read countRead(platform::sql::SqlStatement statement)
     r.viaApp = [statement = r.statement]() {
         AppDatabase& db = fixture().db();
         return size_t(run(platform::sql::detail::countOf(db.selectOnWorker(statement))));
+    };
+    r.decodeOnWorker = [statement = r.statement]() {
+        auto timed = fixture().db().onWorker([&statement](platform::sql::Connection& c) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(c.select(statement).rowCount());
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        timed.waitForFinished();
+        return timed.result();
     };
     return r;
 }
@@ -210,6 +248,8 @@ Read pageRead(int which)
         Read r = tableRead(months[4], db.budgetEntries());
         // (Each repetition of a case makes its read anew: the turn is kept outside it.)
         static int turn = 0;
+        r.decodeOnWorker = decodeOnWorker(
+            [months]() -> const SqlStatement& { return months[size_t(turn++ % 12)]; }, db.budgetEntries());
         r.viaApp = [months = std::move(months)]() {
             AppDatabase& db = fixture().db();
             const BudgetEntriesTable* t = &db.budgetEntries();
@@ -306,6 +346,17 @@ void BM_PageReadRawSqlite(benchmark::State& state)
     }
     sqlite3_finalize(stmt);
     state.counters["rows"] = double(rows);
+}
+
+// The decoding of a page's read alone, timed on the worker: set beside its floor, what the app
+// adds to SQLite in reading the rows into their row classes, without the hop to the worker.
+void BM_PageDecodeOnWorker(benchmark::State& state)
+{
+    const Read read = pageRead(int(state.range(0)));
+    state.SetLabel(kReadNames[state.range(0)]);
+    for (auto _ : state) {
+        state.SetIterationTime(read.decodeOnWorker());
+    }
 }
 
 // Removes what a write case added, so the reads after it see the data set as made.
@@ -412,6 +463,15 @@ void pageReads(benchmark::internal::Benchmark* b)
 // The reads first, on the data set as made; then the writes, each removing its rows again.
 BENCHMARK(BM_PageRead)->Apply(pageReads);
 BENCHMARK(BM_PageReadRawSqlite)->Apply(pageReads);
+BENCHMARK(BM_PageDecodeOnWorker)->Apply([](benchmark::internal::Benchmark* b) {
+    b->DenseRange(0, kReadCount - 1)
+        ->Iterations(1)
+        ->Repetitions(300)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("p95", bench::p95)
+        ->ReportAggregatesOnly(true);
+});
 BENCHMARK(BM_QueueCount)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveWeekReemits)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveHabitsReemit)->Apply(bench::singleOperations);

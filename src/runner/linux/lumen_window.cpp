@@ -26,7 +26,9 @@ bool LumenWindow::OnWindowCreated(Size clientSize)
     if (!engine || !view) {
         return false;
     }
-    RegisterNativePlugins(engine);
+    if (!RegisterNativePlugins(engine)) {
+        return false;
+    }
     AttachChild(static_cast<QWidget*>(LumenViewGetNativeWindow(view)));
     LumenEngineSetNextFrameCallback(engine, &LumenWindow::OnNextFrame, this);
     // A frame rendered before the callback was set would otherwise leave the window hidden.

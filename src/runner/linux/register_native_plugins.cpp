@@ -23,11 +23,12 @@ constexpr NativePlugin kNativePlugins[] = {
 
 }  // namespace
 
-void RegisterNativePlugins(LumenEngineRef engine)
+bool RegisterNativePlugins(LumenEngineRef engine)
 {
     for (const NativePlugin& plugin : kNativePlugins) {
         plugin.registerWith(LumenEngineGetRegistrarForPlugin(engine, plugin.registrarName));
     }
+    return true;
 }
 
 }  // namespace plenora::runner

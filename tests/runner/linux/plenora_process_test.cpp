@@ -47,25 +47,43 @@ TEST(PlenoraProgram, StartedFromRootShowsItsWindowAndEndsWithZeroWhenClosed)
     EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
 }
 
-TEST(PlenoraProgram, WithoutItsAppModuleEndsWithOneAndSaysWhy)
+// A program folder without one of the pieces the program loads at start: it ends with 1 and
+// says which piece and why, before any frame is shown.
+TEST(PlenoraProgram, WithoutItsAppModuleOrItsNativePluginsEndsWithOneAndSaysWhy)
 {
-    plenora::test::TempDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data/lumen_assets")));
-    for (const QString& name : {QStringLiteral("plenora"), QStringLiteral("liblumen.so")}) {
-        ASSERT_TRUE(QFile::copy(kOut + QLatin1Char('/') + name, dir.file(name))) << name.toStdString();
+    const struct {
+        const char* leftOut;
+        bool testAppModule;       // data/app.so is the engine tests' small app module
+        const char* expected;     // the line's start; the missing file's path follows
+        const char* missingFile;  // in the program folder
+    } cases[] = {
+        {"app module", false, "lumen: the app module is missing: ", "data/app.so"},
+        {"native plugins", true, "plenora: cannot load the native plugins ", "libplenora_native_plugins.so"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leftOut);
+        plenora::test::TempDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data/lumen_assets")));
+        // The program and the engine, from the build's program folder.
+        for (const QString& name : {QStringLiteral("plenora"), QStringLiteral("liblumen.so")}) {
+            ASSERT_TRUE(QFile::copy(kOut + QLatin1Char('/') + name, dir.file(name))) << name.toStdString();
+        }
+        if (c.testAppModule) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(LUMEN_TEST_MODULE), dir.file(QStringLiteral("data/app.so"))));
+        }
+        QFile::setPermissions(dir.file(QStringLiteral("plenora")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ProgramRun run;
+        run.start(dir.file(QStringLiteral("plenora")), {QStringLiteral("root")});
+        ASSERT_TRUE(run.finished());
+        run.err += run.process.readAllStandardError();
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process.exitCode(), 1);
+        const QString expected = QString::fromUtf8(c.expected) + dir.file(QString::fromUtf8(c.missingFile));
+        EXPECT_TRUE(run.err.contains(expected.toUtf8())) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("plenora: the window's view could not be created")) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("first frame shown"));
     }
-    QFile::setPermissions(dir.file(QStringLiteral("plenora")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ProgramRun run;
-    run.start(dir.file(QStringLiteral("plenora")));
-    ASSERT_TRUE(run.finished());
-    run.err += run.process.readAllStandardError();
-    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.process.exitCode(), 1);
-    const QString expected = QStringLiteral("lumen: the app module is missing: ") + dir.file(QStringLiteral("data/app.so"));
-    EXPECT_TRUE(run.err.contains(expected.toUtf8())) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("plenora: the window's view could not be created")) << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains("first frame shown"));
 }
 
 }  // namespace

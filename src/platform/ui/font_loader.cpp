@@ -62,9 +62,13 @@ QString FontLoader::colourEmojiFamily()
     return {};
 }
 
-void FontLoader::preferColourEmoji(const QStringList& families)
+namespace {
+
+// preferColourEmoji, for families either to be looked up or known to be installed (those just
+// registered: asking the font database again runs fontconfig's substitution for each name).
+void preferColourEmojiIn(const QStringList& families, bool installed)
 {
-    const QString emoji = colourEmojiFamily();
+    const QString emoji = FontLoader::colourEmojiFamily();
     if (emoji.isEmpty()) {
         return;
     }
@@ -74,17 +78,21 @@ void FontLoader::preferColourEmoji(const QStringList& families)
         }
     };
     for (const QString& family : families) {
-        if (!QFontDatabase::hasFamily(family)) {
+        if (!installed && !QFontDatabase::hasFamily(family)) {
             continue;
         }
         prefer(family);
         // The plain name of a face with an optical size finds it through its first substitute.
-        const QString base = baseFamily(family);
+        const QString base = FontLoader::baseFamily(family);
         if (base != family && QFont::substitutes(base).value(0).compare(family, Qt::CaseInsensitive) == 0) {
             prefer(base);
         }
     }
 }
+
+}  // namespace
+
+void FontLoader::preferColourEmoji(const QStringList& families) { preferColourEmojiIn(families, false); }
 
 QStringList FontLoader::registerFolder(const QString& folder) { return registerFolder(folder, {}); }
 
@@ -126,7 +134,8 @@ QStringList FontLoader::registerFolder(const QString& folder, const std::functio
         }
     }
     aliasOpticalSizeFamilies();
-    preferColourEmoji(families);
+    // The families of the files just registered are installed.
+    preferColourEmojiIn(families, true);
     return families;
 }
 

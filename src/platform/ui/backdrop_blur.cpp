@@ -99,7 +99,10 @@ void BackdropBlur::paint(QPainter& painter, const QWidget* target, const QPainte
         QRect actual;
         QImage behind = renderBehind(target, bounds.adjusted(-margin, -margin, margin, margin), scale, &actual);
         busy_ = false;
-        image_ = gaussianBlur(behind, sigma_ * scale);
+        // What lies behind a widget when it is first painted is the same at every start (the
+        // window's background where the widget stands): that first blur is kept in the cache
+        // folder. Later ones (the widget scrolled) are made anew.
+        image_ = renders_ == 0 ? keptGaussianBlur(behind, sigma_ * scale) : gaussianBlur(behind, sigma_ * scale);
         imageRect_ = actual;
         key_ = key;
         ++renders_;

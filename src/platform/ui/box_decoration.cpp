@@ -121,7 +121,12 @@ ShadowPieces shadowPieces(QSizeF size, double radius, double sigma, qreal dpr, c
             p.scale(dpr, dpr);
             p.fillPath(roundedRectPath(QRectF(QPointF(margin, margin), shortened), radius), Qt::black);
         }
-        pieces.tinted = gaussianBlur(shape, sigma * dpr);
+        // The same few shapes at every start: their blur is kept in the cache folder, named
+        // from what the shape is drawn from.
+        pieces.tinted = keptGaussianBlur(
+            shape, sigma * dpr,
+            QStringLiteral("rounded-rect-shadow-1 ") +
+                cacheKey({shortened.width(), shortened.height(), radius, margin, double(px.width()), double(px.height()), dpr}));
         {
             QPainter p(&pieces.tinted);
             p.setCompositionMode(QPainter::CompositionMode_SourceIn);

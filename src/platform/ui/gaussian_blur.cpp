@@ -1,8 +1,17 @@
 #include "platform/ui/gaussian_blur.h"
 
+#include "platform/system/folders.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace plenora::platform::ui {
@@ -151,6 +160,99 @@ QImage gaussianBlur(const QImage& image, double sigma)
         }
     }
     return out;
+}
+
+namespace {
+
+// Bump when gaussianBlur gives other pixels for the same picture, so that no kept file of the
+// old blur is read.
+constexpr char kBlurVersion[] = "box3-planes-1";
+constexpr char kKeptHeader[8] = {'P', 'L', 'N', 'B', 'L', 'U', 'R', '1'};
+
+QString keptFile(const QImage& src, double sigma, const QString& name)
+{
+    const QString cache = Folders::cache();
+    if (cache.isEmpty()) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    const int w = src.width();
+    const int h = src.height();
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&w), sizeof w));
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&h), sizeof h));
+    if (name.isEmpty()) {
+        for (int y = 0; y < h; ++y) {
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(src.constScanLine(y)), qsizetype(w) * 4));
+        }
+    } else {
+        hash.addData(QByteArrayView("named:"));
+        hash.addData(name.toUtf8());
+    }
+    hash.addData(QByteArray::number(sigma, 'g', 17));
+    hash.addData(QByteArrayView(kBlurVersion));
+    hash.addData(QByteArrayView(qVersion()));
+    return QDir(QDir(cache).filePath(QStringLiteral("blurs"))).filePath(QString::fromLatin1(hash.result().toHex()) +
+                                                                         QStringLiteral(".blur"));
+}
+
+QImage readKept(const QString& file, int w, int h)
+{
+    const qint64 size = qint64(sizeof kKeptHeader) + qint64(w) * h * 4;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || in.size() != size) {
+        return {};
+    }
+    const QByteArray bytes = in.readAll();
+    if (bytes.size() != size || !bytes.startsWith(QByteArray(kKeptHeader, sizeof kKeptHeader))) {
+        return {};
+    }
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    const char* pixels = bytes.constData() + sizeof kKeptHeader;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(image.scanLine(y), pixels + qsizetype(y) * w * 4, size_t(w) * 4);
+    }
+    return image;
+}
+
+void writeKept(const QString& file, const QImage& image)
+{
+    const QDir folder = QFileInfo(file).dir();
+    if (!QDir().mkpath(folder.path()) ||
+        folder.entryList(QDir::Files | QDir::NoDotAndDotDot).size() >= kMaxKeptBlurs) {
+        return;
+    }
+    QByteArray bytes(kKeptHeader, sizeof kKeptHeader);
+    bytes.reserve(bytes.size() + qsizetype(image.width()) * image.height() * 4);
+    for (int y = 0; y < image.height(); ++y) {
+        bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(image.width()) * 4);
+    }
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) {
+        out.commit();
+    }
+}
+
+}  // namespace
+
+QImage keptGaussianBlur(const QImage& image, double sigma, const QString& name)
+{
+    if (image.isNull() || sigma <= 0) {
+        return image;
+    }
+    const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QString file = keptFile(src, sigma, name);
+    if (!file.isEmpty()) {
+        if (QImage kept = readKept(file, src.width(), src.height()); !kept.isNull()) {
+            kept.setDevicePixelRatio(image.devicePixelRatio());
+            return kept;
+        }
+    }
+    QImage blurred = gaussianBlur(src, sigma);
+    blurred.setDevicePixelRatio(image.devicePixelRatio());
+    if (!file.isEmpty()) {
+        writeKept(file, blurred);
+    }
+    return blurred;
 }
 
 }  // namespace plenora::platform::ui

@@ -9,6 +9,16 @@ namespace plenora::platform::ui {
 // so a flat image stays flat. Works on premultiplied ARGB; other formats are converted.
 QImage gaussianBlur(const QImage& image, double sigma);
 
+// gaussianBlur, kept in the cache folder (blurs/) and read from there by later starts: the
+// blurred pixels in a file named from the picture's pixels, sigma, the blur's own version and
+// the toolkit's, so a file only ever stands for the blur it was made from. For pictures that the
+// same screen blurs again at every start (a shadow's shape, a fixed backdrop), not for ones that
+// change as the user works. The folder stops taking files once it holds kMaxKeptBlurs of them.
+// A caller that draws the picture from a few values can name it by them (`name`, which must
+// tell every such picture from every other) instead of having its pixels read for the name.
+QImage keptGaussianBlur(const QImage& image, double sigma, const QString& name = {});
+constexpr int kMaxKeptBlurs = 256;
+
 // The three box widths whose successive application approximates a Gaussian of sigma.
 void boxSizesForSigma(double sigma, int sizes[3]);
 

@@ -3,7 +3,11 @@
 #include "platform/ui/brightness.h"
 #include "platform/ui/gaussian_blur.h"
 #include "platform/ui/text_line.h"
+#include "platform/system/folders.h"
+#include "support/temp_dir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -421,6 +425,67 @@ TEST(BoxDecoration, ShadowThroughAClipIsTheShadowPaintedThroughIt)
             }
         }
     }
+}
+
+TEST(GaussianBlur, AKeptBlurIsTheBlurAndIsReadBackFromItsFileAtTheNextCall)
+{
+    plenora::test::TempDir cache;
+    ASSERT_TRUE(cache.isValid());
+    plenora::platform::Folders::setCacheForTesting(cache.path());
+    const QDir kept(QDir(cache.path()).filePath(QStringLiteral("blurs")));
+    QImage picture = canvas(90, 50, Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.fillRect(10, 10, 40, 20, QColor(200, 40, 90));
+        p.fillRect(60, 5, 20, 40, QColor(0, 0, 0, 120));
+    }
+    struct Case {
+        QImage image;
+        double sigma;
+        QString name;
+    };
+    const Case cases[] = {
+        {picture, 3, {}},                          // named from its pixels
+        {picture, 4.5, {}},                        // another sigma, another file
+        {picture.copy(0, 0, 60, 50), 3, {}},       // other pixels, another file
+        {picture, 3, QStringLiteral("a shape")},   // named by the caller
+    };
+    int files = 0;
+    for (const Case& c : cases) {
+        const QImage expected = gaussianBlur(c.image, c.sigma);
+        const QStringList before = kept.entryList(QDir::Files);
+        EXPECT_EQ(keptGaussianBlur(c.image, c.sigma, c.name), expected) << c.sigma << " " << c.name.toStdString();
+        QStringList written = kept.entryList(QDir::Files);
+        for (const QString& f : before) {
+            written.removeAll(f);
+        }
+        ASSERT_EQ(written.size(), 1) << "each blur has a file of its own";
+        ++files;
+        EXPECT_EQ(keptGaussianBlur(c.image, c.sigma, c.name), expected) << "read back";
+        // The next call reads the file: what it holds is what comes back.
+        QFile file(kept.filePath(written.first()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes.replace(bytes.size() - 4, 4, QByteArray("\x11\x22\x33\x44", 4));
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        EXPECT_NE(keptGaussianBlur(c.image, c.sigma, c.name), expected) << "the file is what is read";
+        // A file of another size is not a blur of this picture: it is made again.
+        ASSERT_TRUE(file.resize(bytes.size() - 4));
+        EXPECT_EQ(keptGaussianBlur(c.image, c.sigma, c.name), expected);
+        ASSERT_TRUE(file.remove());
+        EXPECT_EQ(keptGaussianBlur(c.image, c.sigma, c.name), expected);
+        EXPECT_EQ(kept.entryList(QDir::Files).size(), files) << "and kept again";
+    }
+    // A full folder takes no more files; the blur is still made.
+    for (int i = files; i < kMaxKeptBlurs; ++i) {
+        QFile filler(kept.filePath(QStringLiteral("filler-%1.blur").arg(i)));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(keptGaussianBlur(picture, 7), gaussianBlur(picture, 7));
+    EXPECT_EQ(kept.entryList(QDir::Files).size(), kMaxKeptBlurs);
+    plenora::platform::Folders::setCacheForTesting({});
 }
 
 TEST(BoxDecoration, GradientRunsFromTopLeftToBottomRight)

@@ -18,6 +18,9 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace plenora::lumen {
@@ -129,6 +132,11 @@ ViewController::ViewController(std::unique_ptr<Engine> engine) : engine_(std::mo
 
 ViewController::~ViewController()
 {
+#if !defined(_WIN32)
+    if (bufferPages_.joinable()) {
+        bufferPages_.join();
+    }
+#endif
     delete view_.data();
     engine_->setController(nullptr);
     engine_.reset();
@@ -178,6 +186,9 @@ bool ViewController::start(int width, int height)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     view_->resize(qMax(width, 1), qMax(height, 1));
+#if !defined(_WIN32)
+    prepareWindowBuffer();
+#endif
 
     for (const std::string& argument : engine_->arguments()) {
         argv_.push_back(argument.c_str());
@@ -355,8 +366,38 @@ void ViewController::renderIntoBands()
 
 #if !defined(_WIN32)
 
+void ViewController::prepareWindowBuffer()
+{
+    // The window and its buffer are made before the app module builds its views, and the
+    // buffer's pages are brought in on a thread of their own meanwhile: a whole window's worth
+    // of new memory, which the first frame would otherwise fault in page by page as it paints.
+    static_cast<View*>(view_.data())->create();
+    QBackingStore* store = view_->backingStore();
+    if (!store) {
+        return;
+    }
+    store->resize(view_->size());
+#if defined(MADV_POPULATE_WRITE)
+    const QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image) {
+        return;
+    }
+    const auto* image = static_cast<const QImage*>(device);
+    const auto start = reinterpret_cast<uintptr_t>(image->constBits());
+    const auto end = start + static_cast<uintptr_t>(image->sizeInBytes());
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t first = start & ~(page - 1);
+    // As if written, without writing anything; a kernel without the call leaves them as they are.
+    bufferPages_ = std::thread(
+        [first, end] { ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE); });
+#endif
+}
+
 bool ViewController::paintIntoWindow()
 {
+    if (bufferPages_.joinable()) {
+        bufferPages_.join();
+    }
     delete frameCover_.data();
     // The view's window is made now (it is not mapped before it is shown) and the frame is
     // painted into the window's own buffer, the one the window shows: the first paint on

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QEventLoop;
@@ -79,6 +80,8 @@ private:
 #if !defined(_WIN32)
     // Paints the frame into the hidden view's own window buffer; false when it has none.
     bool paintIntoWindow();
+    // Makes the hidden view's window and its buffer, whose pages are brought in on a thread.
+    void prepareWindowBuffer();
 #endif
     static void report(const std::string& line);
 
@@ -92,6 +95,7 @@ private:
     QPointer<QWidget> root_;
 #if !defined(_WIN32)
     QPointer<QWidget> frameCover_;
+    std::thread bufferPages_;
 #endif
     bool framePending_ = false;
     bool entryReturned_ = false;

@@ -106,8 +106,13 @@ QuickAccessBar::QuickAccessBar(platform::ProviderContainer& container, int curre
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("QuickAccessBar"));
+    // Made from the outside in, each widget inside its parent from the start: a widget given a
+    // parent later has its whole tree styled again.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 8, 8);
     auto* strip = new GlassStrip();
     strip_ = strip;
+    outer->addWidget(AppDecorations::glassFilter(strip, AppDecorations::glassRadius, this));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
@@ -119,13 +124,13 @@ QuickAccessBar::QuickAccessBar(platform::ProviderContainer& container, int curre
     buttonRow->setSpacing(0);
     const auto& items = navItems();
     for (int i = 0; i < int(items.size()); ++i) {
-        auto* b = new QuickNavButton(items[std::size_t(i)], i == currentIndex);
+        auto* b = new QuickNavButton(items[std::size_t(i)], i == currentIndex, buttons);
         connect(b, &QAbstractButton::clicked, this, [onSelect, i] { onSelect(i); });
         buttonRow->addWidget(b);
         buttons_.push_back(b);
     }
     buttonRow->addStretch(1);
-    auto* scroll = new QScrollArea();
+    auto* scroll = new QScrollArea(strip);
     scroll->setObjectName(QStringLiteral("QuickNavScroll"));
     scroll->setWidget(buttons);
     scroll->setWidgetResizable(true);
@@ -137,18 +142,14 @@ QuickAccessBar::QuickAccessBar(platform::ProviderContainer& container, int curre
     scroll->setMinimumWidth(72);
     row->addWidget(scroll, 1);
 
-    row->addWidget(new SyncStatusBadge(container));
+    row->addWidget(new SyncStatusBadge(container, strip));
 
-    auto* settings = new platform::ui::IconButton(QStringLiteral("settings"), QStringLiteral("Ajustes"));
+    auto* settings = new platform::ui::IconButton(QStringLiteral("settings"), QStringLiteral("Ajustes"), strip);
     settings->setObjectName(QStringLiteral("settingsButton"));
     settings->setIconSize(20);
     settings->setFixedSize(32, 32);
     connect(settings, &QAbstractButton::clicked, this, [onSettings] { onSettings(); });
     row->addWidget(settings);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 8, 8);
-    outer->addWidget(AppDecorations::glassFilter(strip));
 }
 
 void QuickAccessBar::setCurrentIndex(int index)
@@ -165,6 +166,9 @@ MainColumn::MainColumn(platform::ProviderContainer& container, platform::ShellHo
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainColumn"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     bar_ = new QuickAccessBar(
         container, host->currentBranch(),
         [host](int i) {
@@ -172,10 +176,7 @@ MainColumn::MainColumn(platform::ProviderContainer& container, platform::ShellHo
             host->goBranch(i, i == host->currentBranch());
             host->router()->go(QString::fromLatin1(navItems()[std::size_t(i)].path));
         },
-        std::move(onSettings));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+        std::move(onSettings), this);
     column->addWidget(bar_);
     column->addWidget(host->branchArea(), 1);
     connect(host, &platform::ShellHost::currentBranchChanged, bar_, &QuickAccessBar::setCurrentIndex);
@@ -196,25 +197,28 @@ AppShell::AppShell(platform::ProviderContainer& container, platform::ShellHost* 
     : QWidget(parent), container_(container), host_(host)
 {
     setObjectName(QStringLiteral("AppShell"));
-    auto* frame = new QWidget();
+    // Made from the outside in, each widget inside its parent from the start: a widget given a
+    // parent later has its whole tree styled again.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* marble = new MarbleBackground(nullptr, this);
+    layout->addWidget(marble);
+    auto* frame = new QWidget(marble);
     frame->setAttribute(Qt::WA_TranslucentBackground);
+    marble->setChild(frame);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new UpdateAvailabilityBanner(container));
-    content_ = new QWidget();
+    column->addWidget(new UpdateAvailabilityBanner(container, frame));
+    content_ = new QWidget(frame);
     content_->setAttribute(Qt::WA_TranslucentBackground);
     contentLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, content_);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     contentLayout_->setSpacing(0);
-    platform::RouterView* router = host->router();
-    main_ = new MainColumn(container, host, [router] { router->push(QStringLiteral("/ajustes")); });
-    contentLayout_->addWidget(main_, 1);
     column->addWidget(content_, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MarbleBackground(frame));
+    platform::RouterView* router = host->router();
+    main_ = new MainColumn(container, host, [router] { router->push(QStringLiteral("/ajustes")); }, content_);
+    contentLayout_->addWidget(main_, 1);
 
     // The router's view already has the window's width when it is shown; this frame has none yet.
     placeTabs(shellIsWide(router->isVisible() ? router->width() : width()));

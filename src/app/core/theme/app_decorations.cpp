@@ -16,9 +16,9 @@ BoxDecoration AppDecorations::glass(Brightness b, double borderRadius)
     return d;
 }
 
-QWidget* AppDecorations::glassFilter(QWidget* child, double borderRadius)
+QWidget* AppDecorations::glassFilter(QWidget* child, double borderRadius, QWidget* parent)
 {
-    return new platform::ui::BackdropFilter(child, borderRadius, glassBlurSigma);
+    return new platform::ui::BackdropFilter(child, borderRadius, glassBlurSigma, parent);
 }
 
 QColor AppDecorations::blend(const QColor& c, const QColor& target, double t)

@@ -43,7 +43,7 @@ public:
     static BoxDecoration glass(Brightness b, double borderRadius = glassRadius);
     // The child clipped to a rounded rectangle and drawn over a backdrop blur (sigma 12) of what
     // lies behind it. The returned view holds the child.
-    static QWidget* glassFilter(QWidget* child, double borderRadius = glassRadius);
+    static QWidget* glassFilter(QWidget* child, double borderRadius = glassRadius, QWidget* parent = nullptr);
     static constexpr double glassBlurSigma = 12;
 
     // The page gradient from the top-left to the bottom-right corner: the base colour, 8 % of

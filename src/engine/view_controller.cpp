@@ -92,8 +92,11 @@ FrameCover::FrameCover(QWidget* view) : QWidget(view)
 
 bool FrameCover::eventFilter(QObject* watched, QEvent* event)
 {
-    // A new size makes a new window buffer, without the frame painted into the old one.
-    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::Hide)) {
+    // A new size or another screen (of another pixel ratio) makes a new window buffer, without
+    // the frame painted into the old one.
+    const QEvent::Type type = event->type();
+    if (watched == parent() &&
+        (type == QEvent::Resize || type == QEvent::Hide || type == QEvent::ScreenChangeInternal)) {
         remove();
     }
     return false;

@@ -37,7 +37,15 @@ RouterView::~RouterView()
 
 void RouterView::setPageFactory(const QString& pattern, PageFactory factory) { factories_[pattern] = std::move(factory); }
 
-void RouterView::setShellFactory(ShellFactory factory) { shellFactory_ = std::move(factory); }
+void RouterView::setShellFactory(ShellFactory factory)
+{
+    shellFactory_ = factory ? ShellInFactory([factory = std::move(factory)](ShellHost* host, QWidget*) {
+        return factory(host);
+    })
+                            : ShellInFactory();
+}
+
+void RouterView::setShellFactory(ShellInFactory factory) { shellFactory_ = std::move(factory); }
 
 QWidget* RouterView::buildPage(const RouterModel::Page& page, QWidget* parent)
 {
@@ -158,7 +166,8 @@ void RouterView::sync()
 
 QWidget* RouterView::buildShellFrame()
 {
-    QWidget* frame = shellFactory_ ? shellFactory_(host_) : nullptr;
+    // Made inside the root stack it goes into.
+    QWidget* frame = shellFactory_ ? shellFactory_(host_, root_) : nullptr;
     if (!frame) {
         frame = new QWidget();
         auto* l = new QVBoxLayout(frame);

@@ -57,6 +57,9 @@ public:
     };
     using PageFactory = std::function<QWidget*(const PageArgs& args)>;
     using ShellFactory = std::function<QWidget*(ShellHost* host)>;
+    // A shell factory told the stack the shell's frame goes into (as PageArgs::parent: a frame
+    // made as its child is built inside the window's tree).
+    using ShellInFactory = std::function<QWidget*(ShellHost* host, QWidget* parent)>;
 
     RouterView(RouterModel* model, QWidget* parent = nullptr);
     ~RouterView() override;
@@ -64,6 +67,7 @@ public:
     // The page a pattern of the table builds.
     void setPageFactory(const QString& pattern, PageFactory factory);
     void setShellFactory(ShellFactory factory);
+    void setShellFactory(ShellInFactory factory);
 
     RouterModel* model() const { return model_; }
     // The widget showing the current page (inside the shell when the shell is shown).
@@ -87,7 +91,7 @@ private:
     ShellHost* host_;
     QPointer<QWidget> shellFrame_;
     std::map<QString, PageFactory> factories_;
-    ShellFactory shellFactory_;
+    ShellInFactory shellFactory_;
     std::map<quint64, QPointer<QWidget>> rootWidgets_;
     std::vector<std::map<quint64, QPointer<QWidget>>> branchWidgets_;
     std::vector<QStackedWidget*> branchStacks_;

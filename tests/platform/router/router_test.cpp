@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,33 @@ TEST(RouterViewTest, HiddenBranchesKeepTheirWidgetsAndTheShellFrameWrapsTheBranc
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(view.currentPageWidget()->objectName(), QStringLiteral("/comienza||"));
     EXPECT_EQ(Navigator::of(view.currentPageWidget()), &view);
+}
+
+TEST(RouterViewTest, AShellFactoryToldTheRootStackMakesTheFrameInsideIt)
+{
+    Auth auth{true};
+    RouterModel m(table(), auth.redirect());
+    RouterView view(&m);
+    const RouteTable t = table();
+    for (const QString& p : t.pages()) {
+        view.setPageFactory(p, editorPage);
+    }
+    view.setPageFactory(QStringLiteral("/"), editorPage);
+    QWidget* given = nullptr;
+    QPointer<QWidget> frame;
+    view.setShellFactory([&](ShellHost* host, QWidget* parent) {
+        given = parent;
+        frame = new QWidget(parent);
+        auto* l = new QVBoxLayout(frame);
+        l->addWidget(host->branchArea());
+        return frame.data();
+    });
+    m.start(QStringLiteral("/"));
+    ASSERT_NE(given, nullptr);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(view.isAncestorOf(given)) << "the stack is the view's own";
+    EXPECT_EQ(frame->parentWidget(), given) << "and the frame stays where it was made";
+    EXPECT_TRUE(frame->isAncestorOf(view.currentPageWidget()));
 }
 
 }  // namespace

@@ -207,7 +207,8 @@ platform::RouterView* buildRouterView(ProviderContainer& container, QWidget* par
             install(path, factory);
         }
     }
-    view->setShellFactory([c](platform::ShellHost* host) -> QWidget* { return new AppShell(*c, host); });
+    view->setShellFactory(
+        [c](platform::ShellHost* host, QWidget* parent) -> QWidget* { return new AppShell(*c, host, parent); });
     // The first location was set before the view existed: show it now.
     model->refresh();
     emit model->changed();

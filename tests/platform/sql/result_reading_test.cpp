@@ -134,9 +134,12 @@ TEST(ResultReading, DateTimesReadAgainAreTheLocalMomentsOfTheZoneInForce)
         SCOPED_TRACE(round);
         expectLocal(readAll(), 0);
     }
+#if !defined(_WIN32)
+    // (On Windows the zone is one of the system's settings, not something TZ changes.)
     useZone("CET-1CEST");
     expectLocal(readAll(), 7200);
     expectLocal(readAll(), 3600);
+#endif
     if (zoneBefore.isNull()) {
         qunsetenv("TZ");
     } else {

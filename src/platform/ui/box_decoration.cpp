@@ -324,10 +324,23 @@ void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, co
     const auto sourceIndex = [](int i, int atLine, int extra) {
         return i <= atLine ? i : (i <= atLine + extra ? atLine : i - extra);
     };
-    std::vector<int> columns(static_cast<size_t>(area.width()));
-    for (int x = 0; x < area.width(); ++x) {
-        columns[static_cast<size_t>(x)] = sourceIndex(area.x() - at.x() + x, pieces.atX, pieces.extraX);
-    }
+    // A row of the full picture across the area: the part up to the repeated column, the
+    // repeated column, the rest.
+    const int firstColumn = area.x() - at.x();
+    std::vector<uint32_t> row(static_cast<size_t>(area.width()));
+    const auto fullRow = [&](const uint32_t* from) {
+        int x = 0;
+        const int w = area.width();
+        for (; x < w && firstColumn + x <= pieces.atX; ++x) {
+            row[static_cast<size_t>(x)] = from[firstColumn + x];
+        }
+        for (; x < w && firstColumn + x <= pieces.atX + pieces.extraX; ++x) {
+            row[static_cast<size_t>(x)] = from[pieces.atX];
+        }
+        for (; x < w; ++x) {
+            row[static_cast<size_t>(x)] = from[firstColumn + x - pieces.extraX];
+        }
+    };
     constexpr int kBandRows = 64;
     thread_local std::vector<uint32_t> buffer;
     buffer.resize(std::max(buffer.size(), static_cast<size_t>(area.width()) * kBandRows));
@@ -346,15 +359,31 @@ void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, co
         cover.setClipPath(clip);
         cover.resetTransform();
         cover.fillRect(QRect(0, 0, area.width(), rows), Qt::white);
+        int shownRow = -1;
         for (int y = 0; y < rows; ++y) {
-            const auto* from = reinterpret_cast<const uint32_t*>(
-                src.constScanLine(sourceIndex(top + y - at.y(), pieces.atY, pieces.extraY)));
+            const int sourceRow = sourceIndex(top + y - at.y(), pieces.atY, pieces.extraY);
+            if (sourceRow != shownRow) {
+                fullRow(reinterpret_cast<const uint32_t*>(src.constScanLine(sourceRow)));
+                shownRow = sourceRow;
+            }
             uint32_t* to = buffer.data() + static_cast<ptrdiff_t>(y) * area.width();
-            for (int x = 0; x < area.width(); ++x) {
-                const uint32_t c = to[x] >> 24;
-                if (c != 0) {
-                    const uint32_t pixel = from[columns[static_cast<size_t>(x)]];
-                    to[x] = c == 255 ? pixel : scaledByCoverage(pixel, c);
+            const int w = area.width();
+            for (int x = 0; x < w;) {
+                // Runs the clip covers wholly take the picture's pixels as they are, runs it
+                // leaves out stay empty; the pixels on its edge are scaled.
+                if (to[x] == 0xffffffffu) {
+                    int end = x + 1;
+                    while (end < w && to[end] == 0xffffffffu) {
+                        ++end;
+                    }
+                    std::memcpy(to + x, row.data() + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
+                    x = end;
+                } else {
+                    const uint32_t c = to[x] >> 24;
+                    if (c != 0) {
+                        to[x] = scaledByCoverage(row[static_cast<size_t>(x)], c);
+                    }
+                    ++x;
                 }
             }
         }

@@ -202,14 +202,15 @@ QImage readKept(const QString& file, int w, int h)
     if (!in.open(QIODevice::ReadOnly) || in.size() != size) {
         return {};
     }
-    const QByteArray bytes = in.readAll();
-    if (bytes.size() != size || !bytes.startsWith(QByteArray(kKeptHeader, sizeof kKeptHeader))) {
+    char header[sizeof kKeptHeader];
+    if (in.read(header, sizeof header) != qint64(sizeof header) || std::memcmp(header, kKeptHeader, sizeof header) != 0) {
         return {};
     }
+    // Straight into the picture's rows (rows of this format have no padding).
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    const char* pixels = bytes.constData() + sizeof kKeptHeader;
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(image.scanLine(y), pixels + qsizetype(y) * w * 4, size_t(w) * 4);
+    if (image.bytesPerLine() != qsizetype(w) * 4 ||
+        in.read(reinterpret_cast<char*>(image.bits()), qint64(w) * h * 4) != qint64(w) * h * 4) {
+        return {};
     }
     return image;
 }

@@ -43,6 +43,11 @@ void setBrightness(QWidget* root, std::optional<Brightness> b)
 Brightness brightnessOf(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        // The setting is a dynamic property: a widget with none has no setting, and is passed
+        // without looking its name up among its class's properties.
+        if (w->dynamicPropertyNames().isEmpty()) {
+            continue;
+        }
         const QVariant v = w->property(kProperty);
         if (v.isValid()) {
             return static_cast<Brightness>(v.toInt());

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,10 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace plenora;
 using platform::ui::Brightness;
@@ -123,4 +128,37 @@ TEST_F(ThemeFixture, DecoratedFieldShowsTheOutlineOfItsState)
     AppTheme::apply(qApp, Brightness::dark);
     EXPECT_EQ(field->decoration().fillColor, AppColors::nightField);
     EXPECT_EQ(edit->palette().color(QPalette::Text), AppColors::cream);
+}
+
+TEST_F(ThemeFixture, WrappedLabelKeepsNoHeightPastAChangeOfWhatItMeasures)
+{
+    // After each change, the themed label (whose heights for widths it was asked are kept)
+    // answers as a plain label set up the same way, for widths asked before and new ones.
+    const QString words = QStringLiteral("Vaciado mental rápido de todo lo que ronda la cabeza esta semana");
+    ThemedLabel themed(words, [](Brightness b) { return AppTypography::bodySmall(b); });
+    QLabel plain(words);
+    plain.setTextFormat(Qt::PlainText);
+    for (QLabel* l : {static_cast<QLabel*>(&themed), &plain}) {
+        l->setFont(themed.font());
+        l->setWordWrap(true);
+    }
+    const std::vector<std::pair<const char*, std::function<void(QLabel&)>>> changes{
+        {"as built", [](QLabel&) {}},
+        {"longer text", [&](QLabel& l) { l.setText(words + QStringLiteral(" y la siguiente también")); }},
+        {"larger font", [](QLabel& l) { QFont f = l.font(); f.setPixelSize(f.pixelSize() * 2); l.setFont(f); }},
+        {"margin", [](QLabel& l) { l.setMargin(7); }},
+        {"indent", [](QLabel& l) { l.setIndent(12); }},
+        {"contents margins", [](QLabel& l) { l.setContentsMargins(3, 9, 3, 9); }},
+        {"minimum width", [](QLabel& l) { l.setMinimumWidth(150); }},
+        {"minimum height", [](QLabel& l) { l.setMinimumHeight(300); }},
+        {"shorter text", [](QLabel& l) { l.setText(QStringLiteral("Notas")); }},
+        {"one line", [](QLabel& l) { l.setWordWrap(false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change(themed);
+        change(plain);
+        for (int width : {60, 240, 120, 60, 240}) {
+            EXPECT_EQ(themed.heightForWidth(width), plain.heightForWidth(width)) << name << " at " << width;
+        }
+    }
 }

@@ -1,8 +1,13 @@
 #include "core/theme/themed_label.h"
 
 #include <QEvent>
+#include <QMovie>
 #include <QPainter>
+#include <QPicture>
+#include <QPixmap>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace plenora {
 
@@ -53,6 +58,69 @@ QSize ThemedLabel::minimumSizeHint() const
     }
     const QMargins m = contentsMargins();
     return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right(), full.height()};
+}
+
+ThemedLabel::Measured ThemedLabel::measured() const
+{
+    Measured m;
+    m.text = text();
+    m.font = font();
+    m.alignment = int(alignment());
+    m.wordWrap = wordWrap();
+    m.margin = margin();
+    m.indent = indent();
+    m.contents = contentsMargins();
+    m.minimum = minimumSize();
+    m.maximumWidth = maximumWidth();
+    m.frameWidth = frameWidth();
+    m.direction = int(layoutDirection());
+    m.format = int(textFormat());
+    m.interaction = int(textInteractionFlags());
+    m.picture = !pixmap().isNull() || movie() != nullptr || !picture().isNull();
+    m.buddy = buddy();
+    return m;
+}
+
+int ThemedLabel::heightForWidth(int width) const
+{
+    Measured now = measured();
+    if (!(now == heightsOf_)) {
+        heightsOf_ = std::move(now);
+        forgetHeights();
+    }
+    for (int i = 0; i < keptHeights_; ++i) {
+        if (heights_[std::size_t(i)].first == width) {
+            return heights_[std::size_t(i)].second;
+        }
+    }
+    const int height = QLabel::heightForWidth(width);
+    heights_[std::size_t(nextHeight_)] = {width, height};
+    nextHeight_ = (nextHeight_ + 1) % kKeptWidths;
+    keptHeights_ = std::min(keptHeights_ + 1, kKeptWidths);
+    return height;
+}
+
+void ThemedLabel::forgetHeights() const
+{
+    keptHeights_ = 0;
+    nextHeight_ = 0;
+}
+
+bool ThemedLabel::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+    case QEvent::ScreenChangeInternal:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ContentsRectChange:
+        forgetHeights();  // the font's metrics may be others now
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
 }
 
 void ThemedLabel::paintEvent(QPaintEvent* event)

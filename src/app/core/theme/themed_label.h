@@ -4,7 +4,9 @@
 
 #include <QLabel>
 
+#include <array>
 #include <functional>
+#include <utility>
 
 namespace plenora {
 
@@ -29,8 +31,13 @@ public:
     bool isElided() const { return shownText() != text(); }
 
     QSize minimumSizeHint() const override;
+    // QLabel's height for the width, kept for the last few widths asked while nothing it is
+    // measured from has changed: layouts ask a wrapped label the same widths many times over,
+    // and each answer lays the whole text out again.
+    int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -44,6 +51,33 @@ private:
 
     StyleOf style_;
     bool restyling_ = false;
+
+    // What QLabel measures a text from, besides the width.
+    struct Measured {
+        QString text;
+        QFont font;
+        int alignment = 0;
+        bool wordWrap = false;
+        int margin = 0;
+        int indent = 0;
+        QMargins contents;
+        QSize minimum;
+        int maximumWidth = 0;
+        int frameWidth = 0;
+        int direction = 0;
+        int format = 0;
+        int interaction = 0;
+        bool picture = false;
+        const QWidget* buddy = nullptr;
+        bool operator==(const Measured&) const = default;
+    };
+    Measured measured() const;
+    void forgetHeights() const;
+    static constexpr int kKeptWidths = 4;
+    mutable Measured heightsOf_;
+    mutable std::array<std::pair<int, int>, kKeptWidths> heights_{};  // width, height
+    mutable int keptHeights_ = 0;
+    mutable int nextHeight_ = 0;
 };
 
 }  // namespace plenora

@@ -113,20 +113,22 @@ ShadowPieces shadowPieces(QSizeF size, double radius, double sigma, qreal dpr, c
     if (QImage* hit = tintedMasks.object(key)) {
         pieces.tinted = *hit;
     } else {
-        QImage shape(px, QImage::Format_ARGB32_Premultiplied);
-        shape.fill(Qt::transparent);
-        {
-            QPainter p(&shape);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(dpr, dpr);
-            p.fillPath(roundedRectPath(QRectF(QPointF(margin, margin), shortened), radius), Qt::black);
-        }
         // The same few shapes at every start: their blur is kept in the cache folder, named
-        // from what the shape is drawn from.
+        // from what the shape is drawn from, and the shape is drawn only when it is not kept.
         pieces.tinted = keptGaussianBlur(
-            shape, sigma * dpr,
+            px, sigma * dpr,
             QStringLiteral("rounded-rect-shadow-1 ") +
-                cacheKey({shortened.width(), shortened.height(), radius, margin, double(px.width()), double(px.height()), dpr}));
+                cacheKey({shortened.width(), shortened.height(), radius, margin, double(px.width()), double(px.height()), dpr}),
+            [&] {
+                QImage shape(px, QImage::Format_ARGB32_Premultiplied);
+                shape.fill(Qt::transparent);
+                QPainter p(&shape);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.scale(dpr, dpr);
+                p.fillPath(roundedRectPath(QRectF(QPointF(margin, margin), shortened), radius), Qt::black);
+                p.end();
+                return shape;
+            });
         {
             QPainter p(&pieces.tinted);
             p.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -169,20 +169,20 @@ namespace {
 constexpr char kBlurVersion[] = "box3-planes-1";
 constexpr char kKeptHeader[8] = {'P', 'L', 'N', 'B', 'L', 'U', 'R', '1'};
 
-QString keptFile(const QImage& src, double sigma, const QString& name)
+QString keptFile(const QImage* src, QSize size, double sigma, const QString& name)
 {
     const QString cache = Folders::cache();
     if (cache.isEmpty()) {
         return {};
     }
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    const int w = src.width();
-    const int h = src.height();
+    const int w = size.width();
+    const int h = size.height();
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(&w), sizeof w));
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(&h), sizeof h));
     if (name.isEmpty()) {
         for (int y = 0; y < h; ++y) {
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(src.constScanLine(y)), qsizetype(w) * 4));
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(src->constScanLine(y)), qsizetype(w) * 4));
         }
     } else {
         hash.addData(QByteArrayView("named:"));
@@ -241,7 +241,7 @@ QImage keptGaussianBlur(const QImage& image, double sigma, const QString& name)
         return image;
     }
     const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QString file = keptFile(src, sigma, name);
+    const QString file = keptFile(&src, src.size(), sigma, name);
     if (!file.isEmpty()) {
         if (QImage kept = readKept(file, src.width(), src.height()); !kept.isNull()) {
             kept.setDevicePixelRatio(image.devicePixelRatio());
@@ -254,6 +254,18 @@ QImage keptGaussianBlur(const QImage& image, double sigma, const QString& name)
         writeKept(file, blurred);
     }
     return blurred;
+}
+
+QImage keptGaussianBlur(QSize size, double sigma, const QString& name, const std::function<QImage()>& draw)
+{
+    if (!size.isEmpty() && sigma > 0 && !name.isEmpty()) {
+        if (const QString file = keptFile(nullptr, size, sigma, name); !file.isEmpty()) {
+            if (QImage kept = readKept(file, size.width(), size.height()); !kept.isNull()) {
+                return kept;
+            }
+        }
+    }
+    return keptGaussianBlur(draw(), sigma, name);
 }
 
 }  // namespace plenora::platform::ui

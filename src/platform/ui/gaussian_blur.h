@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace plenora::platform::ui {
 
 // A Gaussian blur of the given standard deviation (in pixels of the image), approximated by
@@ -17,6 +19,9 @@ QImage gaussianBlur(const QImage& image, double sigma);
 // A caller that draws the picture from a few values can name it by them (`name`, which must
 // tell every such picture from every other) instead of having its pixels read for the name.
 QImage keptGaussianBlur(const QImage& image, double sigma, const QString& name = {});
+// The same, for a named picture of the given size that is drawn (by `draw`) only when no blur of
+// it is kept: the picture is not made at all at a start that finds its blur.
+QImage keptGaussianBlur(QSize size, double sigma, const QString& name, const std::function<QImage()>& draw);
 constexpr int kMaxKeptBlurs = 256;
 
 // The three box widths whose successive application approximates a Gaussian of sigma.

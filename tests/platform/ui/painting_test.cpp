@@ -488,6 +488,41 @@ TEST(GaussianBlur, AKeptBlurIsTheBlurAndIsReadBackFromItsFileAtTheNextCall)
     plenora::platform::Folders::setCacheForTesting({});
 }
 
+TEST(GaussianBlur, ANamedPictureIsDrawnOnlyWhenItsBlurIsNotKept)
+{
+    plenora::test::TempDir cache;
+    ASSERT_TRUE(cache.isValid());
+    plenora::platform::Folders::setCacheForTesting(cache.path());
+    const QDir kept(QDir(cache.path()).filePath(QStringLiteral("blurs")));
+    QImage picture = canvas(70, 40, Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(roundedRectPath(QRectF(12, 8, 46, 24), 9), Qt::black);
+    }
+    const QString name = QStringLiteral("a rounded shape");
+    int drawn = 0;
+    const auto draw = [&] {
+        ++drawn;
+        return picture;
+    };
+    const QImage expected = gaussianBlur(picture, 5);
+    EXPECT_EQ(keptGaussianBlur(picture.size(), 5, name, draw), expected);
+    EXPECT_EQ(drawn, 1) << "nothing kept yet: drawn, blurred and kept";
+    EXPECT_EQ(keptGaussianBlur(picture.size(), 5, name, draw), expected);
+    EXPECT_EQ(drawn, 1) << "read back without drawing";
+    EXPECT_EQ(keptGaussianBlur(picture, 5, name), expected) << "the same file as the picture named so";
+    // Another size or sigma under the same name is another blur: drawn again.
+    EXPECT_EQ(keptGaussianBlur(picture.size(), 6, name, draw), gaussianBlur(picture, 6));
+    EXPECT_EQ(drawn, 2);
+    for (const QString& f : kept.entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::remove(kept.filePath(f)));
+    }
+    EXPECT_EQ(keptGaussianBlur(picture.size(), 5, name, draw), expected);
+    EXPECT_EQ(drawn, 3) << "a removed file is made again";
+    plenora::platform::Folders::setCacheForTesting({});
+}
+
 TEST(BoxDecoration, GradientRunsFromTopLeftToBottomRight)
 {
     QImage image = canvas(100, 100);

@@ -2,13 +2,21 @@
 
 #include "platform/ui/gaussian_blur.h"
 
+#include "platform/system/folders.h"
+
 #include <QCache>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QSaveFile>
 #include <QTransform>
 
 #include <algorithm>
@@ -151,9 +159,71 @@ ShadowPieces shadowPieces(QSizeF size, double radius, double sigma, qreal dpr, c
     return pieces;
 }
 
+// Rings are kept in the cache folder (rings/) as the path itself, every point as it was worked
+// out, so that a ring read back fills exactly the pixels of the one worked out: a file named from
+// the box, the ring's own version and the toolkit's, whose clipping gives the points.
+constexpr char kRingVersion[] = "rounded-ring-1";
+constexpr char kRingHeader[8] = {'P', 'L', 'N', 'R', 'I', 'N', 'G', '1'};
+constexpr int kMaxKeptRings = 256;
+
+QString keptRingFile(const QString& key)
+{
+    const QString cache = Folders::cache();
+    if (cache.isEmpty()) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    hash.addData(key.toUtf8());
+    hash.addData(QByteArrayView(kRingVersion));
+    hash.addData(QByteArrayView(qVersion()));
+    return QDir(QDir(cache).filePath(QStringLiteral("rings")))
+        .filePath(QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".ring"));
+}
+
+bool readKeptRing(const QString& file, QPainterPath& ring)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (!bytes.startsWith(QByteArrayView(kRingHeader, sizeof kRingHeader))) {
+        return false;
+    }
+    QDataStream stream(bytes.sliced(sizeof kRingHeader));
+    stream.setVersion(QDataStream::Qt_6_0);
+    QPainterPath path;
+    stream >> path;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd() || path.isEmpty()) {
+        return false;
+    }
+    ring = path;
+    return true;
+}
+
+void writeKeptRing(const QString& file, const QPainterPath& ring)
+{
+    const QDir folder = QFileInfo(file).dir();
+    if (!QDir().mkpath(folder.path()) ||
+        folder.entryList(QDir::Files | QDir::NoDotAndDotDot).size() >= kMaxKeptRings) {
+        return;
+    }
+    QByteArray bytes(kRingHeader, sizeof kRingHeader);
+    {
+        QDataStream stream(&bytes, QIODevice::Append);
+        stream.setVersion(QDataStream::Qt_6_0);
+        stream << ring;
+    }
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) {
+        out.commit();
+    }
+}
+
 // The ring a border of width w fills inside the rounded rectangle `outer` of rect. The same box
 // gives the same ring, kept for the next paint: a frame paints a box in several bands, and each
-// repaint paints it again, and taking one rounded rectangle out of another is slow.
+// repaint paints it again, and taking one rounded rectangle out of another is slow. The boxes of
+// the first screen are the same at every start: their rings are kept in the cache folder too.
 QPainterPath borderRing(const QRectF& rect, double radius, double w, const QPainterPath& outer)
 {
     const QRectF innerRect = rect.adjusted(w, w, -w, -w);
@@ -165,8 +235,14 @@ QPainterPath borderRing(const QRectF& rect, double radius, double w, const QPain
     if (const QPainterPath* hit = rings.object(key)) {
         return *hit;
     }
-    const QPainterPath ring =
-        outer.subtracted(roundedRectPath(innerRect, std::max(0.0, fittedRadius(rect, radius) - w)));
+    const QString file = keptRingFile(key);
+    QPainterPath ring;
+    if (file.isEmpty() || !readKeptRing(file, ring)) {
+        ring = outer.subtracted(roundedRectPath(innerRect, std::max(0.0, fittedRadius(rect, radius) - w)));
+        if (!file.isEmpty()) {
+            writeKeptRing(file, ring);
+        }
+    }
     rings.insert(key, new QPainterPath(ring));
     return ring;
 }

@@ -6,6 +6,7 @@
 #include "platform/system/folders.h"
 #include "support/temp_dir.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <utility>
 
 using namespace plenora::platform::ui;
@@ -520,6 +522,59 @@ TEST(GaussianBlur, ANamedPictureIsDrawnOnlyWhenItsBlurIsNotKept)
     }
     EXPECT_EQ(keptGaussianBlur(picture.size(), 5, name, draw), expected);
     EXPECT_EQ(drawn, 3) << "a removed file is made again";
+    plenora::platform::Folders::setCacheForTesting({});
+}
+
+TEST(BoxDecoration, AKeptBorderRingIsReadBackAndFillsTheSamePixels)
+{
+    plenora::test::TempDir cache;
+    ASSERT_TRUE(cache.isValid());
+    plenora::platform::Folders::setCacheForTesting(cache.path());
+    const QDir kept(QDir(cache.path()).filePath(QStringLiteral("rings")));
+    BoxDecoration d;
+    d.color = QColor(255, 255, 255, 90);
+    d.borderColor = QColor(120, 60, 200, 160);
+    d.borderWidth = 1.5;
+    d.borderRadius = 14;
+    const QRectF box(0.5, 2, 173, 61);
+    // Rings worked out are kept in memory by each thread: a thread of its own paints as a start does.
+    const auto paintedByANewThread = [&] {
+        QImage image = canvas(180, 70, QColor(240, 236, 230));
+        std::thread([&] {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            paintBoxFillAndBorder(p, box, d);
+        }).join();
+        return image;
+    };
+    const QImage expected = paintedByANewThread();
+    const QStringList files = kept.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << "the ring is kept";
+    EXPECT_EQ(paintedByANewThread(), expected) << "read back: the same pixels";
+    QFile file(kept.filePath(files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const auto rewrite = [&](const QByteArray& content) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+    };
+    // The ring of a box half as wide, in this box's file: it is what is filled.
+    {
+        QPainterPath other = roundedRectPath(QRectF(0.5, 2, 86, 61), 14)
+                                 .subtracted(roundedRectPath(QRectF(2, 3.5, 83, 58), 12.5));
+        QByteArray content = bytes.left(8);
+        QDataStream stream(&content, QIODevice::Append);
+        stream.setVersion(QDataStream::Qt_6_0);
+        stream << other;
+        rewrite(content);
+    }
+    EXPECT_NE(paintedByANewThread(), expected) << "the file is what is read";
+    for (const QByteArray& broken : {bytes.left(bytes.size() - 3), QByteArray("not a ring"), QByteArray()}) {
+        rewrite(broken);
+        EXPECT_EQ(paintedByANewThread(), expected) << "a broken file is worked out again";
+    }
     plenora::platform::Folders::setCacheForTesting({});
 }
 

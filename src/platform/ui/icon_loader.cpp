@@ -21,6 +21,7 @@
 #endif
 
 #include <cmath>
+#include <utility>
 
 namespace plenora::platform::ui {
 
@@ -59,6 +60,18 @@ const QString kIconSuffix = QStringLiteral(".svg");
 QString pathOf(const QString& name, IconStyle style)
 {
     return QDir(IconLoader::folder()).filePath(styleName(style) + QLatin1Char('/') + name + kIconSuffix);
+}
+
+// x * a / 255 on each channel of a premultiplied pixel, rounded as the raster engine rounds it.
+QRgb byteMul(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    uint u = ((x >> 8) & 0xff00ffu) * a;
+    u = u + ((u >> 8) & 0xff00ffu) + 0x800080u;
+    u &= 0xff00ff00u;
+    return u | t;
 }
 
 QCache<QString, QImage>& maskCache()
@@ -238,12 +251,17 @@ QPixmap IconLoader::pixmap(const QString& name, const QColor& color, double size
     if (m.isNull()) {
         return {};
     }
-    QPainter p(&m);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(m.rect(), color);
-    p.end();
+    // The colour put in where the mask covers, each pixel as the raster engine works out a fill
+    // of the colour over it in the "source in" mode, without a painter set up for each icon.
+    const QRgb tint = qPremultiply(color.rgba64()).toArgb32();
+    for (int y = 0; y < m.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m.scanLine(y));
+        for (int x = 0; x < m.width(); ++x) {
+            line[x] = byteMul(tint, qAlpha(line[x]));
+        }
+    }
     m.setDevicePixelRatio(dpr);
-    const QPixmap result = QPixmap::fromImage(m);
+    const QPixmap result = QPixmap::fromImage(std::move(m));
     QPixmapCache::insert(key, result);
     return result;
 }

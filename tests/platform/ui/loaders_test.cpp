@@ -131,6 +131,39 @@ TEST(IconLoader, DrawsTheNamedSymbolInTheColourAtTheResolution)
     EXPECT_FALSE(QImage(IconLoader::sourcePath(QStringLiteral("check"))).isNull());
 }
 
+TEST(IconLoader, TheColourIsPutInAsAFillInTheSourceInModeWouldPutIt)
+{
+    if (!IconLoader::exists(QStringLiteral("check"))) {
+        GTEST_SKIP() << "icons not built";
+    }
+    // In white, each pixel holds the mask's coverage in every channel.
+    const QImage white = IconLoader::pixmap(QStringLiteral("check"), Qt::white, 24, 2.0).toImage();
+    ASSERT_EQ(white.format(), QImage::Format_ARGB32_Premultiplied);
+    QImage mask(white.size(), QImage::Format_ARGB32_Premultiplied);
+    int edge = 0;
+    for (int y = 0; y < white.height(); ++y) {
+        for (int x = 0; x < white.width(); ++x) {
+            const int a = qAlpha(white.pixel(x, y));
+            edge += a > 0 && a < 255;
+            mask.setPixel(x, y, qRgba(0, 0, 0, a));
+        }
+    }
+    ASSERT_GT(edge, 10) << "the mask has antialiased edges to tell roundings apart";
+    const QColor colours[] = {QColor(200, 30, 40), QColor(138, 111, 196, 115), QColor(44, 36, 52, 31),
+                              QColor(255, 254, 1, 254), QColor(10, 200, 90, 0)};
+    for (const QColor& colour : colours) {
+        QImage expected = mask.copy();
+        {
+            QPainter p(&expected);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(expected.rect(), colour);
+        }
+        QImage drawn = IconLoader::pixmap(QStringLiteral("check"), colour, 24, 2.0).toImage();
+        drawn.setDevicePixelRatio(1);
+        EXPECT_EQ(drawn, expected) << colour.name(QColor::HexArgb).toStdString();
+    }
+}
+
 TEST(IconLoader, UnknownOrMalformedNamesGiveNothingAndOneLine)
 {
     LogCapture log;

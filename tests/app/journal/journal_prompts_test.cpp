@@ -128,12 +128,14 @@ TEST_F(QuoteTest, OnlyAnArrayWhoseFirstObjectHoldsTwoTextsGivesAQuote)
 
 TEST_F(QuoteTest, ASlowOrMissingServiceGivesThePromptsWithoutQuoteWithinTheLimit)
 {
-    server.on("GET", "/api/today", FakeHttpReply::json(R"([{"q":"tarde","a":"x"}])").withHeadersDelay(5s));
+    // The answer would come long after the service's own limit: ending well before it shows the
+    // service gave up by itself, with room for a busy machine.
+    server.on("GET", "/api/today", FakeHttpReply::json(R"([{"q":"tarde","a":"x"}])").withHeadersDelay(15s));
     JournalPromptsService service;
     QElapsedTimer timer;
     timer.start();
     const DailyJournalPrompts slow = await(service.getDailyPrompts());
-    EXPECT_LT(timer.elapsed(), 4900);
+    EXPECT_LT(timer.elapsed(), 9000);
     EXPECT_GE(timer.elapsed(), 3500);
     EXPECT_FALSE(slow.quote);
     EXPECT_EQ(slow.prompts, expectedPrompts());

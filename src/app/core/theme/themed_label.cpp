@@ -1,7 +1,10 @@
 #include "core/theme/themed_label.h"
 
 #include <QEvent>
+#include <QtGui/qtguiglobal.h>
+#if QT_CONFIG(movie)
 #include <QMovie>
+#endif
 #include <QPainter>
 #include <QPicture>
 #include <QPixmap>
@@ -76,7 +79,10 @@ ThemedLabel::Measured ThemedLabel::measured() const
     m.direction = int(layoutDirection());
     m.format = int(textFormat());
     m.interaction = int(textInteractionFlags());
-    m.picture = !pixmap().isNull() || movie() != nullptr || !picture().isNull();
+    m.picture = !pixmap().isNull() || !picture().isNull();
+#if QT_CONFIG(movie)
+    m.picture = m.picture || movie() != nullptr;
+#endif
     m.buddy = buddy();
     return m;
 }

@@ -116,7 +116,9 @@ protected:
     // Clicks what says `text` as a user would: on the button, the tab or the card's label.
     ::testing::AssertionResult click(const QString& text)
     {
-        QWidget* w = findClickable(text);
+        // The page a click before led to may still be on its way in (on a busy machine).
+        QWidget* w = nullptr;
+        waitUntil([&] { return (w = findClickable(text)) != nullptr; });
         if (!w) {
             QStringList seen;
             for (auto* b : page()->findChildren<QAbstractButton*>()) {

@@ -1,6 +1,7 @@
 #include "platform/ui/box_decoration.h"
 
 #include "platform/ui/gaussian_blur.h"
+#include "platform/ui/kept_file.h"
 
 #include "platform/system/folders.h"
 
@@ -16,7 +17,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
-#include <QSaveFile>
 #include <QTransform>
 
 #include <algorithm>
@@ -203,21 +203,13 @@ bool readKeptRing(const QString& file, QPainterPath& ring)
 
 void writeKeptRing(const QString& file, const QPainterPath& ring)
 {
-    const QDir folder = QFileInfo(file).dir();
-    if (!QDir().mkpath(folder.path()) ||
-        folder.entryList(QDir::Files | QDir::NoDotAndDotDot).size() >= kMaxKeptRings) {
-        return;
-    }
     QByteArray bytes(kRingHeader, sizeof kRingHeader);
     {
         QDataStream stream(&bytes, QIODevice::Append);
         stream.setVersion(QDataStream::Qt_6_0);
         stream << ring;
     }
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) {
-        out.commit();
-    }
+    keepFile(file, bytes, kMaxKeptRings);
 }
 
 // The ring a border of width w fills inside the rounded rectangle `outer` of rect. The same box

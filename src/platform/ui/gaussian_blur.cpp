@@ -1,12 +1,12 @@
 #include "platform/ui/gaussian_blur.h"
 
 #include "platform/system/folders.h"
+#include "platform/ui/kept_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -217,20 +217,12 @@ QImage readKept(const QString& file, int w, int h)
 
 void writeKept(const QString& file, const QImage& image)
 {
-    const QDir folder = QFileInfo(file).dir();
-    if (!QDir().mkpath(folder.path()) ||
-        folder.entryList(QDir::Files | QDir::NoDotAndDotDot).size() >= kMaxKeptBlurs) {
-        return;
-    }
     QByteArray bytes(kKeptHeader, sizeof kKeptHeader);
     bytes.reserve(bytes.size() + qsizetype(image.width()) * image.height() * 4);
     for (int y = 0; y < image.height(); ++y) {
         bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(image.width()) * 4);
     }
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) {
-        out.commit();
-    }
+    keepFile(file, bytes, kMaxKeptBlurs);
 }
 
 }  // namespace

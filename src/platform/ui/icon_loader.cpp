@@ -2,6 +2,7 @@
 
 #include "platform/system/debug_log.h"
 #include "platform/system/folders.h"
+#include "platform/ui/kept_file.h"
 
 #include <QCache>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #if !defined(PLENORA_ICONS_PNG)
 #include <QSvgRenderer>
@@ -135,13 +135,7 @@ void writeMask(const QString& file, const QImage& image)
             bytes.append(static_cast<char>(qAlpha(line[x])));
         }
     }
-    if (!QDir().mkpath(QFileInfo(file).path())) {
-        return;
-    }
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) {
-        out.commit();
-    }
+    keepFile(file, bytes);
 }
 #endif
 

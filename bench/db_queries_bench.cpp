@@ -118,24 +118,29 @@ std::function<double()> decodeOnWorker(std::function<const SqlStatement&()> stat
 // works out from the rows.
 template <typename Table>
 Read tableRead(platform::sql::SqlStatement statement, const Table& table,
-               std::function<void(const std::vector<typename Table::RowType>&)> after = {})
+               std::function<void(const std::vector<typename Table::RowType>&)> after = {},
+               std::function<const SqlStatement&()> next = {})
 {
     using Row = typename Table::RowType;
     Read r;
     r.statement = std::move(statement);
+    // The statement of each read: the one given, unless `next` gives one for every read.
+    if (!next) {
+        next = [statement = r.statement]() -> const SqlStatement& { return statement; };
+    }
     const Table* t = &table;
-    r.viaApp = [statement = r.statement, t, after]() {
+    r.viaApp = [next, t, after]() {
         AppDatabase& db = fixture().db();
         const std::vector<Row> rows =
             run(platform::sql::detail::fetch<Row>(
                 QPointer<platform::sql::Database>(&db),
-                db.selectRowsOnWorker<Row>(statement, [t](const RawRow& row) { return t->map(row); })));
+                db.selectRowsOnWorker<Row>(next(), [t](const RawRow& row) { return t->map(row); })));
         if (after) {
             after(rows);
         }
         return rows.size();
     };
-    r.decodeOnWorker = decodeOnWorker([statement = r.statement]() -> const SqlStatement& { return statement; }, table);
+    r.decodeOnWorker = decodeOnWorker(next, table);
     return r;
 }
 
@@ -245,21 +250,11 @@ Read pageRead(int which)
         for (int m = 0; m < 12; ++m) {
             months.push_back(c.read(budgetRepositoryProvider)->watchMonth(m)->statement());
         }
-        Read r = tableRead(months[4], db.budgetEntries());
         // (Each repetition of a case makes its read anew: the turn is kept outside it.)
         static int turn = 0;
-        r.decodeOnWorker = decodeOnWorker(
-            [months]() -> const SqlStatement& { return months[size_t(turn++ % 12)]; }, db.budgetEntries());
-        r.viaApp = [months = std::move(months)]() {
-            AppDatabase& db = fixture().db();
-            const BudgetEntriesTable* t = &db.budgetEntries();
-            const std::vector<BudgetEntry> rows = run(platform::sql::detail::fetch<BudgetEntry>(
-                QPointer<platform::sql::Database>(&db),
-                db.selectRowsOnWorker<BudgetEntry>(months[size_t(turn++ % 12)],
-                                                   [t](const RawRow& row) { return t->map(row); })));
-            return rows.size();
-        };
-        return r;
+        const SqlStatement floor = months[4];
+        return tableRead(floor, db.budgetEntries(), {},
+                         [months = std::move(months)]() -> const SqlStatement& { return months[size_t(turn++ % 12)]; });
     }
     default: {
         // The reflection page looks for its stored page (OnboardingRepository::findPage).

@@ -4,6 +4,8 @@
 #include "core/theme/app_fonts.h"
 #include "core/platform/engine_channels.h"
 #include "engine/lumen_app.h"
+#include "platform/system/folders.h"
+#include "platform/system/instance_lock.h"
 #include "platform/system/memory_release.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/system_brightness.h"
@@ -53,6 +55,9 @@ int appMain(const LumenAppArgs* args)
         return -1;
     }
     platform::mapLargeBlocksApart();
+    // The data folder's lock is taken on a thread while the typefaces load (its file is written
+    // through to the disk); the start-up waits for it before it reads any data.
+    platform::InstanceLock::beginAcquiring(platform::Folders::appSupport());
     // Without TZ the C library re-reads /etc/localtime for every local-time conversion; naming
     // it once keeps date-heavy reads fast and changes no result.
 #if !defined(_WIN32)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 
 namespace plenora::platform {
 
@@ -26,6 +27,50 @@ Held& held()
 {
     static Held h;
     return h;
+}
+
+// The lock file taken (or not) for one folder, with what went wrong.
+struct Attempt {
+    enum class Step { taken, heldElsewhere, unavailable };
+    Step step = Step::unavailable;
+    std::unique_ptr<QLockFile> lock;
+};
+
+Attempt attempt(const QString& folder)
+{
+    Attempt a;
+    if (!QDir().mkpath(folder)) {
+        return a;
+    }
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("plenora.lock")));
+    // A lock whose program is gone is taken over; a live one is never stale.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        a.step = Attempt::Step::taken;
+        a.lock = std::move(lock);
+    } else if (lock->error() == QLockFile::LockFailedError) {
+        a.step = Attempt::Step::heldElsewhere;
+    }
+    return a;
+}
+
+// An attempt made on a thread of its own, for acquire to take up.
+struct Pending {
+    QString folder;
+    Attempt result;
+    std::thread thread;
+    ~Pending()
+    {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+};
+
+Pending& pending()
+{
+    static Pending p;
+    return p;
 }
 
 // The knock channel's name: the same for every start on one folder, unique to it.
@@ -86,28 +131,55 @@ InstanceLock::Outcome InstanceLock::acquire(const QString& folder)
     if (h.lock && h.folder == folder) {
         return Outcome::acquired;
     }
-    if (!QDir().mkpath(folder)) {
-        return Outcome::unavailable;
-    }
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("plenora.lock")));
-    // A lock whose program is gone is taken over; a live one is never stale.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError) {
-            knock(folder);
-            return Outcome::heldElsewhere;
+    Attempt a;
+    Pending& p = pending();
+    if (p.thread.joinable() || !p.folder.isEmpty()) {
+        if (p.thread.joinable()) {
+            p.thread.join();
         }
+        const bool same = p.folder == folder;
+        Attempt made = std::move(p.result);
+        p.folder.clear();
+        // An attempt for another folder is let go of; this folder is tried now.
+        a = same ? std::move(made) : attempt(folder);
+    } else {
+        a = attempt(folder);
+    }
+    if (a.step == Attempt::Step::heldElsewhere) {
+        knock(folder);
+        return Outcome::heldElsewhere;
+    }
+    if (a.step == Attempt::Step::unavailable) {
         return Outcome::unavailable;
     }
     h = Held{};
     h.folder = folder;
-    h.lock = std::move(lock);
+    h.lock = std::move(a.lock);
     if (QCoreApplication::instance()) {
         listen(h);
     }
     return Outcome::acquired;
 }
 
-void InstanceLock::releaseForTesting() { held() = Held{}; }
+void InstanceLock::beginAcquiring(const QString& folder)
+{
+    Pending& p = pending();
+    if (folder.isEmpty() || p.thread.joinable() || !p.folder.isEmpty() || held().lock) {
+        return;
+    }
+    p.folder = folder;
+    p.thread = std::thread([&p, folder] { p.result = attempt(folder); });
+}
+
+void InstanceLock::releaseForTesting()
+{
+    Pending& p = pending();
+    if (p.thread.joinable()) {
+        p.thread.join();
+    }
+    p.folder.clear();
+    p.result = Attempt{};
+    held() = Held{};
+}
 
 }  // namespace plenora::platform

@@ -74,6 +74,37 @@ TEST_F(StartupSafetyTest, ASecondStartOnAHeldDataFolderOpensNothing)
     EXPECT_FALSE(late.tryLock(0));
 }
 
+TEST_F(StartupSafetyTest, ALockBegunEarlyIsTheLockTheStartUpTakes)
+{
+    using Outcome = platform::InstanceLock::Outcome;
+    const QString support = dir.file(QStringLiteral("support"));
+    ASSERT_TRUE(QDir().mkpath(support));
+    QLockFile other(dir.file(QStringLiteral("support/plenora.lock")));
+    ASSERT_TRUE(other.tryLock(0));
+
+    // Held by another program while the lock is begun: the start-up opens nothing.
+    platform::InstanceLock::beginAcquiring(support);
+    StartupResult second = test::await(runStartup());
+    EXPECT_TRUE(second.fatalError.has_value());
+    EXPECT_EQ(second.container, nullptr);
+
+    // Begun for another folder: that one is let go of, and the folder asked for is taken.
+    other.unlock();
+    const QString elsewhere = dir.file(QStringLiteral("elsewhere"));
+    platform::InstanceLock::beginAcquiring(elsewhere);
+    EXPECT_EQ(platform::InstanceLock::acquire(support), Outcome::acquired);
+    QLockFile elsewhereLate(QDir(elsewhere).filePath(QStringLiteral("plenora.lock")));
+    EXPECT_TRUE(elsewhereLate.tryLock(0));
+    elsewhereLate.unlock();
+    QLockFile late(dir.file(QStringLiteral("support/plenora.lock")));
+    EXPECT_FALSE(late.tryLock(0));
+
+    // Begun while it is held by this program already: nothing changes.
+    platform::InstanceLock::beginAcquiring(support);
+    EXPECT_EQ(platform::InstanceLock::acquire(support), Outcome::acquired);
+    EXPECT_FALSE(late.tryLock(0));
+}
+
 TEST_F(StartupSafetyTest, ARefusedCloudAddressIsNoCloudAtAll)
 {
     writeConfig(R"({"SUPABASE_URL": "http://cloud.example.com", "SUPABASE_ANON_KEY": "clave"})");

@@ -27,6 +27,10 @@
 #include <initializer_list>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plenora::platform::ui {
 
 double fittedRadius(const QRectF& rect, double radius)
@@ -344,6 +348,26 @@ uint32_t scaledByCoverage(uint32_t x, uint32_t a)
     return uint32_t(t) | uint32_t(t >> 24);
 }
 
+// The end of the run of wholly covered pixels (0xffffffff) that starts at `from`, in a row of w.
+int endOfCoveredRun(const uint32_t* row, int from, int w)
+{
+    int end = from;
+#if defined(__SSE2__)
+    const __m128i covered = _mm_set1_epi32(-1);
+    for (; end + 4 <= w; end += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(v, covered));
+        if (same != 0xffff) {
+            return end + __builtin_ctz(unsigned(~same)) / 4;
+        }
+    }
+#endif
+    while (end < w && row[end] == 0xffffffffu) {
+        ++end;
+    }
+    return end;
+}
+
 }  // namespace
 
 void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, const BoxShadow& shadow,
@@ -442,10 +466,7 @@ void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, co
                 // Runs the clip covers wholly take the picture's pixels as they are, runs it
                 // leaves out stay empty; the pixels on its edge are scaled.
                 if (to[x] == 0xffffffffu) {
-                    int end = x + 1;
-                    while (end < w && to[end] == 0xffffffffu) {
-                        ++end;
-                    }
+                    const int end = endOfCoveredRun(to, x + 1, w);
                     std::memcpy(to + x, row.data() + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
                     x = end;
                 } else {

@@ -106,9 +106,17 @@ QStringList FontLoader::registerFolder(const QString& folder, const std::functio
 {
     QStringList families;
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.woff2"), QStringLiteral("*.woff"),
-                                             QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
-                                            QDir::Files, QDir::Name);
+    // The font files by their endings, any case (a name filter would make a pattern of each).
+    QStringList files = dir.entryList(QDir::Files, QDir::Name);
+    files.removeIf([](const QString& name) {
+        for (const QLatin1StringView ending : {QLatin1StringView(".woff2"), QLatin1StringView(".woff"),
+                                               QLatin1StringView(".ttf"), QLatin1StringView(".otf")}) {
+            if (name.endsWith(ending, Qt::CaseInsensitive)) {
+                return false;
+            }
+        }
+        return true;
+    });
     if (files.isEmpty()) {
         debugLog(QStringLiteral("Sin tipografías en ") + folder);
     }

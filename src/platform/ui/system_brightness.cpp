@@ -5,7 +5,10 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #if defined(PLENORA_HAVE_DBUS)
@@ -47,10 +50,60 @@ QVariant unwrap(QVariant v)
 }
 
 #if defined(PLENORA_HAVE_DBUS)
+// How long a read of the setting may take before the program goes on without it.
+constexpr int kReadBoundMs = 1000;
+
 QDBusConnection busOf(const QString& name)
 {
     return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
 }
+
+#if !defined(Q_OS_WIN)
+// The portal's answer to a read of the colour scheme on bus (none when there is no bus).
+QDBusMessage readColourScheme(const QDBusConnection& bus)
+{
+    if (!bus.isConnected()) {
+        return {};
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
+                                                       QString::fromLatin1(kPortalInterface), QStringLiteral("Read"));
+    call << QString::fromLatin1(kAppearance) << QString::fromLatin1(kColorScheme);
+    return bus.call(call, QDBus::Block, kReadBoundMs);
+}
+
+// The session bus's first read of the setting, made on the connecting thread and taken once by
+// the first read on the UI thread.
+struct EarlyRead {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool started = false;
+    bool finished = false;
+    bool taken = false;
+    QDBusMessage reply;
+};
+
+EarlyRead& earlyRead()
+{
+    static EarlyRead early;
+    return early;
+}
+
+// The early read's answer, waited for up to the bound a read has; none when no early read was
+// started or it was taken already.
+std::optional<QDBusMessage> takeEarlyRead()
+{
+    EarlyRead& early = earlyRead();
+    std::unique_lock lock(early.mutex);
+    if (!early.started || early.taken) {
+        return std::nullopt;
+    }
+    early.taken = true;
+    if (!early.done.wait_for(lock, std::chrono::milliseconds(kReadBoundMs), [&early] { return early.finished; })) {
+        return QDBusMessage();
+    }
+    return early.reply;
+}
+#endif
 
 // Receives the portal's "SettingChanged" signal as a whole message, whatever the value's
 // D-Bus type, and hands namespace, key and value on.
@@ -87,7 +140,20 @@ void SystemBrightness::connectInBackground()
     if (!started) {
         started = true;
         // The bus library keeps the connection; the first caller makes it, a second one waits.
-        std::thread([] { QDBusConnection::sessionBus(); }).detach();
+        {
+            const std::lock_guard lock(earlyRead().mutex);
+            earlyRead().started = true;
+        }
+        std::thread([] {
+            const QDBusMessage reply = readColourScheme(QDBusConnection::sessionBus());
+            EarlyRead& early = earlyRead();
+            {
+                const std::lock_guard lock(early.mutex);
+                early.reply = reply;
+                early.finished = true;
+            }
+            early.done.notify_all();
+        }).detach();
     }
 #endif
 }
@@ -161,14 +227,8 @@ Brightness SystemBrightness::readSystem()
         QSettings::NativeFormat);
     return fromAppsUseLightTheme(personalize.value(QStringLiteral("AppsUseLightTheme"), 1));
 #elif defined(PLENORA_HAVE_DBUS)
-    QDBusConnection bus = busOf(busName_);
-    if (!bus.isConnected()) {
-        return Brightness::light;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
-                                                       QString::fromLatin1(kPortalInterface), QStringLiteral("Read"));
-    call << QString::fromLatin1(kAppearance) << QString::fromLatin1(kColorScheme);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
+    std::optional<QDBusMessage> early = busName_.isEmpty() ? takeEarlyRead() : std::nullopt;
+    const QDBusMessage reply = early ? *early : readColourScheme(busOf(busName_));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return Brightness::light;
     }

@@ -21,9 +21,10 @@ class SystemBrightness : public QObject {
     Q_OBJECT
 public:
     static SystemBrightness& instance();
-    // Starts connecting to the session bus on a thread of its own, so that instance(), called
-    // later, finds the connection made (or, where there is no bus, the bus library's attempt to
-    // start one over) instead of waiting for it on the UI thread. Reads nothing itself.
+    // Starts connecting to the session bus on a thread of its own, and reading the portal's
+    // colour scheme there, so that instance(), called later, finds the connection made (or,
+    // where there is no bus, the bus library's attempt to start one over) and the setting read
+    // instead of waiting for both on the UI thread; it waits for whatever is not done yet.
     static void connectInBackground();
     // One that follows the portal on the D-Bus bus at this address instead of the session bus
     // (none where the program is built without D-Bus).

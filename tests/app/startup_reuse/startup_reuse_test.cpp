@@ -25,6 +25,8 @@
 #include <QDBusVariant>
 #endif
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 using namespace plenora;
@@ -157,9 +159,11 @@ class PortalSettings : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
     uint scheme = 0;
+    std::atomic<int> reads{0};
 public slots:
     QDBusVariant Read(const QString& ns, const QString& key)
     {
+        ++reads;
         const uint value = ns == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme")
                                ? scheme
                                : 0u;
@@ -197,6 +201,7 @@ public:
         process_.waitForFinished();
     }
     bool ok() const { return ok_; }
+    int reads() const { return settings_.reads; }
     QString address() const { return address_; }
 
     void settingChanged(uint value)
@@ -228,6 +233,11 @@ TEST(StartupReuse, TheDesktopsSettingIsReadOverTheSessionBusConnectedBesideTheSt
     platform::ui::SystemBrightness::connectInBackground();
     platform::ui::SystemBrightness::connectInBackground();  // once is enough; again does nothing
     platform::ui::SystemBrightness& system = platform::ui::SystemBrightness::instance();
+    EXPECT_EQ(system.brightness(), Brightness::dark);
+    // Read once, on the connecting thread; the UI thread took that answer.
+    EXPECT_EQ(portal.reads(), 1);
+    system.refresh();
+    EXPECT_EQ(portal.reads(), 2);
     EXPECT_EQ(system.brightness(), Brightness::dark);
     // The portal's change notices are followed on that connection.
     portal.settingChanged(2);

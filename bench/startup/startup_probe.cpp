@@ -8,8 +8,9 @@
 // processor time of all the child's threads and its page faults up to that line: on a busy
 // machine the wall time varies with the load, these much less.
 //
-// Runs on the display of DISPLAY (for the figures: xvfb-run -s "-screen 0 1280x720x24"), else
-// on the offscreen platform.
+// Runs on the display of DISPLAY (for the figures: xvfb-run -s "-screen 0 1280x720x24", inside
+// dbus-run-session as scripts/bench does: a desktop session has a session bus, and without one
+// the bus library of each program forks to start one), else on the offscreen platform.
 //
 //   startup_probe [--program P] [--empty E] [--runs N] [--keep-home]
 #include <algorithm>

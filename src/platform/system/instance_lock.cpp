@@ -131,20 +131,14 @@ InstanceLock::Outcome InstanceLock::acquire(const QString& folder)
     if (h.lock && h.folder == folder) {
         return Outcome::acquired;
     }
-    Attempt a;
     Pending& p = pending();
-    if (p.thread.joinable() || !p.folder.isEmpty()) {
-        if (p.thread.joinable()) {
-            p.thread.join();
-        }
-        const bool same = p.folder == folder;
-        Attempt made = std::move(p.result);
-        p.folder.clear();
-        // An attempt for another folder is let go of; this folder is tried now.
-        a = same ? std::move(made) : attempt(folder);
-    } else {
-        a = attempt(folder);
+    if (p.thread.joinable()) {
+        p.thread.join();
     }
+    // The attempt begun for this folder, else one now (an attempt for another is let go of).
+    Attempt a = !p.folder.isEmpty() && p.folder == folder ? std::move(p.result) : attempt(folder);
+    p.folder.clear();
+    p.result = Attempt{};
     if (a.step == Attempt::Step::heldElsewhere) {
         knock(folder);
         return Outcome::heldElsewhere;

@@ -59,12 +59,14 @@ struct Pending {
     QString folder;
     Attempt result;
     std::thread thread;
-    ~Pending()
+    // Waits for the attempt to be made, if one is being made.
+    void finish()
     {
         if (thread.joinable()) {
             thread.join();
         }
     }
+    ~Pending() { finish(); }
 };
 
 Pending& pending()
@@ -132,9 +134,7 @@ InstanceLock::Outcome InstanceLock::acquire(const QString& folder)
         return Outcome::acquired;
     }
     Pending& p = pending();
-    if (p.thread.joinable()) {
-        p.thread.join();
-    }
+    p.finish();
     // The attempt begun for this folder, else one now (an attempt for another is let go of).
     Attempt a = !p.folder.isEmpty() && p.folder == folder ? std::move(p.result) : attempt(folder);
     p.folder.clear();
@@ -168,9 +168,7 @@ void InstanceLock::beginAcquiring(const QString& folder)
 void InstanceLock::releaseForTesting()
 {
     Pending& p = pending();
-    if (p.thread.joinable()) {
-        p.thread.join();
-    }
+    p.finish();
     p.folder.clear();
     p.result = Attempt{};
     held() = Held{};

@@ -56,10 +56,12 @@ void WellnessBarChart::paintEvent(QPaintEvent*)
     auto yOf = [&](double v) { return plot.bottom() - std::clamp(v, 0.0, kAxisTop) / kAxisTop * plot.height(); };
 
     const platform::ui::TextStyle axisStyle = AppTypography::bodySmall(b).withSize(10).withColor(muted);
+    const QColor gridColor = AppColors::withAlpha(muted, 0.15);
     for (int v = 0; v <= int(kAxisTop); v += 2) {
         const double y = yOf(v);
-        p.setPen(QPen(AppColors::withAlpha(muted, 0.15), 1));
-        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        // The grid line as the one-pixel band it covers: filled as a rectangle, a line across the
+        // chart is a few spans instead of a pixel-by-pixel stroke.
+        p.fillRect(QRectF(plot.left(), y - 0.5, plot.width(), 1), gridColor);
         platform::ui::paintTextLine(p, QRectF(0, y - 8, kLeftReserve - 4, 16), QString::number(v), axisStyle,
                                     Qt::AlignRight);
     }

@@ -43,9 +43,11 @@ void setBrightness(QWidget* root, std::optional<Brightness> b)
 Brightness brightnessOf(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        // The setting is a dynamic property: a widget with none has no setting, and is passed
-        // without looking its name up among its class's properties.
-        if (w->dynamicPropertyNames().isEmpty()) {
+        // The setting is a dynamic property: a widget without it among its dynamic properties
+        // has no setting, and is passed without looking the name up among its class's
+        // properties (a walk through every property of every class it derives from).
+        const QList<QByteArray> names = w->dynamicPropertyNames();
+        if (std::none_of(names.cbegin(), names.cend(), [](const QByteArray& n) { return n == kProperty; })) {
             continue;
         }
         const QVariant v = w->property(kProperty);

@@ -15,6 +15,7 @@
 //   startup_probe [--program P] [--empty E] [--runs N] [--keep-home]
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -82,6 +83,14 @@ double faultsOf(pid_t pid)
     for (int i = 3; i <= 10 && fields >> field; ++i) {
     }
     return std::atof(field.c_str());
+}
+
+// A program named on the command line, as a path that still holds once the child has moved to
+// "/" (a path that names nothing is kept as given, for the message when it fails to start).
+std::string absolutePath(const char* path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path, resolved) ? std::string(resolved) : std::string(path);
 }
 
 std::optional<Sample> runOnce(const std::string& program, const std::string& home)
@@ -183,9 +192,9 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
-            program = argv[++i];
+            program = absolutePath(argv[++i]);
         } else if (std::strcmp(argv[i], "--empty") == 0 && i + 1 < argc) {
-            empty = argv[++i];
+            empty = absolutePath(argv[++i]);
         } else if (std::strcmp(argv[i], "--keep-home") == 0) {
             keepHome = true;
         }

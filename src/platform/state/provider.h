@@ -169,6 +169,16 @@ protected:
         state_ = std::move(next);
         notifyChanged();
     }
+    // Changes the state in place, without the copy of it that setState takes (and the
+    // comparison with it and the freeing of the old one): `change` changes it and says whether
+    // it did; listeners hear of it only then.
+    template <typename F>
+    void updateState(F&& change)
+    {
+        if (change(state_)) {
+            notifyChanged();
+        }
+    }
 
 private:
     template <typename N>

@@ -42,6 +42,9 @@ public:
     // The value; only when hasValue().
     const T& value() const { return *value_; }
     const std::optional<T>& valueOrNull() const { return value_; }
+    // The value to change in place, for the notifier whose state this is (Notifier::updateState);
+    // null without one.
+    T* valueToChange() { return value_ ? &*value_ : nullptr; }
     std::exception_ptr error() const { return error_; }
     // "Exception: ..." for an error, empty otherwise.
     QString errorText() const { return error_ ? failureText(error_) : QString(); }

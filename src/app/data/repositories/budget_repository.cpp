@@ -285,10 +285,16 @@ void BudgetMonthList::updateIssued(quint64 ticket, const BudgetEntry& written, c
         return;  // not a row of this month
     }
     expected_.push_back({ticket, written, at});
-    std::vector<BudgetEntry> next = shown;
-    if (placeAsRead(next, BudgetRepository::asStored(*row, written, at))) {
-        setState(AsyncValue<std::vector<BudgetEntry>>::data(std::move(next)));
+    // The shown list changes in place: a month of many rows is not copied for one edit.
+    // placeAsRead leaves the list as it was when it cannot place the row.
+    const BudgetEntry stored = BudgetRepository::asStored(*row, written, at);
+    if (*row == stored) {
+        return;  // shown as it will be stored already
     }
+    updateState([&stored](AsyncValue<std::vector<BudgetEntry>>& state) {
+        std::vector<BudgetEntry>* list = state.valueToChange();
+        return list && placeAsRead(*list, stored);
+    });
 }
 
 void BudgetMonthList::updateEnded(quint64 ticket, bool stored)

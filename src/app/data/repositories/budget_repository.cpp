@@ -257,7 +257,10 @@ AsyncValue<std::vector<BudgetEntry>> BudgetMonthList::build(platform::Ref& ref)
     repository->addUpdateWatcher(this);
     watched_ = repository;
     query_ = repository->watchMonth(month_);
-    follow<BudgetEntry>(query_, [this](const std::vector<BudgetEntry>& rows) { return withExpected(rows); });
+    // The read back after an update shown at once is most often the list shown already.
+    follow<BudgetEntry>(
+        query_, [this](const std::vector<BudgetEntry>& rows) { return withExpected(rows); },
+        [this](const std::vector<BudgetEntry>& rows) { return expected_.empty() && state().value() == rows; });
     return loading();
 }
 

@@ -18,13 +18,22 @@ namespace plenora {
 template <typename T>
 class LiveNotifier : public platform::Notifier<AsyncValue<T>> {
 protected:
+    // `shown`, when given, says whether the rows would map to the value shown already: they are
+    // then not mapped at all (for a long list, no copy of it to compare and let go of).
     template <typename Row>
-    void follow(std::shared_ptr<platform::sql::LiveQuery<Row>> query, std::function<T(const std::vector<Row>&)> map)
+    void follow(std::shared_ptr<platform::sql::LiveQuery<Row>> query, std::function<T(const std::vector<Row>&)> map,
+                std::function<bool(const std::vector<Row>&)> shown = {})
     {
         context_ = std::make_unique<QObject>();
         query_ = query;
         query->listen(
-            context_.get(), [this, map](const std::vector<Row>& rows) { this->setState(AsyncValue<T>::data(map(rows))); },
+            context_.get(),
+            [this, map, shown](const std::vector<Row>& rows) {
+                if (shown && this->state().hasValue() && shown(rows)) {
+                    return;
+                }
+                this->setState(AsyncValue<T>::data(map(rows)));
+            },
             [this](std::exception_ptr error) { this->setState(AsyncValue<T>::failure(error)); });
     }
 

@@ -168,5 +168,25 @@ TEST(RowClass, CopyWithChangesOnlyWhatIsGiven)
     EXPECT_EQ(source, BudgetEntry(budgetFields()));
 }
 
+TEST(RowClass, CopiesShareTheirFieldsAndARowMovedFromStaysWhole)
+{
+    const BudgetEntry source(budgetFields());
+    // A list copied (as pages copy a month's rows) holds the same fields, not copies of them.
+    const std::vector<BudgetEntry> list(3, source);
+    const std::vector<BudgetEntry> copied = list;
+    EXPECT_EQ(&copied[2].fields(), &source.fields());
+    // A row moved from still reads as it was (a list's rows are moved about in place).
+    BudgetEntry moving = source;
+    const BudgetEntry moved = std::move(moving);
+    EXPECT_EQ(moved, source);
+    EXPECT_EQ(moving, source);  // NOLINT(bugprone-use-after-move): the point of the check
+    EXPECT_EQ(moving.title(), QStringLiteral("Luz"));
+    // A changed copy has fields of its own: the shared ones stay as they were.
+    const BudgetEntry changed = copied[0].copyWith({.title = QStringLiteral("Agua")});
+    EXPECT_EQ(changed.title(), QStringLiteral("Agua"));
+    EXPECT_EQ(source.title(), QStringLiteral("Luz"));
+    EXPECT_EQ(list[1], BudgetEntry(budgetFields()));
+}
+
 }  // namespace
 }  // namespace plenora::test

@@ -12,7 +12,7 @@ namespace plenora {
 
 BudgetEntry BudgetEntry::copyWith(const Changes& changes) const
 {
-    Fields f = f_;
+    Fields f = *f_;
     if (changes.title) {
         f.title = *changes.title;
     }

@@ -45,39 +45,50 @@ std::optional<platform::sql::BindValue> schemaDefault(const L& literal)
 
 #define PLENORA_ROW_FIELD(f, n, k, r, d) PLENORA_FIELD_T(k, r) f{};
 #define PLENORA_ROW_GETTER(f, n, k, r, d) \
-    const PLENORA_FIELD_T(k, r) & f() const { return f_.f; }
-#define PLENORA_ROW_JSON(f, n, k, r, d) json[#f] = PLENORA_SQL::valueJson(f_.f);
+    const PLENORA_FIELD_T(k, r) & f() const { return f_->f; }
+#define PLENORA_ROW_JSON(f, n, k, r, d) json[#f] = PLENORA_SQL::valueJson(f_->f);
 #define PLENORA_ROW_TEXT(f, n, k, r, d)    \
     if (!first) {                          \
         text += QStringLiteral(", ");      \
     }                                      \
     first = false;                         \
-    text += QStringLiteral(#f ": ") + PLENORA_SQL::valueText(f_.f);
-#define PLENORA_ROW_HASH(f, n, k, r, d) h = PLENORA_SQL::hashCombine(h, PLENORA_SQL::valueHash(f_.f));
+    text += QStringLiteral(#f ": ") + PLENORA_SQL::valueText(f_->f);
+#define PLENORA_ROW_HASH(f, n, k, r, d) h = PLENORA_SQL::hashCombine(h, PLENORA_SQL::valueHash(f_->f));
 #define PLENORA_ROW_EQ(f, n, k, r, d)                        \
-    if (!PLENORA_SQL::valueEquals(f_.f, other.f_.f)) {       \
+    if (!PLENORA_SQL::valueEquals(f_->f, other.f_->f)) {     \
         return false;                                        \
     }
 
 // Inside the class body of a row class: its fields (built in one step from Fields), the
-// getters and the four operations.
-#define PLENORA_ROW_MEMBERS(Row, COLUMNS)                                   \
-public:                                                                     \
-    struct Fields {                                                         \
-        COLUMNS(PLENORA_ROW_FIELD)                                          \
-    };                                                                      \
-    explicit Row(Fields fields) : f_(std::move(fields)) {}                  \
-    COLUMNS(PLENORA_ROW_GETTER)                                             \
-    const Fields& fields() const { return f_; }                             \
-    nlohmann::ordered_json toJson() const override;                         \
-    QString toString() const override;                                      \
-    std::size_t hashCode() const override;                                  \
-    bool equals(const PLENORA_SQL::DataClass& other) const override;        \
-    bool operator==(const Row& other) const;                                \
-                                                                            \
-private:                                                                    \
-    Fields f_;                                                              \
-                                                                            \
+// getters and the four operations. The fields never change once built, so copies of a row
+// share them: a copy of a month's list is a pointer and a count per row, not every field and
+// string again (made, then faulted in and let go of, with every keystroke that copies it). A
+// row moved from keeps its fields (a move is a copy), so it stays readable.
+#define PLENORA_ROW_MEMBERS(Row, COLUMNS)                                        \
+public:                                                                          \
+    struct Fields {                                                              \
+        COLUMNS(PLENORA_ROW_FIELD)                                               \
+    };                                                                           \
+    explicit Row(Fields fields) : f_(std::make_shared<const Fields>(std::move(fields))) {} \
+    Row(const Row&) = default;                                                   \
+    Row& operator=(const Row&) = default;                                        \
+    Row(Row&& other) noexcept : PLENORA_SQL::DataClass(other), f_(other.f_) {}   \
+    Row& operator=(Row&& other) noexcept                                         \
+    {                                                                            \
+        f_ = other.f_;                                                           \
+        return *this;                                                            \
+    }                                                                            \
+    COLUMNS(PLENORA_ROW_GETTER)                                                  \
+    const Fields& fields() const { return *f_; }                                 \
+    nlohmann::ordered_json toJson() const override;                              \
+    QString toString() const override;                                           \
+    std::size_t hashCode() const override;                                       \
+    bool equals(const PLENORA_SQL::DataClass& other) const override;             \
+    bool operator==(const Row& other) const;                                     \
+                                                                                 \
+private:                                                                         \
+    std::shared_ptr<const Fields> f_;                                            \
+                                                                                 \
 public:
 
 #define PLENORA_DEFINE_ROW(Row, COLUMNS)                                                   \
@@ -102,7 +113,7 @@ public:
     }                                                                                     \
     bool Row::operator==(const Row& other) const                                          \
     {                                                                                     \
-        if (this == &other) {                                                             \
+        if (this == &other || f_ == other.f_) {                                           \
             return true;                                                                  \
         }                                                                                 \
         COLUMNS(PLENORA_ROW_EQ)                                                           \

@@ -5,7 +5,8 @@
 // in the month shown, 280 of them on the "Ingresos" page; scale 10: ten times that), from one
 // keystroke in a title cell of the "Ingresos" page to the window painted with the edited row at
 // the top, through BudgetRepository::updateEntry, the month's live list re-emitting and the
-// page moving the row in place. Each edit goes to the second row, so every one moves a row.
+// page moving the row in place. Each edit goes to the second row, so every one moves a row; the
+// edits start once the page has settled, as a user's would.
 // Reports the median and p95 of single edits and, from the same run, the floors: the write
 // until the month's live list has re-emitted (no page), and one repaint of the window.
 //
@@ -81,6 +82,12 @@ void BM_BudgetCellEdit(benchmark::State& state)
         for (int i = 0; i < 5; ++i) {
             window->repaint();
         }
+        // As a user would, the edits start once the page has settled: past the release of the
+        // memory the way to it freed (a quarter of a second after the page is reached), which
+        // a keystroke sent at once would otherwise meet half-way.
+        QElapsedTimer settled;
+        settled.start();
+        spinUntil([&settled] { return settled.elapsed() >= 600; });
 
         // From here the clock runs after the data set's writes, so that every edit makes its
         // entry the newest of its group (the month shown stays the one selected at the start).

@@ -7,6 +7,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/memory_release.h"
+#include "platform/ui/first_frame.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/system_brightness.h"
 #include "startup.h"
@@ -74,6 +75,8 @@ int appMain(const LumenAppArgs* args)
     // The light or dark setting is read before the first screen is built; the bus connection it
     // needs is made while the typefaces load.
     platform::ui::SystemBrightness::connectInBackground();
+    // What the first screen does not draw is made once it is on screen.
+    platform::ui::FirstFrame::watch();
     if (args->assets_path) {
         const QDir assets(QString::fromUtf8(args->assets_path));
         // The faces the first screen draws now, the others once it is on screen.

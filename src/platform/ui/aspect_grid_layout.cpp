@@ -36,6 +36,7 @@ int AspectGridLayout::heightForWidth(int width) const
     for (QLayoutItem* item : items_) {
         shown += item->isEmpty() ? 0 : 1;
     }
+    shown = std::max(shown, reserved_);
     if (shown == 0) {
         return m.top() + m.bottom();
     }

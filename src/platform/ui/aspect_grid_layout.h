@@ -26,6 +26,14 @@ public:
     }
     int spacing() const override { return spacing_; }
     double aspectRatio() const { return aspect_; }
+    // Room kept for at least this many tiles, for tiles still to come: the grid's height stays
+    // the same when they are added.
+    void setReservedCount(int count)
+    {
+        reserved_ = count;
+        invalidate();
+    }
+    int reservedCount() const { return reserved_; }
     int columnsFor(int width) const;
 
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
@@ -42,6 +50,7 @@ private:
     Columns columns_;
     double aspect_;
     int spacing_;
+    int reserved_ = 0;
 };
 
 }  // namespace plenora::platform::ui

@@ -6,6 +6,7 @@
 #include "features/google_calendar/google_calendar_service.h"
 #include "features/google_calendar/google_calendar_sync.h"
 #include "platform/ui/aspect_grid_layout.h"
+#include "platform/ui/first_frame.h"
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/script_heading.h"
@@ -145,6 +146,28 @@ TEST_F(DashboardTest, TenTilesInThreeColumnsOnlyAboveSevenHundredAndEachPushesIt
     ASSERT_TRUE(router.canPop());
     router.pop();
     EXPECT_EQ(router.currentLocation(), "/");
+}
+
+TEST_F(DashboardTest, MadeBeforeTheFirstFrameItsTilesFollowItInTheRoomKeptForThem)
+{
+    // The grid's height, and so the page's length.
+    const auto gridHeight = [](DashboardScreen* screen) { return screen->tilesBox()->heightForWidth(960); };
+    DashboardScreen* atOnce = openPage<DashboardScreen>();
+    ASSERT_EQ(atOnce->tiles().size(), 10) << "a page made later than the start builds its tiles at once";
+    const int height = gridHeight(atOnce);
+    ASSERT_GT(height, 900);
+    delete atOnce;
+
+    platform::ui::FirstFrame::watch();
+    DashboardScreen* screen = openPage<DashboardScreen>();
+    screen->show();  // the window is up already
+    EXPECT_TRUE(screen->tiles().isEmpty());
+    EXPECT_EQ(gridHeight(screen), height) << "the scroll bar does not change when the tiles come";
+    ASSERT_TRUE(waitUntil([&] { return screen->tiles().size() == 10 && screen->tiles()[9]->isVisible(); }));
+    EXPECT_EQ(gridHeight(screen), height);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(screen->tiles()[i]->shortcut().label, dashboardShortcuts()[std::size_t(i)].label);
+    }
 }
 
 TEST_F(DashboardTest, TheTimelessSwitchShowsTheCycleAndItsChoiceSurvivesARestart)

@@ -1,10 +1,12 @@
-// Transitions, easing, entrances and the flow layout.
+// Transitions, easing, entrances, the wait for the first frame and the flow layout.
 #include "platform/ui/easing.h"
 #include "platform/ui/entrance_effect.h"
+#include "platform/ui/first_frame.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/value_transition.h"
 #include "support/await.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -112,6 +114,36 @@ TEST(EntranceEffect, StaggeredRowsStartOneAfterAnother)
     ASSERT_TRUE(waitUntil([&] { return first->progress() > 0; }));
     EXPECT_LT(last->progress(), first->progress());
     ASSERT_TRUE(waitUntil([&] { return rows[2]->graphicsEffect() == nullptr; }));
+}
+
+TEST(FirstFrame, WorkWaitsForThePaintOfAShownWindowAndRunsInItsOrder)
+{
+    QStringList ran;
+    QObject keep;
+    FirstFrame::after(&keep, [&] { ran << QStringLiteral("at once"); });
+    EXPECT_EQ(ran, QStringList{QStringLiteral("at once")}) << "nothing awaited: no wait";
+
+    FirstFrame::watch();
+    ASSERT_TRUE(FirstFrame::awaited());
+    auto gone = std::make_unique<QObject>();
+    FirstFrame::after(&keep, [&] { ran << QStringLiteral("a"); });
+    FirstFrame::after(gone.get(), [&] { ran << QStringLiteral("gone"); });
+    FirstFrame::after(&keep, [&] { ran << QStringLiteral("b"); });
+    gone.reset();
+
+    QWidget window;
+    window.resize(120, 60);
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&image);  // a hidden window's paint, as the engine's own first frame
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FirstFrame::awaited());
+    EXPECT_EQ(ran.size(), 1);
+
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return !FirstFrame::awaited(); }));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("at once"), QStringLiteral("a"), QStringLiteral("b")}));
+    FirstFrame::after(&keep, [&] { ran << QStringLiteral("later"); });
+    EXPECT_EQ(ran.size(), 4) << "once the first frame is there, work runs at once";
 }
 
 TEST(FlowLayout, PlacesItemsInRowsThatWrap)

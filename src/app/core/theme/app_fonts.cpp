@@ -1,12 +1,9 @@
 #include "core/theme/app_fonts.h"
 
+#include "platform/ui/first_frame.h"
 #include "platform/ui/font_loader.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
 
 namespace plenora {
 
@@ -17,23 +14,6 @@ QString& remainingFolder()
     static QString folder;
     return folder;
 }
-
-// Waits for the first paint of a widget on screen (a widget of a window that is shown; the
-// engine's own first frame paints a hidden window), then registers the rest from the loop.
-class FirstFrameWatch : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A widget can be marked visible inside a hidden window: the window itself must be shown.
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isVisible() && static_cast<QWidget*>(watched)->window()->isVisible()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { AppFonts::registerRemainingFaces(); });
-            deleteLater();
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -70,7 +50,8 @@ void AppFonts::registerRemainingAfterFirstFrame()
     if (remainingFolder().isEmpty() || !QCoreApplication::instance()) {
         return;
     }
-    QCoreApplication::instance()->installEventFilter(new FirstFrameWatch());
+    platform::ui::FirstFrame::watch();
+    platform::ui::FirstFrame::after(QCoreApplication::instance(), [] { AppFonts::registerRemainingFaces(); });
 }
 
 }  // namespace plenora

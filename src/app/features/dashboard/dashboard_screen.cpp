@@ -11,6 +11,7 @@
 #include "platform/ui/aspect_grid_layout.h"
 #include "platform/ui/brightness.h"
 #include "platform/ui/entrance_effect.h"
+#include "platform/ui/first_frame.h"
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/desktop_wellness_widgets.h"
 #include "shared/widgets/glass_card.h"
@@ -214,21 +215,13 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, QWidget
     column->addWidget(new DesktopWellnessWidgets(container_, page));
     column->addWidget(new WeeklyWellnessChart(container_, page));
 
-    // 5. The shortcut tiles.
+    // 5. The shortcut tiles. They fade in from transparent once shown, so the window's first frame
+    // draws none of them: at start-up they are made right after it, in room kept for them.
     tilesBox_ = new QWidget(page);
     auto* grid = new platform::ui::AspectGridLayout(tilesBox_, &DashboardScreen::columnsFor, 1.15, 16);
-    for (int i = 0; i < int(dashboardShortcuts().size()); ++i) {
-        const Shortcut& s = dashboardShortcuts()[std::size_t(i)];
-        const QString route = s.route;
-        auto* tile = new BentoTile(s, i, [this, route] { pushRoute(container_, this, route); }, tilesBox_);
-        grid->addWidget(tile);
-        tiles_.append(tile);
-        platform::ui::EntranceOptions entrance;
-        entrance.slideFraction = 0.08;
-        entrance.delay = 60ms * i;
-        platform::ui::EntranceEffect::install(tile, entrance);
-    }
+    grid->setReservedCount(int(dashboardShortcuts().size()));
     column->addWidget(tilesBox_);
+    platform::ui::FirstFrame::after(this, [this, grid] { buildTiles(grid); });
 
     // 6. Timeless mode.
     auto* timeless = new QWidget();
@@ -260,6 +253,22 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, QWidget
 }
 
 DashboardScreen::~DashboardScreen() = default;
+
+void DashboardScreen::buildTiles(platform::ui::AspectGridLayout* grid)
+{
+    for (int i = 0; i < int(dashboardShortcuts().size()); ++i) {
+        const Shortcut& s = dashboardShortcuts()[std::size_t(i)];
+        const QString route = s.route;
+        auto* tile = new BentoTile(s, i, [this, route] { pushRoute(container_, this, route); }, tilesBox_);
+        grid->addWidget(tile);
+        tiles_.append(tile);
+        platform::ui::EntranceOptions entrance;
+        entrance.slideFraction = 0.08;
+        entrance.delay = 60ms * i;
+        platform::ui::EntranceEffect::install(tile, entrance);
+        tile->show();  // the box may be on screen already
+    }
+}
 
 QString DashboardScreen::googleSubtitle(const GoogleCalendarSyncState& state)
 {

@@ -97,12 +97,14 @@ public:
     QString googleIcon() const { return googleIcon_; }
     QWidget* googleSpinner() const { return spinner_; }
     platform::ui::IconButton* openCalendarButton() const { return openCalendar_; }
+    // Empty until the window's first frame when the page is made at start-up.
     const QList<BentoTile*>& tiles() const { return tiles_; }
     QWidget* tilesBox() const { return tilesBox_; }
     ThemedLabel* timelessTextView() const { return timelessText_; }
     ToggleSwitch* timelessSwitch() const { return switch_; }
 
 private:
+    void buildTiles(platform::ui::AspectGridLayout* grid);
     void refreshGoogle();
     void refreshTimeless();
 

@@ -442,6 +442,10 @@ void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, co
                 QImage::Format_ARGB32_Premultiplied);
     QPainter cover(&band);
     cover.setRenderHints(painter.renderHints());
+    // The coverage and the result of the row last worked out, and its row of the picture.
+    std::vector<uint32_t> lastCover(static_cast<size_t>(area.width()));
+    std::vector<uint32_t> lastOut(static_cast<size_t>(area.width()));
+    int lastSource = -1;
     // Outside the clip the picture is empty: it is drawn with the clip off.
     painter.save();
     painter.setClipping(false);
@@ -454,14 +458,22 @@ void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, co
         cover.resetTransform();
         cover.fillRect(QRect(0, 0, area.width(), rows), Qt::white);
         int shownRow = -1;
+        const int w = area.width();
+        const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
         for (int y = 0; y < rows; ++y) {
             const int sourceRow = sourceIndex(top + y - at.y(), pieces.atY, pieces.extraY);
+            uint32_t* to = buffer.data() + static_cast<ptrdiff_t>(y) * w;
+            // A row of the picture's repeated part that the clip covers as the row before: it
+            // comes out as that row did (across the straight middle of a card, nearly every row).
+            if (sourceRow == lastSource && std::memcmp(to, lastCover.data(), rowBytes) == 0) {
+                std::memcpy(to, lastOut.data(), rowBytes);
+                continue;
+            }
+            std::memcpy(lastCover.data(), to, rowBytes);
             if (sourceRow != shownRow) {
                 fullRow(reinterpret_cast<const uint32_t*>(src.constScanLine(sourceRow)));
                 shownRow = sourceRow;
             }
-            uint32_t* to = buffer.data() + static_cast<ptrdiff_t>(y) * area.width();
-            const int w = area.width();
             for (int x = 0; x < w;) {
                 // Runs the clip covers wholly take the picture's pixels as they are, runs it
                 // leaves out stay empty; the pixels on its edge are scaled.
@@ -477,6 +489,8 @@ void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, co
                     ++x;
                 }
             }
+            std::memcpy(lastOut.data(), to, rowBytes);
+            lastSource = sourceRow;
         }
         painter.drawImage(QPoint(area.left(), top) - shift, band, QRect(0, 0, area.width(), rows));
     }

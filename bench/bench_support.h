@@ -2,6 +2,8 @@
 // What the benches share: the program's time zone, running a task to its end on the event
 // loop, spinning until a page shows a state, and the setting for benches of single operations.
 
+#include "platform/system/clock.h"
+
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QEventLoop>
@@ -43,18 +45,9 @@ inline QCoro::Task<void> driveVoid(QCoro::Task<void> t, std::exception_ptr* err,
 
 }  // namespace detail
 
-// The time zone as the program names it before anything else runs (see appMain): unless TZ is
-// set already, the system's zone by its file, so that local-time conversions do not make the C
-// library look at /etc/localtime again each time.
-inline void useTheProgramsTimeZone()
-{
-#if !defined(_WIN32)
-    if (!std::getenv("TZ")) {
-        ::setenv("TZ", ":/etc/localtime", 1);
-        ::tzset();
-    }
-#endif
-}
+// The time zone as the program names it before anything else runs (see appMain and
+// Clock::nameLocalTimeZone).
+inline void useTheProgramsTimeZone() { plenora::platform::Clock::nameLocalTimeZone(); }
 
 // Runs the event loop until the task ends; gives its result or throws its failure.
 template <typename T>

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/platform/engine_channels.h"
 #include "engine/lumen_app.h"
+#include "platform/system/clock.h"
 #include "platform/system/folders.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/memory_release.h"
@@ -56,17 +57,12 @@ int appMain(const LumenAppArgs* args)
         return -1;
     }
     platform::mapLargeBlocksApart();
+    // The local time zone named once for the C library (date-heavy reads convert many moments),
+    // before any thread of the program's own starts.
+    platform::Clock::nameLocalTimeZone();
     // The data folder's lock is taken on a thread while the typefaces load (its file is written
     // through to the disk); the start-up waits for it before it reads any data.
     platform::InstanceLock::beginAcquiring(platform::Folders::appSupport());
-    // Without TZ the C library re-reads /etc/localtime for every local-time conversion; naming
-    // it once keeps date-heavy reads fast and changes no result.
-#if !defined(_WIN32)
-    if (!std::getenv("TZ")) {
-        ::setenv("TZ", ":/etc/localtime", 1);
-        ::tzset();
-    }
-#endif
     // The native plugins serve URL launching and the connectivity check.
     if (args->messenger && args->messenger_send_with_reply) {
         EngineChannels::install(*args);

@@ -3,8 +3,14 @@
 #include <QMutex>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
+#include <utility>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace plenora::platform {
 
@@ -59,6 +65,23 @@ void Clock::setTimeZone(const QByteArray& ianaId)
     ::_tzset();
 #else
     ::setenv("TZ", ianaId.constData(), 1);
+    ::tzset();
+#endif
+}
+
+void Clock::nameLocalTimeZone()
+{
+#if !defined(_WIN32)
+    if (!std::getenv("TZ")) {
+        ::setenv("TZ", ":/etc/localtime", 1);
+    }
+    // The variables keep their values; only their order changes.
+    for (char** at = environ; at && *at; ++at) {
+        if (std::strncmp(*at, "TZ=", 3) == 0) {
+            std::swap(*at, *environ);
+            break;
+        }
+    }
     ::tzset();
 #endif
 }

@@ -24,6 +24,13 @@ public:
     static void reset();
     // Tests: the local time zone, as an IANA id ("Europe/Madrid", "America/Mexico_City", "UTC").
     static void setTimeZone(const QByteArray& ianaId);
+
+    // At start, before the first local-time conversion: unless TZ is set already, names the
+    // system's zone by its file (without TZ the C library reads /etc/localtime again for every
+    // conversion; naming it changes no result), and puts TZ first among the environment's
+    // variables, where the C library, which looks it up at every conversion, finds it at once
+    // rather than after all the others. Nothing on Windows.
+    static void nameLocalTimeZone();
 };
 
 }  // namespace plenora::platform

@@ -17,6 +17,10 @@
 
 #include <stdexcept>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 using namespace plenora;
 using namespace plenora::platform;
 
@@ -37,6 +41,55 @@ TEST(ClockTest, FrozenInstantAdvancesAndFollowsTheTimeZone)
     Clock::reset();
     EXPECT_LT(std::llabs(Clock::nowMsecs() - QDateTime::currentMSecsSinceEpoch()), 5000);
 }
+
+#if !defined(_WIN32)
+// The environment as a sorted list of its entries.
+QStringList environmentEntries()
+{
+    QStringList out;
+    for (char** at = environ; *at; ++at) {
+        out << QString::fromLocal8Bit(*at);
+    }
+    out.sort();
+    return out;
+}
+
+TEST(ClockTest, NamingTheLocalZoneKeepsEveryVariableAndPutsTzFirst)
+{
+    const QByteArray before = qgetenv("TZ");
+    const QDateTime instant = QDateTime::fromString(QStringLiteral("2026-03-29T00:30:00Z"), Qt::ISODate);
+    struct Case {
+        const char* zone;  // nullptr: TZ unset
+        const char* named;
+    };
+    for (const Case& c : {Case{"America/Mexico_City", "TZ=America/Mexico_City"}, Case{nullptr, "TZ=:/etc/localtime"}}) {
+        if (c.zone) {
+            qputenv("TZ", c.zone);
+        } else {
+            qunsetenv("TZ");
+        }
+        qputenv("PLENORA_AFTER_TZ", "1");  // TZ is not first to begin with
+        QStringList entries = environmentEntries();
+        if (!c.zone) {
+            entries << QString::fromLatin1(c.named);
+            entries.sort();
+        }
+        Clock::nameLocalTimeZone();
+        EXPECT_STREQ(environ[0], c.named);
+        EXPECT_EQ(environmentEntries(), entries) << "the variables and their values stay";
+        if (c.zone) {
+            EXPECT_EQ(instant.toLocalTime().time().hour(), 18) << "conversions follow the zone named";
+        }
+        qunsetenv("PLENORA_AFTER_TZ");
+    }
+    if (before.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", before);
+    }
+    ::tzset();
+}
+#endif
 
 TEST(UuidTest, VersionFourTextAndNoRepeats)
 {

@@ -1,8 +1,6 @@
 #pragma once
-// What the benches share: the program's time zone, running a task to its end on the event
-// loop, spinning until a page shows a state, and the setting for benches of single operations.
-
-#include "platform/system/clock.h"
+// What the benches share: running a task to its end on the event loop, spinning until a page
+// shows a state, and the setting for benches of single operations.
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -11,8 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -44,10 +40,6 @@ inline QCoro::Task<void> driveVoid(QCoro::Task<void> t, std::exception_ptr* err,
 }
 
 }  // namespace detail
-
-// The time zone as the program names it before anything else runs (see appMain and
-// Clock::nameLocalTimeZone).
-inline void useTheProgramsTimeZone() { plenora::platform::Clock::nameLocalTimeZone(); }
 
 // Runs the event loop until the task ends; gives its result or throws its failure.
 template <typename T>

@@ -29,6 +29,7 @@
 #include "data/repositories/habit_repository.h"
 #include "features/budget/budget_month_summary.h"
 #include "platform/state/provider.h"
+#include "platform/system/clock.h"
 #include "platform/system/memory_release.h"
 
 #include <QCoreApplication>
@@ -497,7 +498,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     // As the program starts: its time zone named, large blocks mapped apart.
-    bench::useTheProgramsTimeZone();
+    platform::Clock::nameLocalTimeZone();
     platform::mapLargeBlocksApart();
     // --plans: print each read's query plan first.
     bool plans = false;

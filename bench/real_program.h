@@ -11,6 +11,7 @@
 #include "features/auth/auth_state.h"
 #include "core/router/app_router.h"
 #include "platform/router/router_model.h"
+#include "platform/system/clock.h"
 #include "platform/state/provider.h"
 #include "platform/ui/font_loader.h"
 #include "platform/system/memory_release.h"
@@ -40,7 +41,7 @@ namespace plenora::bench {
 inline void prepareLikeTheProgram()
 {
     platform::mapLargeBlocksApart();
-    useTheProgramsTimeZone();
+    platform::Clock::nameLocalTimeZone();
     const QString data = QString::fromUtf8(PLENORA_DATA_DIR);
     platform::ui::FontLoader::registerFolder(data + QStringLiteral("/lumen_assets/fonts"));
     platform::ui::IconLoader::setFolder(data + QStringLiteral("/lumen_assets/icons"));

@@ -18,8 +18,6 @@
 #include <QWidget>
 
 #include <cstddef>
-#include <cstdlib>
-#include <ctime>
 
 namespace plenora {
 

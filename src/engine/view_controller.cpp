@@ -19,7 +19,6 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +28,10 @@ namespace {
 
 // Rows of the view painted at a time for a frame (logical pixels).
 constexpr int kFrameBandHeight = 160;
+
+// About what this thread allocates from the start up to its first frame on screen (the toolkit,
+// the module's start and its first page): brought in beforehand on a thread of its own.
+constexpr size_t kStartupHeapBytes = 4 * 1024 * 1024;
 
 ViewController* controllerOf(void* engine)
 {
@@ -162,6 +165,7 @@ void ViewController::report(const std::string& line)
 bool ViewController::start(int width, int height)
 {
     std::string error;
+    heapWarmup_.begin(kStartupHeapBytes);
 #if defined(_WIN32)
     Toolkit::acquire(engine_->arguments());
     toolkitAcquired_ = true;
@@ -380,20 +384,22 @@ void ViewController::prepareWindowBuffer()
         return;
     }
     store->resize(view_->size());
-#if defined(MADV_POPULATE_WRITE)
-    const QPaintDevice* device = store->paintDevice();
+    QPaintDevice* device = store->paintDevice();
     if (!device || device->devType() != QInternal::Image) {
         return;
     }
-    const auto* image = static_cast<const QImage*>(device);
-    const auto start = reinterpret_cast<uintptr_t>(image->constBits());
-    const auto end = start + static_cast<uintptr_t>(image->sizeInBytes());
-    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const uintptr_t first = start & ~(page - 1);
-    // As if written, without writing anything; a kernel without the call leaves them as they are.
-    bufferPages_ = std::thread(
-        [first, end] { ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE); });
-#endif
+    // Written once a page: what it holds is painted over by the first frame, which waits for
+    // this thread before it paints. (Having the kernel map the pages without writing them saves
+    // only the fault: a first write to each page still costs a trap on a virtual machine.)
+    auto* image = static_cast<QImage*>(device);
+    const auto bytes = static_cast<size_t>(image->sizeInBytes());
+    auto* first = reinterpret_cast<volatile char*>(image->bits());
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    bufferPages_ = std::thread([first, bytes, page] {
+        for (size_t at = 0; at < bytes; at += page) {
+            first[at] = 0;
+        }
+    });
 }
 
 bool ViewController::paintIntoWindow()

@@ -2,6 +2,7 @@
 
 #include "engine/app_module.h"
 #include "engine/engine.h"
+#include "engine/heap_warmup.h"
 #include "engine/lumen_app.h"
 
 #include <QPointer>
@@ -85,6 +86,8 @@ private:
 #endif
     static void report(const std::string& line);
 
+    // Declared first: the thread is waited for after everything else is gone.
+    HeapWarmup heapWarmup_;
     std::unique_ptr<Engine> engine_;
     ViewHandle viewHandle_{this};
     bool toolkitAcquired_ = false;

@@ -1,0 +1,62 @@
+#include "engine/heap_warmup.h"
+
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <unistd.h>
+#endif
+
+namespace plenora::lumen {
+
+namespace {
+// Under the C library's bound for blocks mapped on their own (128 KiB unless raised), so that
+// every piece comes from the heap.
+constexpr size_t kPieceBytes = 64 * 1024;
+// Above the sizes the C library keeps in its per-thread and fast lists: the kept block comes
+// from the heap's end rather than from a small block given back earlier.
+constexpr size_t kKeptBlockBytes = 2048;
+}  // namespace
+
+HeapWarmup::~HeapWarmup()
+{
+    wait();
+}
+
+void HeapWarmup::begin(size_t bytes)
+{
+#if defined(__GLIBC__)
+    if (thread_.joinable() || bytes == 0) {
+        return;
+    }
+    std::vector<char*> pieces;
+    pieces.reserve(bytes / kPieceBytes + 1);
+    for (size_t taken = 0; taken < bytes; taken += kPieceBytes) {
+        if (auto* piece = static_cast<char*>(std::malloc(kPieceBytes))) {
+            pieces.push_back(piece);
+        }
+    }
+    // Never freed: one block for the program's life.
+    (void)std::malloc(kKeptBlockBytes);
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    thread_ = std::thread([pieces = std::move(pieces), page] {
+        for (char* piece : pieces) {
+            // The piece is still taken: nobody else reads or writes it while this writes.
+            for (size_t at = 0; at < kPieceBytes; at += page) {
+                static_cast<volatile char*>(piece)[at] = 0;
+            }
+            std::free(piece);
+        }
+    });
+#else
+    (void)bytes;
+#endif
+}
+
+void HeapWarmup::wait()
+{
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+}  // namespace plenora::lumen

@@ -8,6 +8,7 @@
 
 namespace plenora::lumen {
 
+#if defined(__GLIBC__)
 namespace {
 // Under the C library's bound for blocks mapped on their own (128 KiB unless raised), so that
 // every piece comes from the heap.
@@ -16,6 +17,7 @@ constexpr size_t kPieceBytes = 64 * 1024;
 // from the heap's end rather than from a small block given back earlier.
 constexpr size_t kKeptBlockBytes = 2048;
 }  // namespace
+#endif
 
 HeapWarmup::~HeapWarmup()
 {

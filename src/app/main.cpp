@@ -4,15 +4,17 @@
 #include "core/theme/app_fonts.h"
 #include "core/platform/engine_channels.h"
 #include "engine/lumen_app.h"
+#include "platform/net/instance_lock.h"
+#include "platform/net/network_stack.h"
 #include "platform/system/clock.h"
 #include "platform/system/folders.h"
-#include "platform/system/instance_lock.h"
 #include "platform/system/memory_release.h"
 #include "platform/ui/first_frame.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/system_brightness.h"
 #include "startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 #include <QWidget>
@@ -71,6 +73,9 @@ int appMain(const LumenAppArgs* args)
     platform::ui::SystemBrightness::connectInBackground();
     // What the first screen does not draw is made once it is on screen.
     platform::ui::FirstFrame::watch();
+    // The network libraries are not needed for the first screen: they load on a thread once it
+    // is up (a call that needs them earlier loads them then).
+    platform::ui::FirstFrame::after(QCoreApplication::instance(), [] { platform::loadNetworkStackInBackground(); });
     if (args->assets_path) {
         const QDir assets(QString::fromUtf8(args->assets_path));
         // The faces the first screen draws now, the others once it is on screen.

@@ -13,7 +13,7 @@
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
 #include "platform/system/folders.h"
-#include "platform/system/instance_lock.h"
+#include "platform/net/instance_lock.h"
 
 #include <QUrl>
 

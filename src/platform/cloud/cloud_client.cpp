@@ -1,12 +1,12 @@
 #include "platform/cloud/cloud_client.h"
 
 #include "platform/system/bounded_json.h"
+#include "platform/net/loopback_host.h"
 #include "platform/net/query_builder.h"
 #include "platform/net/uri_encoding.h"
 #include "platform/store/secure_storage.h"
 #include "platform/system/debug_log.h"
 
-#include <QHostAddress>
 #include <QMetaObject>
 #include <QRegularExpression>
 
@@ -38,15 +38,6 @@ QCoro::Task<void> gone()
 bool refusesSession(int status)
 {
     return status == 400 || status == 401 || status == 403;
-}
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 // Table and column names come from our own code; anything else is a mistake, never sent.

@@ -3,24 +3,16 @@
 #include "platform/net/http_request.h"
 #include "platform/net/http_response.h"
 #include "platform/net/network_failure.h"
+#include "platform/net/network_stack.h"
 
 #include <QCoroTask>
-#include <QList>
 #include <QObject>
-#include <QSslCertificate>
 
-#include <functional>
-#include <optional>
+#include <memory>
 
 class QIODevice;
-class QNetworkAccessManager;
-class QNetworkReply;
-class QSslConfiguration;
 
 namespace plenora::platform {
-
-// Called while a download runs: bytes received so far and the announced size (-1 when unknown).
-using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
 // An HTTP(S) client for the UI thread, with its own connection pool.
 //
@@ -42,6 +34,8 @@ using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 //     download not written        "No se pudo escribir la descarga."
 //     anything else               "Error de red con <host> (código <Qt error number>)."
 //   A time-out aborts the request.
+// - The exchanges run in the network stack (network_stack.h), which the first request loads when
+//   it is not there yet; making a client loads nothing.
 // - TLS peers are always verified. Extra CA certificates are trusted in addition to the
 //   system's, never instead of them.
 // - Redirects are followed, but never from https to http. No cookies are kept or sent unless the
@@ -80,13 +74,9 @@ public:
     int runningRequests() const;
 
 private:
-    QCoro::Task<HttpResponse> run(HttpRequest request, RequestOptions options, QIODevice* sink,
-                                  DownloadProgress progress);
-    QNetworkReply* start(const HttpRequest& request);
+    HttpTransport& transport();
 
-    QNetworkAccessManager* manager_;
-    QList<QSslCertificate> extraCas_;
-    std::optional<QList<QSslCertificate>> caCertificates_;  // system + extra, once extra were added
+    std::unique_ptr<HttpTransport> transport_;  // made by the first call that needs it
 };
 
 }  // namespace plenora::platform

@@ -6,8 +6,7 @@
 #if defined(_WIN32)
 #include "platform/windows/credential_store.h"
 #else
-#include <QCoroSignal>
-#include <qt6keychain/keychain.h>
+#include "platform/net/network_stack.h"
 #endif
 
 namespace plenora::platform {
@@ -16,6 +15,8 @@ namespace plenora::platform {
 
 // The Windows credential store of the signed-in user, under "<service>/<key>".
 KeychainSecureStorage::KeychainSecureStorage(QString service) : service_(std::move(service)) {}
+
+KeychainSecureStorage::~KeychainSecureStorage() = default;
 
 QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key)
 {
@@ -57,43 +58,28 @@ QCoro::Task<void> KeychainSecureStorage::clearAll()
 
 namespace {
 const QString kIndexKey = QStringLiteral("__plenora_keys__");
-
-QCoro::Task<QKeychain::Job*> runJob(QKeychain::Job* job)
-{
-    job->setAutoDelete(false);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    co_return job;
-}
 }  // namespace
 
 KeychainSecureStorage::KeychainSecureStorage(QString service) : service_(std::move(service)) {}
 
+KeychainSecureStorage::~KeychainSecureStorage() = default;
+
+KeychainEntries& KeychainSecureStorage::entries()
+{
+    if (!entries_) {
+        entries_ = networkStack().keychain(service_);
+    }
+    return *entries_;
+}
+
 QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key)
 {
-    auto* job = new QKeychain::ReadPasswordJob(service_);
-    job->setKey(key);
-    co_await runJob(job);
-    std::unique_ptr<QKeychain::ReadPasswordJob> owned(job);
-    if (job->error() == QKeychain::EntryNotFound) {
-        co_return std::nullopt;
-    }
-    if (job->error() != QKeychain::NoError) {
-        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + job->errorString());
-    }
-    co_return job->textData();
+    return entries().read(std::move(key));
 }
 
 QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value)
 {
-    auto* job = new QKeychain::WritePasswordJob(service_);
-    job->setKey(key);
-    job->setTextData(value);
-    co_await runJob(job);
-    std::unique_ptr<QKeychain::WritePasswordJob> owned(job);
-    if (job->error() != QKeychain::NoError) {
-        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + job->errorString());
-    }
+    co_await entries().write(key, std::move(value));
     if (key != kIndexKey) {
         QStringList keys = co_await readIndex();
         if (!keys.contains(key)) {
@@ -105,13 +91,7 @@ QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value)
 
 QCoro::Task<void> KeychainSecureStorage::remove(QString key)
 {
-    auto* job = new QKeychain::DeletePasswordJob(service_);
-    job->setKey(key);
-    co_await runJob(job);
-    std::unique_ptr<QKeychain::DeletePasswordJob> owned(job);
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-        throw Failure(QStringLiteral("Almacén seguro no disponible: ") + job->errorString());
-    }
+    return entries().remove(std::move(key));
 }
 
 QCoro::Task<void> KeychainSecureStorage::clearAll()

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -24,9 +25,12 @@ public:
 // The system keychain through QtKeychain (Windows Credential Store, libsecret/KWallet on Linux),
 // under one service name. The names of stored keys are kept in the keychain too, so that
 // clearAll can remove them all.
+class KeychainEntries;
+
 class KeychainSecureStorage : public SecureStorage {
 public:
     explicit KeychainSecureStorage(QString service);
+    ~KeychainSecureStorage() override;
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
@@ -35,6 +39,11 @@ public:
 private:
     QCoro::Task<QStringList> readIndex();
     QCoro::Task<void> writeIndex(QStringList keys);
+#if !defined(_WIN32)
+    // The keychain's entries of the service, from the network stack, made at first use.
+    KeychainEntries& entries();
+    std::unique_ptr<KeychainEntries> entries_;
+#endif
     QString service_;
 };
 

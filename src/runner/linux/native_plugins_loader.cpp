@@ -1,8 +1,9 @@
 // The program's RegisterNativePlugins: the plugins are a module of their own beside the
 // executable, loaded once the engine has started. The libraries only they and the app module
-// use (QtNetwork, QtDBus, QtKeychain, SQLite) are then brought in by the engine's loading of the
-// app module, on its own thread while the toolkit starts, and not before main as the
-// executable's own dependencies would be. Tests link the plugins themselves instead
+// use (QtDBus, SQLite) are then brought in by the engine's loading of the app module, on its own
+// thread while the toolkit starts, and not before main as the executable's own dependencies
+// would be; what two plugins need of the network libraries is a module of its own again, loaded
+// once the window is up (plugins/network_backends.h). Tests link the plugins themselves instead
 // (register_native_plugins.cpp).
 #include "runner/linux/register_native_plugins.h"
 

@@ -1,6 +1,7 @@
 #include "runner/linux/register_native_plugins.h"
 
 #include "runner/plugins/native_plugins.h"
+#include "runner/plugins/network_backends.h"
 
 namespace plenora::runner {
 
@@ -28,6 +29,9 @@ bool RegisterNativePlugins(LumenEngineRef engine)
     for (const NativePlugin& plugin : kNativePlugins) {
         plugin.registerWith(LumenEngineGetRegistrarForPlugin(engine, plugin.registrarName));
     }
+    // What the connectivity and secure storage plugins need of the network libraries loads
+    // after the window is up, not before it.
+    plugins::loadNetworkBackendsOnceShown();
     return true;
 }
 

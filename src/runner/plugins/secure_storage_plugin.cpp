@@ -6,7 +6,7 @@
 #if defined(_WIN32)
 #include "platform/windows/credential_store.h"
 #else
-#include <qt6keychain/keychain.h>
+#include "runner/plugins/network_backends.h"
 #endif
 
 namespace plenora::plugins {
@@ -56,48 +56,12 @@ void SecureStoragePlugin::handle(const std::string& method, const Json& args, co
         reply.error(r.error.toStdString());
     }
 #else
-    if (method == "read") {
-        auto* job = new QKeychain::ReadPasswordJob(service_);
-        job->setKey(key);
-        QObject::connect(job, &QKeychain::Job::finished, &context_, [reply](QKeychain::Job* done) {
-            if (done->error() == QKeychain::EntryNotFound) {
-                reply.result(Json());
-            } else if (done->error() != QKeychain::NoError) {
-                reply.error("No se pudo leer el almacén seguro: " + done->errorString().toStdString());
-            } else {
-                reply.result(static_cast<QKeychain::ReadPasswordJob*>(done)->textData().toStdString());
-            }
-        });
-        job->start();
-    } else if (method == "write") {
-        const auto value = args.find("value");
-        if (value == args.end() || !value->is_string()) {
-            reply.error("Falta el argumento: value");
-            return;
-        }
-        auto* job = new QKeychain::WritePasswordJob(service_);
-        job->setKey(key);
-        job->setTextData(QString::fromStdString(value->get<std::string>()));
-        QObject::connect(job, &QKeychain::Job::finished, &context_, [reply](QKeychain::Job* done) {
-            if (done->error() != QKeychain::NoError) {
-                reply.error("No se pudo guardar en el almacén seguro: " + done->errorString().toStdString());
-            } else {
-                reply.result(Json());
-            }
-        });
-        job->start();
-    } else {
-        auto* job = new QKeychain::DeletePasswordJob(service_);
-        job->setKey(key);
-        QObject::connect(job, &QKeychain::Job::finished, &context_, [reply](QKeychain::Job* done) {
-            if (done->error() != QKeychain::NoError && done->error() != QKeychain::EntryNotFound) {
-                reply.error("No se pudo borrar del almacén seguro: " + done->errorString().toStdString());
-            } else {
-                reply.result(Json());
-            }
-        });
-        job->start();
+    NetworkBackends* backends = networkBackends();
+    if (!backends) {
+        reply.error("No se pudo usar el almacén seguro: falta el módulo de red del programa.");
+        return;
     }
+    backends->keychain(method, service_, key, args, reply, &context_);
 #endif
 }
 

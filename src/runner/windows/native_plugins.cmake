@@ -22,5 +22,10 @@ foreach(entry IN LISTS windows_plugins)
     nlohmann_json::nlohmann_json plenora_warnings)
   set_target_properties(${name} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${PLENORA_OUT_DIR})
 endforeach()
+# The connectivity plugin's network backends are linked in (the Linux program loads them apart).
+target_sources(plugin_connectivity PRIVATE
+  ${plugin_dir}/network_backends.cpp ${plugin_dir}/network_backends.h
+  ${plugin_dir}/network/qt_network_backends.cpp ${plugin_dir}/network/qt_network_backends.h
+  ${plugin_dir}/network/linked_backends.cpp)
 target_link_libraries(plugin_secure_storage PRIVATE plenora_platform_store)
 target_link_libraries(plugin_sqlite PRIVATE SQLite::SQLite3)

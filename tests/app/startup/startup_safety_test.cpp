@@ -4,7 +4,7 @@
 #include "features/auth/login_screen.h"
 #include "platform/store/preference_store.h"
 #include "platform/system/folders.h"
-#include "platform/system/instance_lock.h"
+#include "platform/net/instance_lock.h"
 #include "startup.h"
 #include "support/await.h"
 #include "support/log_capture.h"

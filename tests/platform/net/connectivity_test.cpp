@@ -1,5 +1,5 @@
 #include "platform/net/fake_connectivity.h"
-#include "platform/net/system_connectivity.h"
+#include "platform/net_stack/system_connectivity.h"
 #include "support/await.h"
 
 #include <gtest/gtest.h>

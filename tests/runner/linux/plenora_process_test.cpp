@@ -3,8 +3,10 @@
 #include "support/await.h"
 #include "support/temp_dir.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -20,10 +22,15 @@ struct ProgramRun {
     QProcess process;
     QByteArray err;
 
-    void start(const QString& program, const QStringList& arguments = {})
+    void start(const QString& program, const QStringList& arguments = {}, const QString& home = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!home.isEmpty()) {
+            env.insert(QStringLiteral("HOME"), home);
+            env.remove(QStringLiteral("XDG_DATA_HOME"));
+            env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QStringLiteral("/"));
         QObject::connect(&process, &QProcess::readyReadStandardError,
@@ -45,6 +52,43 @@ TEST(PlenoraProgram, StartedFromRootShowsItsWindowAndEndsWithZeroWhenClosed)
     ASSERT_TRUE(run.finished());
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+}
+
+// Whether something listens on the local channel a later start knocks on, for the data folder
+// of the given home (the name is what programs of every version knock on).
+bool channelAnswers(const QString& home)
+{
+    const QByteArray folder = QDir(home + QStringLiteral("/.local/share/com.plenora/plenora")).absolutePath().toUtf8();
+    const QString name = QStringLiteral("plenora-") +
+        QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    return socket.waitForConnected(200);
+}
+
+// The channel needs the network libraries, which the program loads once its window is up; a
+// second start on the same data then knocks on it and ends.
+TEST(PlenoraProgram, OnceItsWindowIsUpASecondStartOnItsDataFindsItsChannelAndEnds)
+{
+    plenora::test::TempDir home;
+    ProgramRun first;
+    first.start(kOut + QStringLiteral("/plenora"), {}, home.path());
+    ASSERT_TRUE(waitUntil([&] { return first.err.contains("plenora: first frame shown"); }, std::chrono::seconds(20)))
+        << first.err.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return channelAnswers(home.path()); }, std::chrono::seconds(10)));
+
+    ProgramRun second;
+    second.start(kOut + QStringLiteral("/plenora"), {}, home.path());
+    ASSERT_TRUE(second.finished());
+    second.err += second.process.readAllStandardError();
+    EXPECT_EQ(second.process.exitCode(), 1);
+    EXPECT_TRUE(second.err.contains("Plenora ya está abierto con estos datos")) << second.err.toStdString();
+    EXPECT_FALSE(second.err.contains("cannot load")) << second.err.toStdString();
+
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+    first.process.terminate();
+    ASSERT_TRUE(first.finished());
+    EXPECT_EQ(first.process.exitCode(), 0) << first.err.toStdString();
 }
 
 // A program folder without one of the pieces the program loads at start: it ends with 1 and

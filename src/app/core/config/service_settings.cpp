@@ -1,6 +1,6 @@
 #include "core/config/service_settings.h"
 
-#include <QHostAddress>
+#include "platform/net/loopback_host.h"
 
 #include <array>
 #include <optional>
@@ -83,12 +83,7 @@ bool ServiceSettings::isAllowedServiceUrl(const QUrl& url)
     if (scheme != QLatin1String("http")) {
         return false;
     }
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return platform::isLoopbackHost(url.host());
 }
 
 }  // namespace plenora

@@ -1,27 +1,18 @@
 #pragma once
 
+#include "platform/net/network_stack.h"
+
 #include <QByteArray>
 #include <QCoroTask>
-#include <QList>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
-#include <QUrlQuery>
 
 #include <chrono>
-#include <coroutine>
 #include <memory>
 #include <optional>
 
 namespace plenora {
 
 // The first request that reached the consent listener.
-struct ConsentRequest {
-    QByteArray method;
-    QByteArray target;  // path and query as sent
-    QUrlQuery query;
-};
+using ConsentRequest = platform::LoopbackRequest;
 
 // Listens on 127.0.0.1 (a port the system picks) for the browser's redirect after the consent.
 // Only the first complete request counts; connections that send nothing (browsers open spare
@@ -34,27 +25,21 @@ public:
     ConsentListener(const ConsentListener&) = delete;
     ConsentListener& operator=(const ConsentListener&) = delete;
 
-    bool listen();
-    quint16 port() const;
-    bool isListening() const;
+    bool listen() { return listener_->listen(); }
+    quint16 port() const { return listener_->port(); }
+    bool isListening() const { return listener_->isListening(); }
 
     // The first request, or none when none came within bound.
-    QCoro::Task<std::optional<ConsentRequest>> waitForRequest(std::chrono::milliseconds bound);
+    QCoro::Task<std::optional<ConsentRequest>> waitForRequest(std::chrono::milliseconds bound)
+    {
+        return listener_->waitForRequest(bound);
+    }
     // Answers the first request: the success page, or an empty 500. Then closes the port.
     void answer(bool success);
-    void close();
+    void close() { listener_->close(); }
 
 private:
-    struct Waiter;
-    void onNewConnection();
-    void onReadyRead(QTcpSocket* socket);
-    void settle();
-
-    std::unique_ptr<QTcpServer> server_;
-    QList<QPointer<QTcpSocket>> pending_;
-    QPointer<QTcpSocket> first_;
-    std::optional<ConsentRequest> request_;
-    std::shared_ptr<Waiter> waiter_;
+    std::unique_ptr<platform::LoopbackListener> listener_;
 };
 
 }  // namespace plenora

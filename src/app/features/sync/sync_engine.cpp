@@ -6,7 +6,7 @@
 #include "data/database_provider.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
-#include "platform/net/system_connectivity.h"
+#include "platform/net/network_stack.h"
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
@@ -72,7 +72,7 @@ const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityPr
         if (EngineChannels::installed()) {
             return std::make_shared<ChannelConnectivity>();  // through the connectivity plugin
         }
-        return std::make_shared<platform::SystemConnectivity>();
+        return platform::networkStack().systemConnectivity();
     }};
 
 SyncEngineState SyncEngine::build(platform::Ref& ref)

@@ -1,4 +1,4 @@
-#include "platform/net/system_connectivity.h"
+#include "platform/net_stack/system_connectivity.h"
 
 namespace plenora::platform {
 

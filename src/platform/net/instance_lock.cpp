@@ -1,12 +1,10 @@
-#include "platform/system/instance_lock.h"
+#include "platform/net/instance_lock.h"
 
-#include "platform/system/debug_log.h"
+#include "platform/net/network_stack.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QWidget>
 
@@ -20,7 +18,7 @@ namespace {
 struct Held {
     QString folder;
     std::unique_ptr<QLockFile> lock;
-    std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<KnockChannel> channel;
 };
 
 Held& held()
@@ -96,33 +94,22 @@ void showWindow()
     }
 }
 
-void listen(Held& h)
+// The channel a later start knocks on. It needs the network stack, which the program loads once
+// its first frame is on screen: a knock before that finds no channel, and the later start ends
+// all the same (this program's window is not up yet to be brought forward).
+void listen(const QString& folder)
 {
-    h.server = std::make_unique<QLocalServer>();
-    h.server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = channelName(h.folder);
-    QLocalServer::removeServer(name);  // a channel left by a program that was killed
-    if (!h.server->listen(name)) {
-        debugLog(QStringLiteral("InstanceLock: sin canal para la segunda apertura: ") + h.server->errorString());
-        return;
-    }
-    QLocalServer* server = h.server.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (QLocalSocket* s = server->nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            s->disconnectFromServer();
-            showWindow();
+    whenNetworkStackReady(QCoreApplication::instance(), [folder] {
+        Held& h = held();
+        if (h.lock && h.folder == folder && !h.channel) {
+            h.channel = networkStack().openKnockChannel(channelName(folder), &showWindow);
         }
     });
 }
 
 void knock(const QString& folder)
 {
-    QLocalSocket socket;
-    socket.connectToServer(channelName(folder));
-    if (socket.waitForConnected(1000)) {
-        socket.disconnectFromServer();
-    }
+    networkStack().knock(channelName(folder));
 }
 
 }  // namespace
@@ -150,7 +137,7 @@ InstanceLock::Outcome InstanceLock::acquire(const QString& folder)
     h.folder = folder;
     h.lock = std::move(a.lock);
     if (QCoreApplication::instance()) {
-        listen(h);
+        listen(folder);
     }
     return Outcome::acquired;
 }

@@ -1,0 +1,370 @@
+#include "platform/net_stack/qt_http_transport.h"
+
+#include "platform/net/network_failure.h"
+
+#include <QCoroNetworkReply>
+#include <QIODevice>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <memory>
+
+namespace plenora::platform {
+
+namespace {
+
+QString hostOf(const QUrl& url)
+{
+    const QString host = url.host();
+    return host.isEmpty() ? QStringLiteral("el servidor") : host;
+}
+
+QString limitText(std::chrono::milliseconds limit)
+{
+    const auto ms = limit.count();
+    if (ms > 0 && ms % 1000 == 0) {
+        return QStringLiteral("%1 s").arg(ms / 1000);
+    }
+    return QStringLiteral("%1 ms").arg(ms);
+}
+
+// RFC 9110 token characters.
+bool isToken(const QByteArray& text)
+{
+    if (text.isEmpty()) {
+        return false;
+    }
+    static const QByteArray extra = "!#$%&'*+-.^_`|~";
+    for (char c : text) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && !extra.contains(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isFieldValue(const QByteArray& value)
+{
+    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
+}
+
+void checkRequest(const HttpRequest& request)
+{
+    const QUrl& url = request.url;
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        throw NetworkFailure(NetworkError::InvalidAddress,
+                             QStringLiteral("Dirección no válida: se necesita una dirección http o https completa."));
+    }
+    if (!isToken(request.method)) {
+        throw NetworkFailure(NetworkError::InvalidRequest, QStringLiteral("Método HTTP no válido."));
+    }
+    for (const auto& [name, value] : request.headers.fields()) {
+        if (!isToken(name) || !isFieldValue(value)) {
+            throw NetworkFailure(NetworkError::InvalidRequest,
+                                 QStringLiteral("Cabecera HTTP no válida: %1.")
+                                     .arg(isToken(name) ? QString::fromLatin1(name) : QStringLiteral("(nombre)")));
+        }
+    }
+}
+
+// Qt reports an HTTP error status (4xx, 5xx) as a reply error too; those are answers, not failures.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = static_cast<int>(error);
+    return code >= 200 || error == QNetworkReply::ProxyAuthenticationRequiredError;
+}
+
+NetworkFailure failureFor(QNetworkReply::NetworkError error, const QString& host, bool certificateRejected)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return {NetworkError::ConnectionRefused,
+                QStringLiteral("No se pudo conectar con %1: conexión rechazada.").arg(host)};
+    case QNetworkReply::HostNotFoundError:
+        return {NetworkError::HostNotFound, QStringLiteral("No se encontró el servidor %1.").arg(host)};
+    case QNetworkReply::SslHandshakeFailedError:
+        if (certificateRejected) {
+            return {NetworkError::Tls, QStringLiteral("El certificado de %1 no es de confianza.").arg(host)};
+        }
+        return {NetworkError::Tls,
+                QStringLiteral("No se pudo establecer una conexión segura con %1.").arg(host)};
+    case QNetworkReply::InsecureRedirectError:
+        return {NetworkError::InsecureRedirect,
+                QStringLiteral("Redirección insegura rechazada: %1 redirigió a una dirección sin cifrar.").arg(host)};
+    case QNetworkReply::TooManyRedirectsError:
+        return {NetworkError::TooManyRedirects, QStringLiteral("Demasiadas redirecciones desde %1.").arg(host)};
+    case QNetworkReply::RemoteHostClosedError:
+        return {NetworkError::ConnectionClosed,
+                QStringLiteral("La conexión con %1 se cerró antes de terminar la respuesta.").arg(host)};
+    case QNetworkReply::OperationCanceledError:
+        return {NetworkError::Cancelled, QStringLiteral("Solicitud cancelada.")};
+    default:
+        return {NetworkError::Other,
+                QStringLiteral("Error de red con %1 (código %2).").arg(host).arg(static_cast<int>(error))};
+    }
+}
+
+// The bookkeeping of one running request: its time-outs, its download sink and how it ended.
+// A child of the reply, so it goes with it.
+class Exchange : public QObject {
+public:
+    enum class Ending { Normal, TotalTimeout, HeadersTimeout, Cancelled, WriteFailed };
+
+    Exchange(QNetworkReply* reply, RequestOptions options, QIODevice* sink, DownloadProgress progress)
+        : QObject(reply), reply_(reply), options_(options), sink_(sink), progress_(std::move(progress))
+    {
+        if (options_.total) {
+            startTimer(totalTimer_, *options_.total, Ending::TotalTimeout);
+        }
+        if (options_.headers) {
+            startTimer(headersTimer_, *options_.headers, Ending::HeadersTimeout);
+        }
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            if (reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+                headersTimer_.stop();
+            }
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this] {
+            headersTimer_.stop();
+            drainToSink();
+        });
+        connect(reply, &QNetworkReply::sslErrors, this,
+                [this](const QList<QSslError>& errors) { certificateRejected_ = !errors.isEmpty(); });
+        connect(reply, &QNetworkReply::finished, this, [this] {
+            totalTimer_.stop();
+            headersTimer_.stop();
+        });
+        if (sink_ && progress_) {
+            connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+                if (streaming()) {
+                    progress_(received, total);
+                }
+            });
+        }
+    }
+
+    // Ends the request early for the given reason (the first reason wins).
+    void end(Ending why)
+    {
+        if (ending_ != Ending::Normal || reply_->isFinished()) {
+            return;
+        }
+        ending_ = why;
+        reply_->abort();
+    }
+
+    // The response, or the failure the request ended with.
+    HttpResponse result(const QString& host)
+    {
+        switch (ending_) {
+        case Ending::TotalTimeout:
+            throw NetworkFailure(NetworkError::Timeout,
+                                 QStringLiteral("Tiempo de espera agotado: la solicitud a %1 no terminó en %2.")
+                                     .arg(host, limitText(*options_.total)));
+        case Ending::HeadersTimeout:
+            throw NetworkFailure(NetworkError::Timeout,
+                                 QStringLiteral("Tiempo de espera agotado: %1 no respondió en %2.")
+                                     .arg(host, limitText(*options_.headers)));
+        case Ending::Cancelled:
+            throw NetworkFailure(NetworkError::Cancelled, QStringLiteral("Solicitud cancelada."));
+        case Ending::WriteFailed:
+            throw writeFailure();
+        case Ending::Normal:
+            break;
+        }
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply_->error();
+        if (!status.isValid() || (error != QNetworkReply::NoError && !isStatusError(error))) {
+            throw failureFor(error, host, certificateRejected_);
+        }
+        HttpResponse response;
+        response.statusCode = status.toInt();
+        response.headers = HttpHeaders(reply_->rawHeaderPairs());
+        response.url = reply_->url();
+        if (streaming()) {
+            drainToSink();
+            if (ending_ == Ending::WriteFailed) {
+                throw writeFailure();
+            }
+        } else {
+            response.body = reply_->readAll();
+        }
+        return response;
+    }
+
+private:
+    static NetworkFailure writeFailure()
+    {
+        return {NetworkError::WriteFailed, QStringLiteral("No se pudo escribir la descarga.")};
+    }
+
+    void startTimer(QTimer& timer, std::chrono::milliseconds limit, Ending why)
+    {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, this, [this, why] { end(why); });
+        timer.start(limit);
+    }
+
+    // Whether the body goes to the sink: only that of a 2xx answer.
+    bool streaming() const
+    {
+        if (!sink_) {
+            return false;
+        }
+        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status >= 200 && status < 300;
+    }
+
+    void drainToSink()
+    {
+        if (!streaming() || ending_ != Ending::Normal) {
+            return;
+        }
+        const QByteArray chunk = reply_->readAll();
+        if (!chunk.isEmpty() && sink_->write(chunk) != chunk.size()) {
+            if (reply_->isFinished()) {
+                ending_ = Ending::WriteFailed;
+            } else {
+                end(Ending::WriteFailed);
+            }
+        }
+    }
+
+    QNetworkReply* reply_;
+    RequestOptions options_;
+    QIODevice* sink_;
+    DownloadProgress progress_;
+    QTimer totalTimer_;
+    QTimer headersTimer_;
+    Ending ending_ = Ending::Normal;
+    bool certificateRejected_ = false;
+};
+
+struct DeleteLater {
+    void operator()(QObject* o) const { o->deleteLater(); }
+};
+
+}  // namespace
+
+QtHttpTransport::QtHttpTransport()
+{
+    manager_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QtHttpTransport::~QtHttpTransport()
+{
+    // End running requests before the manager deletes their replies, so that every awaiting task
+    // resumes (with "Solicitud cancelada.") instead of waiting for ever.
+    const QList<QNetworkReply*> replies = manager_.findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies) {
+        for (QObject* child : reply->children()) {
+            if (auto* exchange = dynamic_cast<Exchange*>(child)) {
+                exchange->end(Exchange::Ending::Cancelled);
+            }
+        }
+    }
+}
+
+bool QtHttpTransport::addTrustedCaCertificates(const QByteArray& pem)
+{
+    const QList<QSslCertificate> certs = QSslCertificate::fromData(pem, QSsl::Pem);
+    if (certs.isEmpty()) {
+        return false;
+    }
+    extraCas_ += certs;
+    // Setting the CA list turns off the system's on-demand loading, so the system's certificates
+    // are put in explicitly.
+    caCertificates_ = QSslConfiguration::systemCaCertificates() + extraCas_;
+    return true;
+}
+
+int QtHttpTransport::runningRequests() const
+{
+    int n = 0;
+    for (QNetworkReply* reply : manager_.findChildren<QNetworkReply*>()) {
+        if (reply->isRunning()) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+QCoro::Task<HttpResponse> QtHttpTransport::run(HttpRequest request, RequestOptions options, QIODevice* sink,
+                                               DownloadProgress progress)
+{
+    // Everything before the co_await runs at the call, while this client surely lives. After it
+    // only locals are used: the client may be gone by then.
+    checkRequest(request);
+    const QString host = hostOf(request.url);
+    QNetworkReply* reply = start(request);
+    QPointer<Exchange> exchange = new Exchange(reply, options, sink, std::move(progress));
+    co_await reply;
+    if (!exchange) {
+        throw NetworkFailure(NetworkError::Cancelled, QStringLiteral("Solicitud cancelada."));
+    }
+    std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
+    co_return exchange->result(host);
+}
+
+QNetworkReply* QtHttpTransport::start(const HttpRequest& request)
+{
+    QNetworkRequest req(request.url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    // Repeated fields travel as one, their values joined as HTTP allows.
+    QList<QByteArray> names;
+    for (const auto& field : request.headers.fields()) {
+        const bool seen = std::any_of(names.begin(), names.end(), [&](const QByteArray& n) {
+            return n.compare(field.first, Qt::CaseInsensitive) == 0;
+        });
+        if (!seen) {
+            names.append(field.first);
+        }
+    }
+    for (const QByteArray& name : names) {
+        req.setRawHeader(name, request.headers.values(name).join(", "));
+    }
+
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (caCertificates_) {
+        ssl.setCaCertificates(*caCertificates_);
+    }
+    req.setSslConfiguration(ssl);
+
+    const QByteArray& method = request.method;
+    if (method == "GET" && request.body.isEmpty()) {
+        return manager_.get(req);
+    }
+    if (method == "HEAD") {
+        return manager_.head(req);
+    }
+    if (method == "DELETE" && request.body.isEmpty()) {
+        return manager_.deleteResource(req);
+    }
+    if (method == "POST") {
+        return manager_.post(req, request.body);
+    }
+    if (method == "PUT") {
+        return manager_.put(req, request.body);
+    }
+    return manager_.sendCustomRequest(req, method, request.body);
+}
+
+}  // namespace plenora::platform

@@ -207,6 +207,27 @@ TEST_F(SyncEngineTest, OverlappingRequestsNeverSendARowTwice)
     EXPECT_EQ(state().uiState, SyncUiState::idle);
 }
 
+TEST_F(SyncEngineTest, AnEngineDisposedWhileItsCycleWaitsIsNotTouchedAgainAndTheNextOneSyncsTheRest)
+{
+    for (int i = 1; i <= 4; ++i) {
+        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", ordered_json{{"id", "h" + std::to_string(i)}});
+    }
+    signIn();
+    // Cycles cut short at each of their waits in turn: the engine goes (its provider disposed)
+    // while the cycle waits for the queue, the cloud or the database.
+    for (int wait = 0; wait < 6; ++wait) {
+        auto cycle = engine().syncNow();
+        for (int i = 0; i < wait; ++i) {
+            QCoreApplication::processEvents();
+        }
+        container.invalidate(syncEngineProvider);
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+    test::await(engine().syncNow());
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(state().uiState, SyncUiState::idle);
+}
+
 TEST_F(SyncEngineTest, EachAccountsChangesGoOutOnlyUnderThatAccountAndANewSessionSyncsAtOnce)
 {
     cloud.addUser(QStringLiteral("bea@example.com"), QStringLiteral("secreta456"));

@@ -82,9 +82,9 @@ SyncEngineState SyncEngine::build(platform::Ref& ref)
     connectivity_ = ref.read(connectivityProvider);
     container_ = &ref.container();
     if (AppConfig::hasSupabase()) {
-        std::weak_ptr<SyncCycleSignal> alive = cycles_;
+        const std::weak_ptr<const void> alive = lifetime();
         QTimer::singleShot(0, [alive, this]() {
-            if (alive.lock()) {
+            if (!alive.expired()) {
                 syncNow();
             }
         });
@@ -156,6 +156,9 @@ QCoro::Task<void> SyncEngine::queued()
 
 QCoro::Task<void> SyncEngine::syncNow()
 {
+    // The engine may go (its container disposed) while a cycle waits: after every wait nothing
+    // of it is touched once it is gone.
+    const std::weak_ptr<const void> self = lifetime();
     if (running_) {
         // Joins the one follow-up cycle: the running cycle ends first, then the follow-up.
         rerun_ = true;
@@ -163,6 +166,9 @@ QCoro::Task<void> SyncEngine::syncNow()
         std::shared_ptr<SyncCycleSignal> cycles = cycles_;
         while (finishedCycles_ < target) {
             co_await qCoro(cycles.get(), &SyncCycleSignal::cycleEnded);
+            if (self.expired()) {
+                co_return;
+            }
         }
         co_return;
     }
@@ -170,6 +176,9 @@ QCoro::Task<void> SyncEngine::syncNow()
     do {
         rerun_ = false;
         co_await runCycle();
+        if (self.expired()) {
+            co_return;
+        }
         ++finishedCycles_;
         emit cycles_->cycleEnded();
     } while (rerun_);
@@ -182,31 +191,51 @@ QCoro::Task<void> SyncEngine::runCycle()
         setState(state().copyWith(SyncUiState::idle, std::nullopt, QStringLiteral("Modo local")));
         co_return;
     }
+    const std::weak_ptr<const void> self = lifetime();
     try {
         const QList<platform::ConnectionKind> kinds = co_await connectivity_->checkConnectivity();
+        if (self.expired()) {
+            co_return;
+        }
         if (kinds.contains(platform::ConnectionKind::None)) {
             setState(state().copyWith(SyncUiState::offline));
             co_return;
         }
         setState(state().copyWith(SyncUiState::syncing));
         co_await pushQueue();
+        if (self.expired()) {
+            co_return;
+        }
         co_await pullRemote();
+        if (self.expired()) {
+            co_return;
+        }
         const qint64 count = co_await countQueue();
+        if (self.expired()) {
+            co_return;
+        }
         SyncEngineState done;
         done.uiState = SyncUiState::idle;
         done.lastSyncAt = Clock::now();
         done.pendingCount = static_cast<int>(count);
         setState(done);
     } catch (...) {
+        if (self.expired()) {
+            co_return;
+        }
         setState(state().copyWith(SyncUiState::error, std::nullopt, failureText(std::current_exception())));
     }
 }
 
 QCoro::Task<void> SyncEngine::pushQueue()
 {
+    const std::weak_ptr<const void> self = lifetime();
     const auto& queue = db_->syncQueue();
     const std::vector<SyncQueueData> rows =
         co_await db_->select(queue).orderBy({queue.createdAt().asc(), queue.id().asc()}).get();
+    if (self.expired()) {
+        co_return;
+    }
     // The changes go out under the session's own account, whatever the rest of the program
     // believes at this moment.
     const QString userId = backend_->sessionUserId().value_or(container_->read(currentUserIdProvider));
@@ -233,16 +262,26 @@ QCoro::Task<void> SyncEngine::pushQueue()
             body["updated_at"] = isoLocal(Clock::now()).toStdString();
             co_await backend_->upsert(row.entity(), std::move(body));
         }
+        if (self.expired()) {
+            co_return;
+        }
         co_await db_->remove(queue, queue.id().equals(row.id()));
+        if (self.expired()) {
+            co_return;
+        }
     }
 }
 
 QCoro::Task<void> SyncEngine::pullRemote()
 {
+    const std::weak_ptr<const void> self = lifetime();
     const QString userId = container_->read(currentUserIdProvider);
     const auto& settings = db_->userSettings();
     const std::optional<UserSetting> stored =
         co_await db_->select(settings).where(settings.userId().equals(userId)).getSingleOrNull();
+    if (self.expired()) {
+        co_return;
+    }
     QDateTime last = QDateTime::fromSecsSinceEpoch(0).toLocalTime();
     if (stored && stored->lastSyncAt()) {
         last = *stored->lastSyncAt();
@@ -252,6 +291,9 @@ QCoro::Task<void> SyncEngine::pullRemote()
         const ordered_json rows = co_await backend_->select(
             name, {{QStringLiteral("user_id"), SyncBackend::Filter::Op::eq, userId},
                    {QStringLiteral("updated_at"), SyncBackend::Filter::Op::gt, isoLocal(last)}});
+        if (self.expired()) {
+            co_return;
+        }
         if (!rows.is_array()) {
             continue;
         }

@@ -38,7 +38,7 @@ public:
                               std::optional<nlohmann::ordered_json> payload = std::nullopt);
     // Expires when this engine is destroyed (its container gone, the program closing): a write
     // that was already on its way checks it before telling the engine of its queue entry.
-    std::weak_ptr<const void> lifetime() const { return cycles_; }
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
     // The sync_queue insert of one change made by owner, for a repository to write in the same
     // transaction as the change itself; the owner is kept in the payload (kQueueOwnerKey), so
     // the change is pushed only under that account. Call queued() once it is committed.
@@ -61,7 +61,10 @@ private:
     std::shared_ptr<SyncBackend> backend_;
     std::shared_ptr<platform::Connectivity> connectivity_;
     platform::ProviderContainer* container_ = nullptr;
+    // Shared with the requests that wait for a follow-up cycle, so that the signal outlives them.
     std::shared_ptr<SyncCycleSignal> cycles_ = std::make_shared<SyncCycleSignal>();
+    // Owned by the engine alone: it expires exactly when the engine goes.
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     std::optional<QString> sessionUser_;  // the signed-in cloud user the last cycle was started for
     bool running_ = false;
     bool rerun_ = false;

@@ -6,7 +6,11 @@
 #include <vector>
 #else
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #endif
 
 namespace plenora::lumen {
@@ -77,6 +81,42 @@ bool AppModule::load(const std::string& path, const std::string& entryName, std:
 
 #else
 
+namespace {
+
+// Reads one byte of every page of the module's code and read-only data, so that they are mapped
+// into the process now, on the loading thread: the first run of a page of code otherwise costs
+// the thread that runs it a fault (and, on a virtual machine that maps guest pages lazily, a
+// trap per page), several microseconds each, thousands of them as the first screen is built.
+void bringInCode(void* library)
+{
+    link_map* map = nullptr;
+    if (::dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map) {
+        return;
+    }
+    ElfW(Addr) base = map->l_addr;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            if (info->dlpi_addr != *static_cast<ElfW(Addr)*>(data)) {
+                return 0;
+            }
+            const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) {
+                    continue;
+                }
+                const uintptr_t end = info->dlpi_addr + segment.p_vaddr + segment.p_memsz;
+                for (uintptr_t at = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1); at < end; at += page) {
+                    (void)*reinterpret_cast<const volatile char*>(at);
+                }
+            }
+            return 1;
+        },
+        &base);
+}
+
+}  // namespace
+
 bool AppModule::load(const std::string& path, const std::string& entryName, std::string* error)
 {
     struct stat info {};
@@ -90,6 +130,7 @@ bool AppModule::load(const std::string& path, const std::string& entryName, std:
         *error = "cannot load the app module " + path + ": " + (reason ? reason : "unknown error");
         return false;
     }
+    bringInCode(library_);
     const std::string name = entryName.empty() ? std::string("lumen_app_main") : entryName;
     ::dlerror();
     entry_ = reinterpret_cast<LumenAppMainFn>(::dlsym(library_, name.c_str()));

@@ -12,7 +12,8 @@ namespace plenora::lumen {
 class AppModule {
 public:
     // Loads the library at path and finds the entry (lumen_app_main when entryName is empty).
-    // On failure gives false and a one-line reason.
+    // On failure gives false and a one-line reason. Outside Windows the module's code and
+    // read-only data are mapped in on the calling thread before it returns.
     bool load(const std::string& path, const std::string& entryName, std::string* error);
 
     LumenAppMainFn entry() const { return entry_; }

@@ -31,7 +31,7 @@ constexpr int kFrameBandHeight = 160;
 
 // About what this thread allocates from the start up to its first frame on screen (the toolkit,
 // the module's start and its first page): brought in beforehand on a thread of its own.
-constexpr size_t kStartupHeapBytes = 4 * 1024 * 1024;
+constexpr size_t kStartupHeapBytes = 6 * 1024 * 1024;
 
 ViewController* controllerOf(void* engine)
 {

@@ -91,6 +91,32 @@ TEST(PlenoraProgram, OnceItsWindowIsUpASecondStartOnItsDataFindsItsChannelAndEnd
     EXPECT_EQ(first.process.exitCode(), 0) << first.err.toStdString();
 }
 
+// A program folder whose network modules are missing (a damaged installation): the program still
+// comes up on its local data, says what it lacks once its window is up, and keeps running.
+TEST(PlenoraProgram, WithoutItsNetworkModulesItStillComesUpAndSaysWhatItLacks)
+{
+    plenora::test::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
+    for (const QString& name : {QStringLiteral("plenora"), QStringLiteral("liblumen.so"),
+                                QStringLiteral("libplenora_native_plugins.so"), QStringLiteral("data/app.so")}) {
+        ASSERT_TRUE(QFile::copy(kOut + QLatin1Char('/') + name, dir.file(name))) << name.toStdString();
+    }
+    ASSERT_TRUE(QFile::link(kOut + QStringLiteral("/data/lumen_assets"), dir.file(QStringLiteral("data/lumen_assets"))));
+    QFile::setPermissions(dir.file(QStringLiteral("plenora")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    plenora::test::TempDir home;
+    ProgramRun run;
+    run.start(dir.file(QStringLiteral("plenora")), {}, home.path());
+    ASSERT_TRUE(waitUntil([&] { return run.err.contains("network services are off"); }, std::chrono::seconds(20)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("plenora: first frame shown")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("cannot load " + dir.file(QStringLiteral("data/network.so")).toUtf8()))
+        << run.err.toStdString();
+    EXPECT_EQ(run.process.state(), QProcess::Running);
+    run.process.terminate();
+    ASSERT_TRUE(run.finished());
+    EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+}
+
 // A program folder without one of the pieces the program loads at start: it ends with 1 and
 // says which piece and why, before any frame is shown.
 TEST(PlenoraProgram, WithoutItsAppModuleOrItsNativePluginsEndsWithOneAndSaysWhy)

@@ -142,11 +142,6 @@ NetworkStack& networkStack()
     return *s.stack;
 }
 
-bool networkStackLoaded()
-{
-    return state().stack != nullptr;
-}
-
 void loadNetworkStackInBackground()
 {
     State& s = state();

@@ -96,8 +96,6 @@ public:
 // The network stack, on the UI thread: loaded first when it is not there yet (waiting for a load
 // begun on a thread). A stack that cannot be loaded ends the program with the reason.
 NetworkStack& networkStack();
-// Whether it is there already (asking does not load it).
-bool networkStackLoaded();
 // Starts loading it on a thread of its own, when it is neither there nor being loaded.
 void loadNetworkStackInBackground();
 // Runs `work` on the UI thread once the stack is there: at once when it is or when it is linked

@@ -68,11 +68,19 @@ QStringList AppDatabase::queryIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_calendar_events_user_month ON calendar_events (user_id, atemporal_month)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_daily_plans_user_day ON daily_plans (user_id, atemporal_month, atemporal_day)"),
         // In the order the pages list them, so that no read sorts its rows: the budget month by
-        // section, position and newest change; a month's events by day; the notes and the
+        // section, position, newest change and id; a month's events by day; the notes and the
         // lessons newest first; the due cards by review time; a lesson's cards by their front.
         // Rows that tie come in the order they were stored, as they did from the sort.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_budget_entries_user_month_order ON budget_entries "
-                       "(user_id, atemporal_month, entry_type, sort_order, updated_at DESC)"),
+        // The budget month's index holds every column of its rows as well: the month (its
+        // largest read, over a thousand rows) is read from the index alone, without a look-up
+        // in the table for each row.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_budget_entries_user_month_rows ON budget_entries "
+                       "(user_id, atemporal_month, entry_type, sort_order, updated_at DESC, id, sync_status, title, "
+                       "amount, category, entry_date, due_date, cut_off_date, budgeted_amount, paid_amount, is_paid, "
+                       "goal_target, saved_total)"),
+        // What it replaces, in files an earlier version opened: the same order without the
+        // rows' other columns (one index less to write with every change).
+        QStringLiteral("DROP INDEX IF EXISTS idx_budget_entries_user_month_order"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_calendar_events_user_month_day ON calendar_events "
                        "(user_id, atemporal_month, atemporal_day)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_canvas_pages_user_updated_at ON canvas_pages (user_id, updated_at DESC)"),

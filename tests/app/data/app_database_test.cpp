@@ -41,7 +41,7 @@ const QStringList& queryIndexNames()
                                       QStringLiteral("idx_budget_entries_user_month"),
                                       QStringLiteral("idx_calendar_events_user_month"),
                                       QStringLiteral("idx_daily_plans_user_day"),
-                                      QStringLiteral("idx_budget_entries_user_month_order"),
+                                      QStringLiteral("idx_budget_entries_user_month_rows"),
                                       QStringLiteral("idx_calendar_events_user_month_day"),
                                       QStringLiteral("idx_canvas_pages_user_updated_at"),
                                       QStringLiteral("idx_study_sessions_user_updated_at"),
@@ -229,8 +229,15 @@ TEST_F(AppDatabaseFile, AFileAtVersionFiveRunsNoStepUntilTheIndexesAreAskedFor)
 TEST_F(AppDatabaseFile, TheQueryIndexesAreMadeOnceAndServeThePagesReads)
 {
     openOnce(path());
+    {
+        // The budget month's index of an earlier version, without the rows' columns.
+        FileInspector earlier(path());
+        earlier.query(QStringLiteral("CREATE INDEX idx_budget_entries_user_month_order ON budget_entries "
+                                     "(user_id, atemporal_month, entry_type, sort_order, updated_at DESC)"));
+    }
     openOnce(path());
     FileInspector file(path());
+    EXPECT_FALSE(file.indexNames().contains(QStringLiteral("idx_budget_entries_user_month_order")));
     EXPECT_EQ(file.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_habit_logs_user_logged_at'")),
               QStringLiteral("CREATE INDEX idx_habit_logs_user_logged_at ON habit_logs (user_id, logged_at)"));
     EXPECT_EQ(file.indexNames().size(), 36 + queryIndexNames().size());

@@ -19,7 +19,7 @@ using platform::sql::SqlStatement;
 using platform::sql::SqlValue;
 
 // The indexes made for the list reads, beyond those of single columns.
-const char* const kListIndexes[] = {"idx_budget_entries_user_month_order", "idx_calendar_events_user_month_day",
+const char* const kListIndexes[] = {"idx_budget_entries_user_month_rows", "idx_calendar_events_user_month_day",
                                     "idx_canvas_pages_user_updated_at",    "idx_study_sessions_user_updated_at",
                                     "idx_flashcards_user_next_review",     "idx_flashcards_user_session_front"};
 
@@ -27,6 +27,7 @@ struct PageRead {
     const char* name;
     SqlStatement statement;
     const char* index;  // the index the read goes through
+    bool covering = false;  // read from the index alone
 };
 
 class PageReadPlan : public RepositoryTest {
@@ -77,7 +78,7 @@ protected:
     {
         std::vector<PageRead> out;
         out.push_back({"budget month", container->read(budgetRepositoryProvider)->watchMonth(4)->statement(),
-                       "idx_budget_entries_user_month_order"});
+                       "idx_budget_entries_user_month_rows", true});
         out.push_back({"calendar month", container->read(calendarRepositoryProvider)->watchMonth(4)->statement(),
                        "idx_calendar_events_user_month_day"});
         {
@@ -132,6 +133,9 @@ TEST_F(PageReadPlan, ListReadsUseTheirIndexesAndKeepThePlainPlansOrder)
         const QString p = plan(r.statement);
         EXPECT_TRUE(p.contains(QLatin1StringView(r.index))) << r.name << ": " << p.toStdString();
         EXPECT_FALSE(p.contains(QStringLiteral("TEMP B-TREE"))) << r.name << ": " << p.toStdString();
+        if (r.covering) {
+            EXPECT_TRUE(p.contains(QStringLiteral("COVERING INDEX"))) << r.name << ": " << p.toStdString();
+        }
         withIndexes.push_back(ids(r.statement));
         EXPECT_GE(withIndexes.back().size(), 5) << r.name;
     }

@@ -77,7 +77,8 @@ public:
     void removeUpdateWatcher(BudgetUpdateWatcher* watcher);
 
     // The user's rows of the month, all types: by entry type, then sort order, then most
-    // recently changed first; live.
+    // recently changed first, then by id (rows changed in the same second come in the same
+    // order on every device); live.
     std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> watchMonth(int month);
 
     // Inserts a row and queues an "insert".

@@ -15,6 +15,7 @@ Worker::Worker(Opener opener) : opener_(std::move(opener)) {}
 
 Worker::~Worker()
 {
+    home_->detach();
     QThread* thread = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -73,8 +74,14 @@ QFuture<void> Worker::close()
     return future;
 }
 
+void Worker::dispose(std::vector<std::shared_ptr<const void>> fields)
+{
+    enqueue([fields = std::move(fields)](Connection*, std::exception_ptr) mutable { fields.clear(); });
+}
+
 void Worker::run()
 {
+    home_->enter();
     for (;;) {
         Entry entry;
         {

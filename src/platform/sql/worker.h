@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sql/connection.h"
+#include "platform/sql/row_home.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -40,6 +41,10 @@ public:
 
     bool isOpen() const;
 
+    // Frees the fields of rows made here on this thread, after the jobs queued before (at once,
+    // where it is called, once closed).
+    void dispose(std::vector<std::shared_ptr<const void>> fields);
+
 private:
     using Job = std::function<void(Connection*, std::exception_ptr)>;
     struct Entry {
@@ -59,6 +64,7 @@ private:
     bool opened_ = false;  // only touched on the worker thread
     std::unique_ptr<Connection> connection_;
     std::exception_ptr openError_;
+    RowHome* home_ = RowHome::make(this);
 };
 
 // The failure of a job submitted after close().

@@ -234,7 +234,7 @@ TEST_F(MealsScreenTest, AddingTheSnackPlaceholderToMondayStoresItAndTheGridFollo
 
     std::vector<MealPlan> stored = rows();
     ASSERT_EQ(stored.size(), 2u);
-    const MealPlan& row = stored[1];
+    const MealPlan row = stored[1];  // a copy: `stored` is read again below
     EXPECT_EQ(row.userId(), kGuest);
     EXPECT_EQ(row.dayIndex(), 0);
     EXPECT_EQ(row.weekIndex(), 0);

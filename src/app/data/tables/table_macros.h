@@ -9,6 +9,7 @@
 #include "platform/sql/data_class.h"
 #include "platform/sql/integrity.h"
 #include "platform/sql/result_set.h"
+#include "platform/sql/row_home.h"
 #include "platform/sql/table.h"
 #include "platform/sql/value_codec.h"
 
@@ -18,6 +19,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <typeinfo>
 
@@ -63,21 +65,27 @@ std::optional<platform::sql::BindValue> schemaDefault(const L& literal)
 // getters and the four operations. The fields never change once built, so copies of a row
 // share them: a copy of a month's list is a pointer and a count per row, not every field and
 // string again (made, then faulted in and let go of, with every keystroke that copies it). A
-// row moved from keeps its fields (a move is a copy), so it stays readable.
+// row moved from keeps its fields (a move is a copy), so it stays readable. Fields made on the
+// database's worker go back there to be freed (PLENORA_SQL::releaseFields).
 #define PLENORA_ROW_MEMBERS(Row, COLUMNS)                                        \
 public:                                                                          \
     struct Fields {                                                              \
         COLUMNS(PLENORA_ROW_FIELD)                                               \
     };                                                                           \
-    explicit Row(Fields fields) : f_(std::make_shared<const Fields>(std::move(fields))) {} \
+    explicit Row(Fields fields) : f_(std::make_shared<const Stored>(std::move(fields))) {} \
     Row(const Row&) = default;                                                   \
-    Row& operator=(const Row&) = default;                                        \
-    Row(Row&& other) noexcept : PLENORA_SQL::DataClass(other), f_(other.f_) {}   \
-    Row& operator=(Row&& other) noexcept                                         \
+    Row& operator=(const Row& other)                                             \
     {                                                                            \
-        f_ = other.f_;                                                           \
+        if (f_ != other.f_) {                                                    \
+            std::shared_ptr<const Stored> old = std::move(f_);                   \
+            f_ = other.f_;                                                       \
+            PLENORA_SQL::releaseFields(old);                                     \
+        }                                                                        \
         return *this;                                                            \
     }                                                                            \
+    Row(Row&& other) noexcept : PLENORA_SQL::DataClass(other), f_(other.f_) {}   \
+    Row& operator=(Row&& other) noexcept { return *this = std::as_const(other); } \
+    ~Row() override { PLENORA_SQL::releaseFields(f_); }                          \
     COLUMNS(PLENORA_ROW_GETTER)                                                  \
     const Fields& fields() const { return *f_; }                                 \
     nlohmann::ordered_json toJson() const override;                              \
@@ -87,7 +95,11 @@ public:                                                                         
     bool operator==(const Row& other) const;                                     \
                                                                                  \
 private:                                                                         \
-    std::shared_ptr<const Fields> f_;                                            \
+    struct Stored final : Fields {                                               \
+        explicit Stored(Fields&& fields) : Fields(std::move(fields)) {}          \
+        PLENORA_SQL::RowHome* home = PLENORA_SQL::RowHome::current();            \
+    };                                                                           \
+    std::shared_ptr<const Stored> f_;                                            \
                                                                                  \
 public:
 

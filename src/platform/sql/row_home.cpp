@@ -1,0 +1,104 @@
+#include "platform/sql/row_home.h"
+
+#include "platform/sql/worker.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <utility>
+
+namespace plenora::platform::sql {
+
+namespace {
+
+thread_local RowHome* t_home = nullptr;
+
+// The fields put aside on this thread, by home, until the next turn of its event loop.
+struct Outbox {
+    std::vector<std::pair<RowHome*, std::vector<std::shared_ptr<const void>>>> byHome;
+    bool posted = false;
+};
+
+thread_local Outbox t_outbox;
+
+void flushOutbox()
+{
+    Outbox& box = t_outbox;
+    auto all = std::move(box.byHome);
+    box.byHome.clear();
+    box.posted = false;
+    for (auto& [home, fields] : all) {
+        home->take(std::move(fields));
+    }
+}
+
+// Every home made, so that none is taken for lost memory.
+std::vector<RowHome*>& homes()
+{
+    static auto* all = new std::vector<RowHome*>();
+    return *all;
+}
+
+std::mutex& homesMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+RowHome* RowHome::current() { return t_home; }
+
+RowHome* RowHome::make(Worker* worker)
+{
+    auto* home = new RowHome(worker);
+    std::lock_guard lock(homesMutex());
+    homes().push_back(home);
+    return home;
+}
+
+void RowHome::enter() { t_home = this; }
+
+void RowHome::detach()
+{
+    std::lock_guard lock(mutex_);
+    worker_ = nullptr;
+}
+
+void RowHome::take(std::vector<std::shared_ptr<const void>> fields)
+{
+    std::unique_lock lock(mutex_);
+    if (!worker_) {
+        lock.unlock();
+        return;  // freed here
+    }
+    worker_->dispose(std::move(fields));
+}
+
+namespace detail {
+
+void sendHome(RowHome* home, std::shared_ptr<const void> fields)
+{
+    Outbox& box = t_outbox;
+    if (!box.posted) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) {
+            return;  // freed here
+        }
+        QMetaObject::invokeMethod(app, &flushOutbox, Qt::QueuedConnection);
+        box.posted = true;
+    }
+    for (auto& [h, list] : box.byHome) {
+        if (h == home) {
+            list.push_back(std::move(fields));
+            return;
+        }
+    }
+    box.byHome.emplace_back(home, std::vector<std::shared_ptr<const void>>{});
+    box.byHome.back().second.reserve(1024);
+    box.byHome.back().second.push_back(std::move(fields));
+}
+
+}  // namespace detail
+
+}  // namespace plenora::platform::sql

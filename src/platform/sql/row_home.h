@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace plenora::platform::sql {
+
+class Worker;
+
+// The thread a row's fields were made on, when it is a database's worker: the fields of a row
+// read there are let go there too. A block of memory freed on another thread than the one that
+// made it costs a lock of that thread's heap and a trip of the block between processor caches,
+// and the worker's next read then makes its rows from blocks scattered that way: for a month of
+// over a thousand rows, more than half a millisecond of the UI thread's frame each time the list
+// is replaced. Instead, the last copy of a row let go on the UI thread puts its fields aside;
+// at the next turn of its event loop they go to the worker, a list at a time, to be freed
+// between reads.
+//
+// A home outlives its worker (rows may outlive their database): once the worker has gone, what
+// is sent to it is freed at once, where it was let go.
+class RowHome {
+public:
+    // The home of the calling thread: the worker's, on the worker's thread; none elsewhere.
+    static RowHome* current();
+
+    // A new home for the worker (never freed: rows of it may live until the program ends).
+    static RowHome* make(Worker* worker);
+    // On the worker's thread, before its first job.
+    void enter();
+    // The worker is going: from now on, what is sent is freed at once.
+    void detach();
+
+    // Frees the fields on the worker's thread, or here when it has gone.
+    void take(std::vector<std::shared_ptr<const void>> fields);
+
+private:
+    explicit RowHome(Worker* worker) : worker_(worker) {}
+
+    std::mutex mutex_;
+    Worker* worker_;
+};
+
+namespace detail {
+// Puts the fields aside to be sent to their home (on the application's thread), or lets them
+// go at once (on any other thread).
+void sendHome(RowHome* home, std::shared_ptr<const void> fields);
+}  // namespace detail
+
+// Lets go of a row's fields (`T` has a member `home`, the RowHome they were made in): the last
+// copy let go away from their home is sent back to it.
+template <typename T>
+void releaseFields(std::shared_ptr<const T>& fields)
+{
+    if (fields && fields->home && fields->home != RowHome::current() && fields.use_count() == 1) {
+        RowHome* home = fields->home;
+        detail::sendHome(home, std::shared_ptr<const void>(std::move(fields)));
+    }
+    fields.reset();
+}
+
+}  // namespace plenora::platform::sql

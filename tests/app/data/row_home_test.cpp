@@ -1,0 +1,112 @@
+// Rows read on the database's worker are freed there: the last copy let go on the UI thread
+// puts their fields aside, and the worker frees them after the next turn of the event loop.
+// Whether a row's fields still live shows in a copy of one of its texts, which shares the
+// row's string until the fields are freed.
+#include "data/app_database.h"
+
+#include "support/await.h"
+#include "support/temp_dir.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace plenora::test {
+namespace {
+
+class RowHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.emplace(dir.file(QStringLiteral("plenora.sqlite")));
+        auto written = db->onWorker([](platform::sql::Connection& c) {
+            c.write({QStringLiteral("INSERT INTO budget_entries (id, user_id, updated_at, sync_status, title, amount) "
+                                    "VALUES ('e1', 'guest', 100, 'pending', 'Alquiler de marzo', 1.0)"),
+                     {}});
+            return true;
+        });
+        written.waitForFinished();
+        (void)written.result();
+    }
+    void TearDown() override
+    {
+        if (db) {
+            await(db->close());
+        }
+    }
+
+    std::vector<BudgetEntry> read() { return await(db->select(db->budgetEntries()).get()); }
+
+    // A turn of the event loop, then a job of the worker's after whatever it was sent then.
+    void letTheWorkerFree()
+    {
+        QCoreApplication::processEvents();
+        (void)await(db->select(db->budgetEntries()).count());
+    }
+
+    TempDir dir;
+    std::optional<AppDatabase> db;
+};
+
+TEST_F(RowHomeTest, TheLastCopyLetGoOnTheUiThreadIsFreedByTheWorkerAfterTheEventLoopsTurn)
+{
+    std::vector<BudgetEntry> rows = read();
+    ASSERT_EQ(rows.size(), 1u);
+    const QString title = rows[0].title();
+    BudgetEntry kept = rows[0];
+    rows.clear();
+    letTheWorkerFree();
+    EXPECT_FALSE(title.isDetached()) << "freed while a copy of the row was still held";
+
+    kept = BudgetEntry(BudgetEntry::Fields{.title = QStringLiteral("otra")});
+    EXPECT_FALSE(title.isDetached()) << "freed on the UI thread";
+    QCoreApplication::processEvents();
+    (void)await(db->select(db->budgetEntries()).count());
+    EXPECT_TRUE(title.isDetached()) << "never freed";
+}
+
+TEST_F(RowHomeTest, RowsLetGoWhereTheWorkerCannotTakeThemAreFreedAtOnce)
+{
+    {
+        // Made on this thread.
+        const QString title = QStringLiteral("Hecho aquí %1").arg(1);
+        std::optional<BudgetEntry> row(BudgetEntry(BudgetEntry::Fields{.title = title}));
+        row.reset();
+        EXPECT_TRUE(title.isDetached()) << "made on the UI thread";
+    }
+    {
+        // Let go on a thread without an event loop.
+        std::vector<BudgetEntry> rows = read();
+        const QString title = rows[0].title();
+        std::thread([rows = std::move(rows)]() mutable { rows.clear(); }).join();
+        EXPECT_TRUE(title.isDetached()) << "let go on another thread";
+    }
+    {
+        // Let go once the database has closed.
+        std::vector<BudgetEntry> rows = read();
+        const QString title = rows[0].title();
+        await(db->close());
+        rows.clear();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(title.isDetached()) << "let go after the close";
+        db.reset();
+    }
+}
+
+TEST_F(RowHomeTest, RowsOutliveTheirDatabase)
+{
+    std::vector<BudgetEntry> rows = read();
+    const QString title = rows[0].title();
+    await(db->close());
+    db.reset();
+    EXPECT_EQ(rows[0].title(), QStringLiteral("Alquiler de marzo"));
+    rows.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(title.isDetached());
+}
+
+}  // namespace
+}  // namespace plenora::test

@@ -79,10 +79,14 @@ namespace detail {
 
 void sendHome(RowHome* home, std::shared_ptr<const void> fields)
 {
+    // Without an application (before it, after it) nothing is put aside.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        return;  // freed here
+    }
     Outbox& box = t_outbox;
     if (!box.posted) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread()) {
+        if (QThread::currentThread() != app->thread()) {
             return;  // freed here
         }
         QMetaObject::invokeMethod(app, &flushOutbox, Qt::QueuedConnection);

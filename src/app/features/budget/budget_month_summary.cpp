@@ -48,31 +48,39 @@ std::vector<BudgetEntry> BudgetMonthSummary::smallExpenses() const
     return out;
 }
 
-namespace {
-double amountOf(const BudgetEntry& e) { return e.amount(); }
-}  // namespace
-
-double BudgetMonthSummary::totalIncome() const { return sumSection(BudgetEntryType::income, amountOf); }
-double BudgetMonthSummary::totalFixed() const { return sumSection(BudgetEntryType::fixed, amountOf); }
-double BudgetMonthSummary::totalVariable() const { return sumSection(BudgetEntryType::variable, amountOf); }
-
-double BudgetMonthSummary::totalCreditPaid() const
+const BudgetMonthSummary::Totals& BudgetMonthSummary::totals() const
 {
-    return sumSection(BudgetEntryType::credit, [](const BudgetEntry& e) { return e.paidAmount().value_or(0.0); });
-}
-
-double BudgetMonthSummary::totalSaved() const { return sumSection(BudgetEntryType::savings, amountOf); }
-
-double BudgetMonthSummary::totalHormiga() const
-{
-    double sum = 0.0;
-    for (const BudgetEntry& e : *entries_) {
-        if (BudgetEntryType::isSmallExpense(e)) {
-            sum += e.amount();
+    if (!totals_) {
+        // Each sum in list order from 0.0, as sumSection makes it.
+        Totals t;
+        for (const BudgetEntry& e : *entries_) {
+            const QString& type = e.entryType();
+            if (type == BudgetEntryType::income) {
+                t.income += e.amount();
+            } else if (type == BudgetEntryType::fixed) {
+                t.fixed += e.amount();
+            } else if (type == BudgetEntryType::variable) {
+                t.variable += e.amount();
+            } else if (type == BudgetEntryType::credit) {
+                t.creditPaid += e.paidAmount().value_or(0.0);
+            } else if (type == BudgetEntryType::savings) {
+                t.saved += e.amount();
+            }
+            if (BudgetEntryType::isSmallExpense(e)) {
+                t.hormiga += e.amount();
+            }
         }
+        totals_ = t;
     }
-    return sum;
+    return *totals_;
 }
+
+double BudgetMonthSummary::totalIncome() const { return totals().income; }
+double BudgetMonthSummary::totalFixed() const { return totals().fixed; }
+double BudgetMonthSummary::totalVariable() const { return totals().variable; }
+double BudgetMonthSummary::totalCreditPaid() const { return totals().creditPaid; }
+double BudgetMonthSummary::totalSaved() const { return totals().saved; }
+double BudgetMonthSummary::totalHormiga() const { return totals().hormiga; }
 
 double BudgetMonthSummary::totalExpenses() const
 {

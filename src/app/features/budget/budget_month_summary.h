@@ -13,7 +13,8 @@
 namespace plenora {
 
 // The sections and totals of one month's budget entries. It shares the month's list as the live
-// list delivered it (all types mixed) and copies nothing; totals are worked out when asked.
+// list delivered it (all types mixed) and copies nothing; the totals are worked out together, in
+// one pass over the list, when the first of them is asked for, and kept.
 class BudgetMonthSummary {
 public:
     using Entries = std::shared_ptr<const std::vector<BudgetEntry>>;
@@ -40,7 +41,18 @@ public:
     double balance() const;            // income − expenses
 
 private:
+    struct Totals {
+        double income = 0.0;
+        double fixed = 0.0;
+        double variable = 0.0;
+        double creditPaid = 0.0;
+        double saved = 0.0;
+        double hormiga = 0.0;
+    };
+    const Totals& totals() const;
+
     Entries entries_;
+    mutable std::optional<Totals> totals_;
 };
 
 // "$" and the amount with two decimals, a point and no grouping ($1234.50, $-12.50).

@@ -1,7 +1,8 @@
 // The local database on the five-year data set (five_year_data.h): the reads the pages make,
 // each as the repository builds it, and one write up to a live query's new rows. Every read
 // runs twice: through the app (the worker, the raw rows, each row read into its row class
-// there, the list taken on this thread) and, as its floor, the same SQL text and arguments (so
+// there, the list taken on this thread and let go there, its rows' fields going back to the
+// worker to be freed, as the program's lists do) and, as its floor, the same SQL text and arguments (so
 // the same plan) stepped straight through SQLite on a second connection to the file, every
 // column read into a native value. Reports the median and p95 of single operations; `rows`
 // says how many rows each read gave. BM_PageDecodeOnWorker times the app's decoding alone (on

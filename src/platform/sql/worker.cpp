@@ -4,6 +4,9 @@
 
 #include <QThread>
 
+#include <algorithm>
+#include <iterator>
+
 namespace plenora::platform::sql {
 
 std::exception_ptr closedError()
@@ -76,7 +79,16 @@ QFuture<void> Worker::close()
 
 void Worker::dispose(std::vector<std::shared_ptr<const void>> fields)
 {
-    enqueue([fields = std::move(fields)](Connection*, std::exception_ptr) mutable { fields.clear(); });
+    {
+        std::unique_lock lock(mutex_);
+        if (fields.empty() || closing_ || !thread_) {
+            lock.unlock();
+            return;  // freed here
+        }
+        spareCount_ += fields.size();
+        spare_.push_back(std::move(fields));
+    }
+    ready_.notify_one();
 }
 
 void Worker::run()
@@ -84,14 +96,33 @@ void Worker::run()
     home_->enter();
     for (;;) {
         Entry entry;
+        std::vector<std::shared_ptr<const void>> spare;
         {
             std::unique_lock lock(mutex_);
-            ready_.wait(lock, [this] { return !jobs_.empty() || closing_; });
-            if (jobs_.empty()) {
+            ready_.wait(lock, [this] { return !jobs_.empty() || closing_ || !spare_.empty(); });
+            if (!spare_.empty() && (jobs_.empty() || spareCount_ > kSpareMost)) {
+                // Nothing else to do, a few of the fields sent back, so that a job that comes
+                // meanwhile waits for these only; or, when jobs have left no time for them, more
+                // of them before each job.
+                std::vector<std::shared_ptr<const void>>& last = spare_.back();
+                const size_t take = std::min(last.size(), jobs_.empty() ? kSpareAtOnce : kSpareAhead);
+                spare.assign(std::make_move_iterator(last.end() - std::ptrdiff_t(take)),
+                             std::make_move_iterator(last.end()));
+                last.resize(last.size() - take);
+                spareCount_ -= take;
+                if (last.empty()) {
+                    spare_.pop_back();
+                }
+            } else if (jobs_.empty()) {
                 break;
+            } else {
+                entry = std::move(jobs_.front());
+                jobs_.pop_front();
             }
-            entry = std::move(jobs_.front());
-            jobs_.pop_front();
+        }
+        if (!entry.job) {
+            spare.clear();  // fields sent back, freed outside the lock
+            continue;
         }
         if (entry.closes) {
             // Close before completing the marker, so that the file is released when close() ends.

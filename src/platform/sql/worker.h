@@ -41,8 +41,8 @@ public:
 
     bool isOpen() const;
 
-    // Frees the fields of rows made here on this thread, after the jobs queued before (at once,
-    // where it is called, once closed).
+    // Frees the fields of rows made here on this thread whenever it has no job to run, a few at
+    // a time (at once, where it is called, once closed).
     void dispose(std::vector<std::shared_ptr<const void>> fields);
 
 private:
@@ -60,6 +60,13 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Entry> jobs_;
+    // Fields sent back to be freed; how many are freed between two looks at the jobs; how many
+    // may wait (a few long months) before some are freed ahead of each job, and how many then.
+    std::vector<std::vector<std::shared_ptr<const void>>> spare_;
+    size_t spareCount_ = 0;
+    static constexpr size_t kSpareAtOnce = 64;
+    static constexpr size_t kSpareMost = 32768;
+    static constexpr size_t kSpareAhead = 2048;
     bool closing_ = false;
     bool opened_ = false;  // only touched on the worker thread
     std::unique_ptr<Connection> connection_;

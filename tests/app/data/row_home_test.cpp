@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -40,11 +41,15 @@ protected:
 
     std::vector<BudgetEntry> read() { return await(db->select(db->budgetEntries()).get()); }
 
-    // A turn of the event loop, then a job of the worker's after whatever it was sent then.
-    void letTheWorkerFree()
+    // A turn of the event loop, then time for the worker to free what it was sent then (it
+    // frees between jobs); true once `text` no longer shares its string with a row.
+    static bool freedSoon(const QString& text)
     {
         QCoreApplication::processEvents();
-        (void)await(db->select(db->budgetEntries()).count());
+        for (int i = 0; i < 200 && !text.isDetached(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text.isDetached();
     }
 
     TempDir dir;
@@ -58,14 +63,13 @@ TEST_F(RowHomeTest, TheLastCopyLetGoOnTheUiThreadIsFreedByTheWorkerAfterTheEvent
     const QString title = rows[0].title();
     BudgetEntry kept = rows[0];
     rows.clear();
-    letTheWorkerFree();
+    QCoreApplication::processEvents();
+    (void)await(db->select(db->budgetEntries()).count());
     EXPECT_FALSE(title.isDetached()) << "freed while a copy of the row was still held";
 
     kept = BudgetEntry(BudgetEntry::Fields{.title = QStringLiteral("otra")});
     EXPECT_FALSE(title.isDetached()) << "freed on the UI thread";
-    QCoreApplication::processEvents();
-    (void)await(db->select(db->budgetEntries()).count());
-    EXPECT_TRUE(title.isDetached()) << "never freed";
+    EXPECT_TRUE(freedSoon(title)) << "never freed";
 }
 
 TEST_F(RowHomeTest, RowsLetGoWhereTheWorkerCannotTakeThemAreFreedAtOnce)

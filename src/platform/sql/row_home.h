@@ -14,8 +14,8 @@ class Worker;
 // and the worker's next read then makes its rows from blocks scattered that way: for a month of
 // over a thousand rows, more than half a millisecond of the UI thread's frame each time the list
 // is replaced. Instead, the last copy of a row let go on the UI thread puts its fields aside;
-// at the next turn of its event loop they go to the worker, a list at a time, to be freed
-// between reads.
+// at the next turn of its event loop they go to the worker, which frees them whenever it has no
+// job to run (Worker::dispose).
 //
 // A home outlives its worker (rows may outlive their database): once the worker has gone, what
 // is sent to it is freed at once, where it was let go.

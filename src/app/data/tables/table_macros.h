@@ -19,9 +19,9 @@
 
 #include <cstddef>
 #include <memory>
-#include <utility>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 namespace plenora::data {
 

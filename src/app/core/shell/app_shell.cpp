@@ -137,7 +137,10 @@ QuickAccessBar::QuickAccessBar(platform::ProviderContainer& container, int curre
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Transparent through and through without a style sheet of its own: one here would style
+    // the whole strip again, and every button put in it after.
+    scroll->viewport()->setAutoFillBackground(false);
+    buttons->setAutoFillBackground(false);  // setWidget switched it on
     scroll->setFixedHeight(52 + scroll->horizontalScrollBar()->sizeHint().height());
     scroll->setMinimumWidth(72);
     row->addWidget(scroll, 1);

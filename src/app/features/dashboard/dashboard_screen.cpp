@@ -162,8 +162,10 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, QWidget
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Nothing of the scroll area paints (the frame is off, the viewport does not fill): the
+    // marble shows through with no style sheet of its own, which would style every widget of the
+    // page again as it is added.
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

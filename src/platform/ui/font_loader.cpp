@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace plenora::platform::ui {
@@ -34,9 +33,36 @@ bool FontLoader::shadowedSubset(const QString& fileName, const QSet<QString>& pr
 
 QString FontLoader::baseFamily(const QString& family)
 {
-    static const QRegularExpression re(QStringLiteral("^(.*\\S)\\s+\\d+(\\.\\d+)?pt$"));
-    const auto m = re.match(family);
-    return m.hasMatch() ? m.captured(1) : family;
+    // "<name> <size>pt", the size whole or with decimals and the name ending in a letter other
+    // than a space: the name alone. Read by hand, as it is asked for every registered family at
+    // start-up (a regular expression is compiled on its first use).
+    const QLatin1StringView unit("pt");
+    if (!family.endsWith(unit)) {
+        return family;
+    }
+    const qsizetype end = family.size() - unit.size();
+    const auto digitsBefore = [&family](qsizetype at) {
+        while (at > 0 && family[at - 1].isDigit()) {
+            --at;
+        }
+        return at;
+    };
+    qsizetype at = digitsBefore(end);
+    if (at == end) {
+        return family;
+    }
+    if (at > 0 && family[at - 1] == QLatin1Char('.')) {
+        const qsizetype whole = digitsBefore(at - 1);
+        if (whole == at - 1) {
+            return family;
+        }
+        at = whole;
+    }
+    qsizetype name = at;
+    while (name > 0 && family[name - 1].isSpace()) {
+        --name;
+    }
+    return name == at || name == 0 ? family : family.left(name);
 }
 
 void FontLoader::aliasOpticalSizeFamilies()
@@ -53,8 +79,14 @@ void FontLoader::aliasOpticalSizeFamilies()
 
 QString FontLoader::colourEmojiFamily()
 {
-    for (const QString& family : {QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji"),
-                                  QStringLiteral("Apple Color Emoji")}) {
+    const QString known[] = {QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji"),
+                             QStringLiteral("Apple Color Emoji")};
+    // The first one installed under its own name is the answer the look-ups below give first as
+    // well; finding it in the list of families spares fontconfig's substitution of each name.
+    if (QFontDatabase::families().contains(known[0], Qt::CaseInsensitive)) {
+        return known[0];
+    }
+    for (const QString& family : known) {
         if (QFontDatabase::hasFamily(family)) {
             return family;
         }

@@ -48,7 +48,9 @@ TEST(FontLoader, FamilyNamesWithAnOpticalSizeHaveAPlainName)
         const char* family;
         const char* base;
     } cases[] = {{"DM Sans 9pt", "DM Sans"}, {"Foo 12.5pt", "Foo"}, {"Plus Jakarta Sans", "Plus Jakarta Sans"},
-                 {"9pt", "9pt"}, {"DM Sans 9pt Medium", "DM Sans 9pt Medium"}};
+                 {"9pt", "9pt"}, {"DM Sans 9pt Medium", "DM Sans 9pt Medium"}, {"A  7pt", "A"},
+                 {"A\t7pt", "A"}, {"A .5pt", "A .5pt"}, {"A 1.pt", "A 1.pt"}, {"A 7", "A 7"},
+                 {"A7pt", "A7pt"}, {" 7pt", " 7pt"}, {"A 7.25pt", "A"}};
     for (const Case& c : cases) {
         EXPECT_EQ(FontLoader::baseFamily(QString::fromLatin1(c.family)), QString::fromLatin1(c.base));
     }

@@ -82,10 +82,25 @@ struct EarlyRead {
     QDBusMessage reply;
 };
 
+// Never freed: the connecting thread may still touch it while the program's statics go.
 EarlyRead& earlyRead()
 {
-    static EarlyRead early;
-    return early;
+    static auto* early = new EarlyRead;
+    return *early;
+}
+
+// How long the end of the program waits for the connecting thread: the bus library's state is
+// torn down with the program's, and a thread still inside it then crashes the program on its
+// way out (a start that ends at once, such as a second one on the same data).
+constexpr int kEndWaitMs = 2 * kReadBoundMs;
+
+void waitForEarlyRead()
+{
+    EarlyRead& early = earlyRead();
+    std::unique_lock lock(early.mutex);
+    if (early.started) {
+        early.done.wait_for(lock, std::chrono::milliseconds(kEndWaitMs), [&early] { return early.finished; });
+    }
 }
 
 // The early read's answer, waited for up to the bound a read has; none when no early read was
@@ -143,6 +158,11 @@ void SystemBrightness::connectInBackground()
         {
             const std::lock_guard lock(earlyRead().mutex);
             earlyRead().started = true;
+        }
+        // The application is let go of (or its loop ends) before the program's statics go.
+        qAddPostRoutine(&waitForEarlyRead);
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &waitForEarlyRead);
         }
         std::thread([] {
             const QDBusMessage reply = readColourScheme(QDBusConnection::sessionBus());

@@ -81,7 +81,8 @@ TEST(PlenoraProgram, OnceItsWindowIsUpASecondStartOnItsDataFindsItsChannelAndEnd
     second.start(kOut + QStringLiteral("/plenora"), {}, home.path());
     ASSERT_TRUE(second.finished());
     second.err += second.process.readAllStandardError();
-    EXPECT_EQ(second.process.exitCode(), 1);
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit) << second.err.toStdString();
+    EXPECT_EQ(second.process.exitCode(), 1) << second.err.toStdString();
     EXPECT_TRUE(second.err.contains("Plenora ya está abierto con estos datos")) << second.err.toStdString();
     EXPECT_FALSE(second.err.contains("cannot load")) << second.err.toStdString();
 

@@ -65,6 +65,57 @@ void RowHome::detach()
     worker_ = nullptr;
 }
 
+RowHome::Shelf* RowHome::shelfFor(std::size_t size, bool add)
+{
+    for (std::size_t i = 0; i < shelfCount_; ++i) {
+        if (shelves_[i].size == size) {
+            return &shelves_[i];
+        }
+    }
+    if (!add || shelfCount_ == shelves_.size()) {
+        return nullptr;
+    }
+    Shelf& shelf = shelves_[shelfCount_++];
+    shelf.size = size;
+    shelf.blocks.reserve(kKeptBlocks);
+    return &shelf;
+}
+
+void* RowHome::takeBlock(std::size_t size)
+{
+    Shelf* shelf = shelfFor(size, false);
+    if (!shelf || shelf->blocks.empty()) {
+        return nullptr;
+    }
+    void* block = shelf->blocks.back();
+    shelf->blocks.pop_back();
+    return block;
+}
+
+bool RowHome::keepBlock(void* block, std::size_t size)
+{
+    if (blocksDropped_) {
+        return false;
+    }
+    Shelf* shelf = shelfFor(size, true);
+    if (!shelf || shelf->blocks.size() >= kKeptBlocks) {
+        return false;
+    }
+    shelf->blocks.push_back(block);
+    return true;
+}
+
+void RowHome::dropBlocks()
+{
+    blocksDropped_ = true;
+    for (std::size_t i = 0; i < shelfCount_; ++i) {
+        for (void* block : shelves_[i].blocks) {
+            ::operator delete(block);
+        }
+        shelves_[i].blocks = {};
+    }
+}
+
 void RowHome::take(std::vector<std::shared_ptr<const void>> fields)
 {
     std::unique_lock lock(mutex_);

@@ -144,6 +144,7 @@ void Worker::run()
         entry.job(connection_.get(), openError_);
     }
     connection_.reset();
+    home_->dropBlocks();
 }
 
 }  // namespace plenora::platform::sql

@@ -3,6 +3,7 @@
 // Whether a row's fields still live shows in a copy of one of its texts, which shares the
 // row's string until the fields are freed.
 #include "data/app_database.h"
+#include "platform/sql/row_home.h"
 
 #include "support/await.h"
 #include "support/temp_dir.h"
@@ -110,6 +111,41 @@ TEST_F(RowHomeTest, RowsOutliveTheirDatabase)
     rows.clear();
     QCoreApplication::processEvents();
     EXPECT_TRUE(title.isDetached());
+}
+
+// The blocks rows are made of, kept on the worker for its next rows: only for a row of the same
+// size, a bounded number of them, and none once the worker has ended.
+TEST(RowHomeBlocks, AKeptBlockGoesOnlyToARowOfItsSizeAndAtMostSoManyAreKept)
+{
+    platform::sql::RowHome* home = platform::sql::RowHome::make(nullptr);
+    void* block = ::operator new(200);
+    ASSERT_TRUE(home->keepBlock(block, 200));
+    EXPECT_EQ(home->takeBlock(120), nullptr);
+    EXPECT_EQ(home->takeBlock(200), block);
+    EXPECT_EQ(home->takeBlock(200), nullptr);
+    ::operator delete(block);
+
+    std::vector<void*> refused;
+    int kept = 0;
+    for (int i = 0; i < 5000; ++i) {
+        void* b = ::operator new(64);
+        if (home->keepBlock(b, 64)) {
+            ++kept;
+        } else {
+            refused.push_back(b);
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_FALSE(refused.empty()) << "every block kept";
+    for (void* b : refused) {
+        ::operator delete(b);
+    }
+
+    home->dropBlocks();
+    EXPECT_EQ(home->takeBlock(64), nullptr);
+    block = ::operator new(64);
+    EXPECT_FALSE(home->keepBlock(block, 64)) << "kept after the end";
+    ::operator delete(block);
 }
 
 }  // namespace

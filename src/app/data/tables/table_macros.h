@@ -66,13 +66,17 @@ std::optional<platform::sql::BindValue> schemaDefault(const L& literal)
 // share them: a copy of a month's list is a pointer and a count per row, not every field and
 // string again (made, then faulted in and let go of, with every keystroke that copies it). A
 // row moved from keeps its fields (a move is a copy), so it stays readable. Fields made on the
-// database's worker go back there to be freed (PLENORA_SQL::releaseFields).
+// database's worker go back there to be freed (PLENORA_SQL::releaseFields), and their block of
+// memory is kept there for the next row (PLENORA_SQL::RowAllocator).
 #define PLENORA_ROW_MEMBERS(Row, COLUMNS)                                        \
 public:                                                                          \
     struct Fields {                                                              \
         COLUMNS(PLENORA_ROW_FIELD)                                               \
     };                                                                           \
-    explicit Row(Fields fields) : f_(std::make_shared<const Stored>(std::move(fields))) {} \
+    explicit Row(Fields fields)                                                  \
+        : f_(std::allocate_shared<const Stored>(PLENORA_SQL::RowAllocator<Stored>(), std::move(fields))) \
+    {                                                                            \
+    }                                                                            \
     Row(const Row&) = default;                                                   \
     Row& operator=(const Row& other)                                             \
     {                                                                            \

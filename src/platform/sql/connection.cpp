@@ -121,7 +121,7 @@ Connection::Prepared& Connection::prepared(const QString& sql)
             }
         }
     }
-    return *cache_.insert(sql, Prepared{stmt, 0});
+    return *cache_.insert(sql, Prepared{stmt, 0, {}, -1});
 }
 
 void Connection::bindAll(sqlite3_stmt* stmt, const SqlStatement& statement)
@@ -165,12 +165,23 @@ QStringList columnNames(sqlite3_stmt* stmt, int columns)
 }
 }  // namespace
 
+std::shared_ptr<const ResultSet> Connection::columnsOf(Prepared& prepared)
+{
+    sqlite3_stmt* stmt = prepared.stmt;
+    const int columns = sqlite3_column_count(stmt);
+    const int reprepares = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!prepared.columns || prepared.reprepares != reprepares || prepared.columns->columnCount() != columns) {
+        prepared.columns = std::make_shared<const ResultSet>(columnNames(stmt, columns));
+        prepared.reprepares = reprepares;
+    }
+    return prepared.columns;
+}
+
 ResultSet Connection::select(const SqlStatement& statement)
 {
     // The rows as selectEach reads them, each kept: a text repeated down a column (the user, the
     // sync state, a section) stays one decoded string shared by the rows that hold it.
-    sqlite3_stmt* stmt = prepared(statement.sql).stmt;
-    ResultSet result(columnNames(stmt, sqlite3_column_count(stmt)));
+    ResultSet result = ResultSet::sameColumnsAs(*columnsOf(prepared(statement.sql)));
     const int columns = result.columnCount();
     selectEach(
         statement,
@@ -192,11 +203,12 @@ void Connection::selectEach(const SqlStatement& statement, const std::function<v
     sqlite3_stmt* stmt = prepared.stmt;
     ResetGuard guard{stmt};
     bindAll(stmt, statement);
-    const int columns = sqlite3_column_count(stmt);
-    QStringList names = columnNames(stmt, columns);
+    // The columns as the statement is prepared now, kept from the read before.
+    const std::shared_ptr<const ResultSet> layout = columnsOf(prepared);
+    const int columns = layout->columnCount();
     // One row, its cells set again at every step; a text equal to the one before in its column
     // keeps its decoded form (shared with the rows read before).
-    ResultSet row(std::move(names));
+    ResultSet row = ResultSet::sameColumnsAs(*layout);
     moments_.beginRead();
     row.useMoments(&moments_);
     for (int c = 0; c < columns; ++c) {
@@ -255,6 +267,13 @@ void Connection::selectEach(const SqlStatement& statement, const std::function<v
         ++rows;
     }
     prepared.lastRows = rows;
+    if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != prepared.reprepares) {
+        // Prepared again as it stepped (the schema changed): its columns are worked out anew.
+        prepared.columns.reset();
+    } else {
+        // The columns the reader found, for the next read.
+        layout->keepPositionsOf(row);
+    }
 }
 
 WriteResult Connection::write(const SqlStatement& statement)

@@ -60,7 +60,13 @@ private:
     struct Prepared {
         sqlite3_stmt* stmt = nullptr;
         int lastRows = 0;
+        // The statement's columns as its results name them, kept from read to read while the
+        // statement stays as prepared (SQLite prepares it again after a change of the schema).
+        std::shared_ptr<const ResultSet> columns;
+        int reprepares = -1;
     };
+    // The columns of the statement's results: the kept ones, or worked out anew.
+    std::shared_ptr<const ResultSet> columnsOf(Prepared& prepared);
 
     Connection(sqlite3* db, QString path);
     Prepared& prepared(const QString& sql);

@@ -13,6 +13,24 @@ ResultSet::ResultSet(QStringList names) : names_(std::move(names))
     }
 }
 
+ResultSet ResultSet::sameColumnsAs(const ResultSet& other)
+{
+    ResultSet set;
+    set.names_ = other.names_;
+    set.index_ = other.index_;
+    set.positionsOwner_ = other.positionsOwner_;
+    set.positions_ = other.positions_;
+    return set;
+}
+
+void ResultSet::keepPositionsOf(const ResultSet& other) const
+{
+    if (other.positionsOwner_ && other.names_.size() == names_.size()) {
+        positionsOwner_ = other.positionsOwner_;
+        positions_ = other.positions_;
+    }
+}
+
 ResultSet ResultSet::fromRows(QStringList names, std::vector<std::vector<SqlValue>> rows)
 {
     ResultSet set(std::move(names));

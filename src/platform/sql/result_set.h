@@ -66,6 +66,11 @@ class ResultSet {
 public:
     ResultSet() = default;
     explicit ResultSet(QStringList names);
+    // A result with no rows under the columns of `other`: its names and their index shared, and
+    // the columns it found for its reader last (positions) copied, none worked out again.
+    static ResultSet sameColumnsAs(const ResultSet& other);
+    // Keeps the columns `other` (made with sameColumnsAs from this one) found for its reader.
+    void keepPositionsOf(const ResultSet& other) const;
 
     // A result built by hand, one list of (key, value) pairs for the keys given once.
     static ResultSet fromRows(QStringList names, std::vector<std::vector<SqlValue>> rows);

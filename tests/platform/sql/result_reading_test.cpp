@@ -53,6 +53,33 @@ TEST(ResultReading, TextsRepeatedDownAColumnReadAsStoredAroundNullsNumbersAndOth
     }
 }
 
+// A statement's columns are kept from one read to the next; a change of the schema that
+// renames them (the same number of columns) is read under the new names.
+TEST(ResultReading, AStatementReadAgainAfterItsTableChangedReadsItsColumnsUnderTheirNewNames)
+{
+    auto c = Connection::openInMemory();
+    c->execute(QStringLiteral("CREATE TABLE t (a, b)"));
+    c->write({QStringLiteral("INSERT INTO t VALUES ('uno', 'dos')"), {}});
+    const SqlStatement all{QStringLiteral("SELECT * FROM t"), {}};
+    for (int i = 0; i < 2; ++i) {
+        const ResultSet r = c->select(all);
+        ASSERT_EQ(r.rowCount(), 1);
+        EXPECT_EQ(r.at(0, r.indexOf(QStringLiteral("a"))), SqlValue(QStringLiteral("uno")));
+    }
+    c->execute(QStringLiteral("DROP TABLE t"));
+    c->execute(QStringLiteral("CREATE TABLE t (b, a)"));
+    c->write({QStringLiteral("INSERT INTO t VALUES ('dos', 'uno')"), {}});
+    // The read that finds the statement out of date may still name the columns as before it
+    // stepped; the ones after it name them as they are now.
+    (void)c->select(all);
+    for (int i = 0; i < 2; ++i) {
+        const ResultSet r = c->select(all);
+        ASSERT_EQ(r.rowCount(), 1);
+        EXPECT_EQ(r.names(), QStringList({QStringLiteral("b"), QStringLiteral("a")}));
+        EXPECT_EQ(r.at(0, r.indexOf(QStringLiteral("a"))), SqlValue(QStringLiteral("uno")));
+    }
+}
+
 TEST(ResultReading, DateTimesSharedByRowsReadAsTheirOwnLocalMoment)
 {
     // Repeated moments, moments that fall on one cache slot in turn, the ends of the range.

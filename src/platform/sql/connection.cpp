@@ -168,10 +168,10 @@ QStringList columnNames(sqlite3_stmt* stmt, int columns)
 std::shared_ptr<const ResultSet> Connection::columnsOf(Prepared& prepared)
 {
     sqlite3_stmt* stmt = prepared.stmt;
-    const int columns = sqlite3_column_count(stmt);
+    // Prepared again since (the schema changed, perhaps as it last stepped): worked out anew.
     const int reprepares = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-    if (!prepared.columns || prepared.reprepares != reprepares || prepared.columns->columnCount() != columns) {
-        prepared.columns = std::make_shared<const ResultSet>(columnNames(stmt, columns));
+    if (!prepared.columns || prepared.reprepares != reprepares) {
+        prepared.columns = std::make_shared<const ResultSet>(columnNames(stmt, sqlite3_column_count(stmt)));
         prepared.reprepares = reprepares;
     }
     return prepared.columns;
@@ -267,13 +267,8 @@ void Connection::selectEach(const SqlStatement& statement, const std::function<v
         ++rows;
     }
     prepared.lastRows = rows;
-    if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != prepared.reprepares) {
-        // Prepared again as it stepped (the schema changed): its columns are worked out anew.
-        prepared.columns.reset();
-    } else {
-        // The columns the reader found, for the next read.
-        layout->keepPositionsOf(row);
-    }
+    // The columns the reader found, for the next read.
+    layout->keepPositionsOf(row);
 }
 
 WriteResult Connection::write(const SqlStatement& statement)

@@ -25,7 +25,7 @@ ResultSet ResultSet::sameColumnsAs(const ResultSet& other)
 
 void ResultSet::keepPositionsOf(const ResultSet& other) const
 {
-    if (other.positionsOwner_ && other.names_.size() == names_.size()) {
+    if (other.positionsOwner_) {
         positionsOwner_ = other.positionsOwner_;
         positions_ = other.positions_;
     }

@@ -1,14 +1,15 @@
 // The local database on the five-year data set (five_year_data.h): the reads the pages make,
 // each as the repository builds it, and one write up to a live query's new rows. Every read
-// runs twice: through the app (the worker, the raw rows, each row read into its row class
-// there, the list taken on this thread and let go there, its rows' fields going back to the
-// worker to be freed, as the program's lists do) and, as its floor, the same SQL text and arguments (so
-// the same plan) stepped straight through SQLite on a second connection to the file, every
-// column read into a native value. Reports the median and p95 of single operations; `rows`
-// says how many rows each read gave. BM_PageDecodeOnWorker times the app's decoding alone (on
-// the worker, without the hop there and back) beside the same floor. A read made again holds the moments read the time before
-// (the connection keeps their local date-times); "budget month, another each time" reads the
-// twelve months in turn, so that its moments are new each time.
+// runs through the app (the worker, the raw rows, each row read into its row class there, the
+// list taken on this thread and let go there, its rows' fields going back to the worker to be
+// freed, as the program's lists do) and, in turns with it, its floor: the same SQL text and
+// arguments (so the same plan) stepped straight through SQLite on a second connection to the
+// file, every column read into a native value. Reports the median and p95 of single
+// operations, the app's time with the floor's beside it (`raw_ms`) and their ratio; `rows` says
+// how many rows each read gave. BM_PageDecodeOnWorker times the app's decoding alone (on the
+// worker, without the hop there and back) in the same way. A read made again holds the moments
+// read the time before (the connection keeps their local date-times); "budget month, another
+// each time" reads the twelve months in turn, so that its moments are new each time.
 //
 //   db_queries_bench [--plans] [--benchmark_filter=...]
 //
@@ -317,43 +318,66 @@ size_t rawRead(const SqlStatement& s, sqlite3_stmt* stmt)
     return rows;
 }
 
-// A page's read through the app.
-void BM_PageRead(benchmark::State& state)
+// Runs `app` (which times itself, in seconds) and its floor, the same statement, plan and rows
+// straight through SQLite, in turns in every repetition, the one or the other first: each app
+// time is set against a floor read made at the same moment (how fast this machine runs can
+// change from one second to the next). Each is run twice in its turn and timed the second time,
+// as it would be in a run of its own: the other's read in between does not leave it to find the
+// data it reads gone from the processor's caches. The time reported is the app's; `raw_ms` is the
+// floor's and `ratio` the app's time over the floor's, each over the same repetitions.
+void pairedWithFloor(benchmark::State& state, const Read& read, const std::function<double()>& app)
 {
-    const Read read = pageRead(int(state.range(0)));
-    state.SetLabel(kReadNames[state.range(0)]);
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = read.viaApp();
-    }
-    state.counters["rows"] = double(rows);
-}
-
-// Its floor: the same statement, plan and rows, straight through SQLite.
-void BM_PageReadRawSqlite(benchmark::State& state)
-{
-    const Read read = pageRead(int(state.range(0)));
     state.SetLabel(kReadNames[state.range(0)]);
     const QByteArray sql = read.statement.sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v3(fixture().raw, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    size_t rows = 0;
+    // (Each repetition of a case runs this anew: the turn is kept outside it.)
+    static int turn = 0;
+    const auto floor = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(rawRead(read.statement, stmt));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double appSeconds = 0;
+    double rawSeconds = 0;
+    const auto second = [](const auto& timed) {
+        timed();
+        return timed();
+    };
     for (auto _ : state) {
-        rows = rawRead(read.statement, stmt);
+        if (turn++ % 2 == 0) {
+            appSeconds = second(app);
+            rawSeconds = second(floor);
+        } else {
+            rawSeconds = second(floor);
+            appSeconds = second(app);
+        }
+        state.SetIterationTime(appSeconds);
     }
     sqlite3_finalize(stmt);
+    state.counters["raw_ms"] = rawSeconds * 1e3;
+    state.counters["ratio"] = rawSeconds > 0 ? appSeconds / rawSeconds : 0;
+}
+
+// A page's read through the app, beside its floor.
+void BM_PageRead(benchmark::State& state)
+{
+    const Read read = pageRead(int(state.range(0)));
+    size_t rows = 0;
+    pairedWithFloor(state, read, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        rows = read.viaApp();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     state.counters["rows"] = double(rows);
 }
 
-// The decoding of a page's read alone, timed on the worker: set beside its floor, what the app
-// adds to SQLite in reading the rows into their row classes, without the hop to the worker.
+// The decoding of a page's read alone, timed on the worker, beside its floor: what the app adds
+// to SQLite in reading the rows into their row classes, without the hop to the worker.
 void BM_PageDecodeOnWorker(benchmark::State& state)
 {
     const Read read = pageRead(int(state.range(0)));
-    state.SetLabel(kReadNames[state.range(0)]);
-    for (auto _ : state) {
-        state.SetIterationTime(read.decodeOnWorker());
-    }
+    pairedWithFloor(state, read, read.decodeOnWorker);
 }
 
 // Removes what a write case added, so the reads after it see the data set as made.
@@ -453,14 +477,6 @@ void BM_QueueCount(benchmark::State& state)
 
 void pageReads(benchmark::internal::Benchmark* b)
 {
-    b->DenseRange(0, kReadCount - 1);
-    bench::singleOperations(b);
-}
-
-// The reads first, on the data set as made; then the writes, each removing its rows again.
-BENCHMARK(BM_PageRead)->Apply(pageReads);
-BENCHMARK(BM_PageReadRawSqlite)->Apply(pageReads);
-BENCHMARK(BM_PageDecodeOnWorker)->Apply([](benchmark::internal::Benchmark* b) {
     b->DenseRange(0, kReadCount - 1)
         ->Iterations(1)
         ->Repetitions(300)
@@ -468,7 +484,11 @@ BENCHMARK(BM_PageDecodeOnWorker)->Apply([](benchmark::internal::Benchmark* b) {
         ->Unit(benchmark::kMillisecond)
         ->ComputeStatistics("p95", bench::p95)
         ->ReportAggregatesOnly(true);
-});
+}
+
+// The reads first, on the data set as made; then the writes, each removing its rows again.
+BENCHMARK(BM_PageRead)->Apply(pageReads);
+BENCHMARK(BM_PageDecodeOnWorker)->Apply(pageReads);
 BENCHMARK(BM_QueueCount)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveWeekReemits)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveHabitsReemit)->Apply(bench::singleOperations);

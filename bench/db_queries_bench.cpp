@@ -58,6 +58,15 @@ using platform::sql::SqlValue;
 
 using bench::run;
 
+// How long `work` takes, in seconds.
+template <typename Work>
+double secondsOf(const Work& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 struct Fixture {
     bench::FiveYearData data;
     std::optional<platform::ProviderContainer> container{std::in_place};
@@ -102,14 +111,14 @@ std::function<double()> decodeOnWorker(std::function<const SqlStatement&()> stat
     return [statement = std::move(statement), t]() {
         const SqlStatement& s = statement();
         auto timed = fixture().db().onWorker([&s, t](platform::sql::Connection& c) {
-            const auto start = std::chrono::steady_clock::now();
             std::vector<Row> rows;
-            c.selectEach(
-                s, [&rows, t](const RawRow& row) { rows.push_back(t->map(row)); },
-                [&rows](int lastRows) { rows.reserve(size_t(lastRows)); });
-            const auto end = std::chrono::steady_clock::now();
+            const double seconds = secondsOf([&] {
+                c.selectEach(
+                    s, [&rows, t](const RawRow& row) { rows.push_back(t->map(row)); },
+                    [&rows](int lastRows) { rows.reserve(size_t(lastRows)); });
+            });
             benchmark::DoNotOptimize(rows.data());
-            return std::chrono::duration<double>(end - start).count();
+            return seconds;
         });
         timed.waitForFinished();
         return timed.result();
@@ -164,9 +173,7 @@ Read countRead(platform::sql::SqlStatement statement)
     };
     r.decodeOnWorker = [statement = r.statement]() {
         auto timed = fixture().db().onWorker([&statement](platform::sql::Connection& c) {
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(c.select(statement).rowCount());
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return secondsOf([&] { benchmark::DoNotOptimize(c.select(statement).rowCount()); });
         });
         timed.waitForFinished();
         return timed.result();
@@ -333,11 +340,7 @@ void pairedWithFloor(benchmark::State& state, const Read& read, const std::funct
     sqlite3_prepare_v3(fixture().raw, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     // (Each repetition of a case runs this anew: the turn is kept outside it.)
     static int turn = 0;
-    const auto floor = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(rawRead(read.statement, stmt));
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    const auto floor = [&] { return secondsOf([&] { benchmark::DoNotOptimize(rawRead(read.statement, stmt)); }); };
     double appSeconds = 0;
     double rawSeconds = 0;
     const auto second = [](const auto& timed) {
@@ -364,11 +367,7 @@ void BM_PageRead(benchmark::State& state)
 {
     const Read read = pageRead(int(state.range(0)));
     size_t rows = 0;
-    pairedWithFloor(state, read, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        rows = read.viaApp();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    });
+    pairedWithFloor(state, read, [&] { return secondsOf([&] { rows = read.viaApp(); }); });
     state.counters["rows"] = double(rows);
 }
 

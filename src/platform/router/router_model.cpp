@@ -79,7 +79,8 @@ void RouterModel::go(const QString& location)
             ensureShellOnTop();
         }
         currentBranch_ = page.match.branch;
-        // A page the branch already holds at this location is kept with its view state.
+        // A page the branch already holds at this location is kept with its view state (it reads
+        // what is stored again when it is shown). A location gone to has no page to return to.
         auto& stack = branches_[currentBranch_];
         for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
             if (it->location == l) {
@@ -87,6 +88,7 @@ void RouterModel::go(const QString& location)
                 break;
             }
         }
+        page.returnBranch = -1;
         stack = {page};
     } else {
         root_.clear();
@@ -110,6 +112,9 @@ void RouterModel::push(const QString& location)
     }
     Page page = makePage(l);
     if (page.match.kind == RouteMatch::Kind::ShellBranch) {
+        if (shellShown() && page.match.branch != currentBranch_) {
+            page.returnBranch = currentBranch_;
+        }
         ensureShellOnTop();
         currentBranch_ = page.match.branch;
         branches_[currentBranch_].push_back(page);
@@ -121,18 +126,30 @@ void RouterModel::push(const QString& location)
     emit changed();
 }
 
+int RouterModel::returnBranch() const
+{
+    if (!shellShown() || branches_[currentBranch_].empty()) {
+        return -1;
+    }
+    const int branch = branches_[currentBranch_].back().returnBranch;
+    return branch >= 0 && branch < table_.branchCount() && !branches_[branch].empty() ? branch : -1;
+}
+
 bool RouterModel::canPop() const
 {
     if (root_.size() > 1 && !root_.back().isShell) {
         return true;
     }
-    return shellShown() && branches_[currentBranch_].size() > 1;
+    return shellShown() && (branches_[currentBranch_].size() > 1 || returnBranch() >= 0);
 }
 
 void RouterModel::pop()
 {
     if (root_.size() > 1 && !root_.back().isShell) {
         root_.pop_back();
+    } else if (const int back = returnBranch(); back >= 0) {
+        branches_[currentBranch_].pop_back();
+        currentBranch_ = back;
     } else if (shellShown() && branches_[currentBranch_].size() > 1) {
         branches_[currentBranch_].pop_back();
     } else {

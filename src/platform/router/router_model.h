@@ -24,6 +24,8 @@ public:
         quint64 key = 0;  // unique per page instance (a view keeps its widget by it)
         Location location;
         RouteMatch match;
+        // The branch a page pushed from another branch returns to when popped (-1: none).
+        int returnBranch = -1;
     };
     // One entry of the root stack: a page, or the shell (page.key identifies it too).
     struct RootEntry {
@@ -38,7 +40,9 @@ public:
 
     // Replaces the current location; within the shell it shows the branch that holds the path.
     void go(const QString& location);
-    // Puts the page on top of the current stack, so that pop returns.
+    // Puts the page on top of the current stack, so that pop returns. A shell page pushed from
+    // another branch goes on its own branch's stack and remembers the branch it came from: popping
+    // it shows that branch again as it was.
     void push(const QString& location);
     bool canPop() const;
     void pop();
@@ -60,6 +64,8 @@ signals:
 
 private:
     Location resolve(const QString& location) const;
+    // The branch the current shell page returns to when popped, or -1.
+    int returnBranch() const;
     Page makePage(const Location& location);
     bool hasShell() const;
     void ensureShellOnTop();

@@ -128,6 +128,42 @@ TEST(RouterModelTest, BranchesKeepTheirStacksAndPopReturns)
     EXPECT_EQ(m.currentPage()->location.query.queryItemValue(QStringLiteral("id")), QStringLiteral("42"));
 }
 
+// A shell page pushed from another branch pops back to that branch as it was; one gone to
+// replaces the location and has nothing to return to.
+TEST(RouterModelTest, APagePushedFromAnotherBranchPopsBackToIt)
+{
+    Auth auth{true};
+    RouterModel m(table(), auth.redirect());
+    m.start(QStringLiteral("/"));
+    m.push(QStringLiteral("/notas"));
+    m.push(QStringLiteral("/juegos"));
+    EXPECT_EQ(m.currentBranch(), 3);
+    ASSERT_TRUE(m.canPop());
+    m.pop();
+    EXPECT_EQ(m.currentBranch(), 0);
+    EXPECT_EQ(m.currentLocation(), QStringLiteral("/notas"));
+    EXPECT_TRUE(m.branchStack(3).empty());
+
+    // Below a page pushed on top of it in its own branch.
+    m.go(QStringLiteral("/"));
+    m.push(QStringLiteral("/calendario/mensual"));
+    m.push(QStringLiteral("/calendario/diario"));
+    m.pop();
+    EXPECT_EQ(m.currentLocation(), QStringLiteral("/calendario/mensual"));
+    m.pop();
+    EXPECT_EQ(m.currentLocation(), QStringLiteral("/"));
+
+    // Gone to again, the kept page forgets where it was pushed from.
+    m.push(QStringLiteral("/juegos"));
+    m.go(QStringLiteral("/juegos"));
+    EXPECT_FALSE(m.canPop());
+
+    // Not from another branch when a full-window page was on top.
+    m.push(QStringLiteral("/ajustes"));
+    m.push(QStringLiteral("/calendario/anual"));
+    EXPECT_FALSE(m.canPop());
+}
+
 // A page with some view state of its own.
 QWidget* editorPage(const RouterView::PageArgs& args)
 {

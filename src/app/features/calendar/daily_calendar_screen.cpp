@@ -12,12 +12,15 @@
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/gratitude_journal.h"
+#include "shared/widgets/page_back_keys.h"
+#include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/quick_ant_expense_chip.h"
 #include "shared/widgets/script_heading.h"
 #include "shared/widgets/self_care_tracker.h"
 #include "shared/widgets/scroll_column.h"
+#include "shared/widgets/shown_again.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -81,7 +84,9 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     auto* header = new QHBoxLayout();
     header->setSpacing(4);
     back_ = new platform::ui::IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), page);
-    connect(back_, &QAbstractButton::clicked, this, [this] { navigate(QStringLiteral("/calendario/semanal"), false); });
+    // Back to where the day was opened from (the home page's tile), else to the week.
+    connect(back_, &QAbstractButton::clicked, this,
+            [this] { popOrGo(*container_.read(routerProvider), QStringLiteral("/calendario/semanal")); });
     header->addWidget(back_, 0, Qt::AlignVCenter);
     heading_ = new ScriptHeading(QString(), QString(), 28, false, page);
     header->addWidget(heading_, 1);
@@ -168,6 +173,11 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     column->addStretch(1);
 
     connect(retry, &QPushButton::clicked, state, [state] { state->loadDay(); });
+    // Shown again (kept by the router, or back from a page over it): what other pages stored for
+    // the day since shows before the next save.
+    new ShownAgain(this, [state] { state->reloadDay(); });
+    // Escape, Alt+Left and the mouse's back button do what the back arrow does.
+    new PageBackKeys(this, [this] { back_->click(); });
     connect(state_, &DailyCalendarScreenState::changed, this, &DailyCalendarScreen::refresh);
     container_.listen(timelessModeProvider, this, [this](const bool&) { refreshHeading(); });
     container_.listen(selectedDateProvider, this, [this](const QDateTime&) { refreshHeading(); });

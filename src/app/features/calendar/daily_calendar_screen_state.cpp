@@ -110,14 +110,20 @@ void DailyCalendarScreenState::dateChanged(const QDateTime& date)
     }
 }
 
-QCoro::Task<void> DailyCalendarScreenState::loadDay()
+QCoro::Task<void> DailyCalendarScreenState::loadDay() { return load(false); }
+
+QCoro::Task<void> DailyCalendarScreenState::reloadDay() { return load(!loading_ && !loadFailed_); }
+
+QCoro::Task<void> DailyCalendarScreenState::load(bool quiet)
 {
     QPointer<DailyCalendarScreenState> self(this);
     const int generation = ++loadGeneration_;
     ++loadsStarted_;
-    loading_ = true;
-    loadFailed_ = false;
-    emit changed();
+    if (!quiet) {
+        loading_ = true;
+        loadFailed_ = false;
+        emit changed();
+    }
 
     const QDateTime date = container_.read(selectedDateProvider);
     requestedDate_ = date;
@@ -139,6 +145,9 @@ QCoro::Task<void> DailyCalendarScreenState::loadDay()
         co_return;  // the page has closed, or a later load took over
     }
     if (failed) {
+        if (quiet) {
+            co_return;  // the page keeps what it shows
+        }
         loadFailed_ = true;
         loading_ = false;
         emit changed();
@@ -147,7 +156,10 @@ QCoro::Task<void> DailyCalendarScreenState::loadDay()
     blocks_ = parseBlocks(plan ? plan->timeBlocks() : std::nullopt);
     wellness_ = DailyWellness::fromPlan(plan);
     for (std::size_t i = 0; i < editors_.size(); ++i) {
-        editors_[i]->setText(wellness_.gratitude().value(qsizetype(i)));
+        const QString line = wellness_.gratitude().value(qsizetype(i));
+        if (!quiet || editors_[i]->text().trimmed() != line) {
+            editors_[i]->setText(line);
+        }
     }
     loading_ = false;
     emit changed();
@@ -155,24 +167,20 @@ QCoro::Task<void> DailyCalendarScreenState::loadDay()
 
 // --- saving ------------------------------------------------------------------------------------
 
-QCoro::Task<void> DailyCalendarScreenState::persist()
+QCoro::Task<void> DailyCalendarScreenState::persist(DailyWellness::Changes change)
 {
     const QDate date = container_.read(selectedDateProvider).date();
     const int month = date.month() - 1;
     const int day = date.day();
-    QStringList lines;
-    for (TextController* editor : editors_) {
-        lines.append(editor->text().trimmed());
-    }
-    DailyWellness wellness = wellness_.copyWith({.gratitude = lines});
-    ordered_json blocks = blocks_.toJson();
 
     DailyPlanRepository::PlanChanges changes;
-    changes.timeBlocks = std::move(blocks);
-    // The page never edits the brain dump: the save keeps the one stored at that moment, so a
-    // text saved from the brain-dump sheet meanwhile stays.
-    changes.wellnessFrom = [wellness](const DailyWellness& stored) {
-        return wellness.copyWith({.brainDump = stored.brainDump()});
+    changes.timeBlocks = blocks_.toJson();
+    // Only the fields the change touched go over the day as stored at the write: a glass ticked
+    // on the home page or the week view, or a brain dump saved from its sheet, stays. The page
+    // never edits the brain dump.
+    change.brainDump.reset();
+    changes.wellnessFrom = [change = std::move(change)](const DailyWellness& stored) {
+        return stored.copyWith(change);
     };
     std::shared_ptr<DailyPlanRepository> repo = container_.read(dailyPlanRepositoryProvider);
     // Nothing of the page is touched after this point: a save outlives a closed page.
@@ -182,15 +190,32 @@ QCoro::Task<void> DailyCalendarScreenState::persist()
 
 QCoro::Task<void> DailyCalendarScreenState::updateWellness(DailyWellness wellness)
 {
+    DailyWellness::Changes change;
+    if (wellness.skincareAm() != wellness_.skincareAm()) {
+        change.skincareAm = wellness.skincareAm();
+    }
+    if (wellness.skincarePm() != wellness_.skincarePm()) {
+        change.skincarePm = wellness.skincarePm();
+    }
+    if (wellness.hydrationGlasses() != wellness_.hydrationGlasses()) {
+        change.hydrationGlasses = wellness.hydrationGlasses();
+    }
+    if (wellness.gratitude() != wellness_.gratitude()) {
+        change.gratitude = wellness.gratitude();
+    }
     wellness_ = std::move(wellness);
     emit changed();
-    QCoro::Task<void> save = persist();
+    QCoro::Task<void> save = persist(std::move(change));
     co_await std::move(save);
 }
 
 void DailyCalendarScreenState::gratitudeEdited()
 {
-    quietly(persist());
+    QStringList lines;
+    for (TextController* editor : editors_) {
+        lines.append(editor->text().trimmed());
+    }
+    quietly(persist(DailyWellness::Changes{.gratitude = lines}));
 }
 
 QCoro::Task<void> DailyCalendarScreenState::quietly(QCoro::Task<void> operation)
@@ -259,7 +284,7 @@ QCoro::Task<void> DailyCalendarScreenState::editBlock(int hour)
         blocks_.set(hour, title);
     }
     emit changed();
-    QCoro::Task<void> save = persist();
+    QCoro::Task<void> save = persist(DailyWellness::Changes{});
     co_await std::move(save);
 }
 

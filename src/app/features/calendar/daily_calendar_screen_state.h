@@ -20,8 +20,10 @@ namespace plenora {
 
 // What the daily page holds while it is open: the day's hour blocks, its wellness record, the
 // three gratitude editors and whether a day is being loaded. It loads the selected date when it
-// is made and again whenever the selected date turns to another day, and saves the whole day
-// after every change the user makes (never on loading, on a day shift or on closing).
+// is made, again whenever the selected date turns to another day, and reads it again when the
+// page is shown again. After every change the user makes it saves what that change touched over
+// the day as stored (never on loading, on a day shift or on closing), so that what other pages
+// saved for the day meanwhile stays.
 class DailyCalendarScreenState : public QObject {
     Q_OBJECT
 public:
@@ -45,15 +47,20 @@ public:
 
     // Loads the selected date's plan. When loads overlap, the one started last wins.
     QCoro::Task<void> loadDay();
+    // Reads the shown day again without the loading indicator (the page shown again): what other
+    // pages stored since shows; a gratitude line whose text is unchanged keeps its cursor. A day
+    // not shown yet (loading, or failed) loads as loadDay does.
+    QCoro::Task<void> reloadDay();
     // The block map of a stored time_blocks text (see DailyTimeBlocks::parse).
     static DailyTimeBlocks parseBlocks(const std::optional<QString>& text);
-    // Saves the blocks, the wellness and the trimmed gratitude lines for the selected date; the
-    // brain dump is the one stored for the day just before the write. Saves of one day run one
-    // after another in call order.
-    QCoro::Task<void> persist();
+    // Saves the block list (this page is its only writer) and the wellness fields `change` gives
+    // for the selected date over the day as stored at the write; the other fields (a glass
+    // ticked on the home page, a brain dump) stay as stored. Saves of one day run one after
+    // another in call order.
+    QCoro::Task<void> persist(DailyWellness::Changes change);
     // The block dialog of an hour; saves after a change and waits for it.
     QCoro::Task<void> editBlock(int hour);
-    // Makes `wellness` the page's record and saves.
+    // Makes `wellness` the page's record and saves the fields that differ from the record shown.
     QCoro::Task<void> updateWellness(DailyWellness wellness);
     // Moves the selected date by whole calendar days, as one change of the selected date.
     void shiftDay(int days);
@@ -85,6 +92,7 @@ signals:
     void changed();
 
 private:
+    QCoro::Task<void> load(bool quiet);
     void dateChanged(const QDateTime& date);
     void noteSaveFailure();
 

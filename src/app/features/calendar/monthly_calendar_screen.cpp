@@ -15,13 +15,13 @@
 #include "platform/system/debug_log.h"
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/month_tab_bar.h"
+#include "shared/widgets/page_back_keys.h"
+#include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/script_heading.h"
 
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,7 +53,7 @@ MonthlyCalendarScreen::MonthlyCalendarScreen(platform::ProviderContainer& contai
     auto* header = new QHBoxLayout();
     header->setSpacing(4);
     back_ = new platform::ui::IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), page);
-    connect(back_, &QAbstractButton::clicked, this, [this] { navigate(QStringLiteral("/calendario/anual")); });
+    connect(back_, &QAbstractButton::clicked, this, &MonthlyCalendarScreen::goBack);
     header->addWidget(back_, 0, Qt::AlignVCenter);
     heading_ = new ScriptHeading(QString(), QString(), 28, false, page);
     header->addWidget(heading_, 1);
@@ -98,11 +98,8 @@ MonthlyCalendarScreen::MonthlyCalendarScreen(platform::ProviderContainer& contai
     column->addWidget(week_, 0, Qt::AlignLeft);
     column->addStretch(1);
 
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { navigate(QStringLiteral("/calendario/anual")); });
-    }
+    // Escape, Alt+Left and the mouse's back button go where the back arrow goes.
+    new PageBackKeys(this, [this] { goBack(); });
 
     container_.listen(selectedDateProvider, this, [this](const QDateTime&) { follow(); });
     container_.listen(selectedDayProvider, this, [this](const int&) { follow(); });
@@ -141,6 +138,12 @@ int MonthlyCalendarScreen::addButtonDay() const
     const int days =
         CalendarUtils::daysInMonth(container_.read(selectedYearProvider), container_.read(selectedMonthProvider));
     return std::clamp(container_.read(selectedDayProvider), 1, days);
+}
+
+void MonthlyCalendarScreen::goBack()
+{
+    // Back to where the month was opened from (the home page's tile), else to the year.
+    QTimer::singleShot(0, this, [this] { popOrGo(*container_.read(routerProvider), QStringLiteral("/calendario/anual")); });
 }
 
 void MonthlyCalendarScreen::navigate(const QString& path)

@@ -67,6 +67,7 @@ private:
     void refresh();
     void prefetchOtherMonths();
     static std::array<int, 32> eventsPerDay(const std::vector<CalendarEvent>& events);
+    void goBack();
     void navigate(const QString& path);
 
     platform::ProviderContainer& container_;

@@ -7,12 +7,13 @@
 #include "platform/async/log_failure.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/icon_button.h"
+#include "shared/widgets/page_back_keys.h"
+#include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/shown_again.h"
 
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,12 +91,11 @@ WeeklyCalendarScreen::WeeklyCalendarScreen(platform::ProviderContainer& containe
     }
     column->addStretch(1);
 
-    // Escape and Alt+Left do what the back arrow does.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &WeeklyCalendarScreen::goBack);
-    }
+    // Escape, Alt+Left and the mouse's back button do what the back arrow does.
+    new PageBackKeys(this, [this] { goBack(); });
+    // Shown again: the cards show what other pages stored for the week's days since, so that a
+    // routine tick turns what is stored, not what the card showed before.
+    new ShownAgain(this, [this] { state_->loadWellness(); });
 
     connect(state_, &WeeklyCalendarScreenState::changed, this, &WeeklyCalendarScreen::refresh);
     refresh();
@@ -105,7 +105,8 @@ WeeklyCalendarScreen::~WeeklyCalendarScreen() = default;
 
 void WeeklyCalendarScreen::goBack()
 {
-    QTimer::singleShot(0, this, [this] { container_.read(routerProvider)->go(QStringLiteral("/calendario/mensual")); });
+    // Back to where the week was opened from (the home page's tile), else to the month.
+    QTimer::singleShot(0, this, [this] { popOrGo(*container_.read(routerProvider), QStringLiteral("/calendario/mensual")); });
 }
 
 void WeeklyCalendarScreen::refresh()

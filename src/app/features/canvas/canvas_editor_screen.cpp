@@ -7,6 +7,8 @@
 #include "features/canvas/color_picker_sheet.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
+#include "shared/widgets/discard_changes.h"
+#include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/progress_spinner.h"
 
@@ -16,7 +18,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QKeyEvent>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
@@ -108,7 +109,7 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     bar->setContentsMargins(4, 0, 4, 0);
     bar->setSpacing(0);
     back_ = new platform::ui::IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"));
-    connect(back_, &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { goBack(); }); });
+    connect(back_, &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { leave(); }); });
     bar->addWidget(back_);
     bar->addSpacing(8);
     title_ = new QLineEdit(state_->title());
@@ -231,6 +232,8 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     state_->attachView(this, area_);
 
     setFocusPolicy(Qt::ClickFocus);
+    // Escape (once no sheet or field took it), Alt+Left and the mouse's back button.
+    new PageBackKeys(this, [this] { QTimer::singleShot(0, this, [this] { leave(); }); });
 
     connect(state_, &CanvasEditorScreenState::changed, this, &CanvasEditorScreen::refresh);
     connect(state_, &CanvasEditorScreenState::loadedChanged, this, [this] {
@@ -244,23 +247,13 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
 
 bool CanvasEditorScreen::contentShown() const { return stack_->currentIndex() == 1; }
 
-void CanvasEditorScreen::goBack() { popOrGo(this, QStringLiteral("/notas")); }
-
-void CanvasEditorScreen::keyPressEvent(QKeyEvent* event)
+QCoro::Task<void> CanvasEditorScreen::leave()
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool escape = event->key() == Qt::Key_Escape && mods == Qt::NoModifier;
-    const bool altLeft = event->key() == Qt::Key_Left && mods == Qt::AltModifier;
-    if (!escape && !altLeft && event->key() != Qt::Key_Back) {
-        QWidget::keyPressEvent(event);
-        return;
+    QPointer<CanvasEditorScreen> self(this);
+    QCoro::Task<bool> ask = mayLeave(this, state_->hasUnsavedChanges());
+    if (co_await std::move(ask) && self) {
+        popOrGo(self, QStringLiteral("/notas"));
     }
-    event->accept();
-    if (escape && title_->hasFocus()) {
-        setFocus(Qt::OtherFocusReason);  // out of the title first; what was typed stays
-        return;
-    }
-    QTimer::singleShot(0, this, [this] { goBack(); });
 }
 
 void CanvasEditorScreen::refresh()

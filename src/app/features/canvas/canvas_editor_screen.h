@@ -29,7 +29,10 @@ class IconButton;
 // The canvas editor on "/canvas/:type" (the page type; "?id=" names a stored page): an app bar
 // with the back arrow, the title field and undo, export and save; a toolbar with the tools, the
 // colour strip, the palette and the pen width; and the page area. Until the page is read it
-// shows only a progress indicator. Back (arrow, Escape, Alt+Left) closes it without saving.
+// shows only a progress indicator. Back (the arrow, Escape, Alt+Left, the mouse's back button)
+// closes it without saving; with strokes, stickers, a sheet colour or a title not saved it first
+// asks "¿Descartar los cambios?" ("Descartar" closes, "Seguir editando" stays). Escape with a
+// sheet open closes the sheet only.
 class CanvasEditorScreen : public QWidget {
     Q_OBJECT
 
@@ -64,12 +67,11 @@ public:
     // The pen swatches, in order: blush, lavender, mint, peach, butter, ink.
     static const std::vector<QRgb>& swatchColors();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // The way back of every kind: asks first when something is not saved.
+    QCoro::Task<void> leave();
 
 private:
     void refresh();
-    void goBack();
 
     CanvasEditorScreenState* state_;
     QStackedWidget* stack_;

@@ -203,9 +203,17 @@ void CanvasEditorScreenState::deleteSticker(int index)
     emit changed();
 }
 
+QString CanvasEditorScreenState::savedForm() const
+{
+    return title_ + QChar(u'\n') + encodeCanvasContent(content());
+}
+
+bool CanvasEditorScreenState::hasUnsavedChanges() const { return loaded_ && savedForm() != saved_; }
+
 void CanvasEditorScreenState::setLoaded()
 {
     loaded_ = true;
+    saved_ = savedForm();
     emit loadedChanged();
     emit changed();
 }
@@ -297,10 +305,14 @@ QCoro::Task<bool> CanvasEditorScreenState::save()
         c.updatedAt = platform::Clock::now();
         c.syncStatus = QStringLiteral("pending");
         c.title = title_;
+        const QString written = savedForm();
         c.content = std::optional<QString>(encodeCanvasContent(content()));
         c.pageType = pageType_;
         // sort_order stays absent: 0 for a new row, untouched for a stored one.
         co_await db->upsert(db->canvasPages(), c);
+        if (self) {
+            self->saved_ = written;
+        }
     } catch (...) {
         if (self) {
             saving_ = false;

@@ -65,6 +65,9 @@ public:
     CanvasContent content() const { return {strokes_, stickers_, sheetColor_}; }
     // Grows whenever the committed strokes change (a stroke added, undo, loading).
     quint64 strokesRevision() const { return strokesRevision_; }
+    // Whether the strokes, stickers, sheet colour or title differ from what was read or last
+    // written (undoing back to it counts as no change).
+    bool hasUnsavedChanges() const;
 
     // The view the page's sheets and messages belong to, and the page area an export renders.
     void attachView(QWidget* view, QWidget* pageArea);
@@ -124,6 +127,8 @@ signals:
 
 private:
     void setLoaded();
+    // The form of what a save writes, to tell whether anything changed since.
+    QString savedForm() const;
 
     platform::ProviderContainer& container_;
     QString pageType_;
@@ -144,6 +149,7 @@ private:
     bool loaded_ = false;
     bool saving_ = false;
     quint64 strokesRevision_ = 0;
+    QString saved_;  // savedForm() as read or last written
 
     QPointer<QWidget> view_;
     QPointer<QWidget> pageArea_;

@@ -70,6 +70,8 @@ BrainDumpScreen::BrainDumpScreen(platform::ProviderContainer& container, QWidget
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold_);
 
+    // A way out with text not saved asks first.
+    scaffold_->setUnsavedWork([this] { return !loading_ && editor_->toPlainText().trimmed() != stored_; });
     setLoading(true);
     load();
 }
@@ -91,6 +93,7 @@ QCoro::Task<void> BrainDumpScreen::load()
     if (!self || !text) {
         co_return;
     }
+    stored_ = text->trimmed();
     editor_->setPlainText(*text);
     setLoading(false);
     editor_->setFocus();
@@ -104,8 +107,10 @@ QCoro::Task<void> BrainDumpScreen::save()
     QPointer<BrainDumpScreen> self(this);
     const DayKey key = brainDumpDayOf(container_);
     std::shared_ptr<DailyPlanRepository> repository = container_.read(dailyPlanRepositoryProvider);
-    co_await saveBrainDump(repository, key.month, key.day, editor_->toPlainText());
+    const QString text = editor_->toPlainText();
+    co_await saveBrainDump(repository, key.month, key.day, text);
     if (self) {
+        self->stored_ = text.trimmed();
         platform::ui::SnackBar::show(self, QStringLiteral("Vaciado mental guardado"), std::chrono::seconds(4));
     }
 }

@@ -47,6 +47,7 @@ private:
 
     platform::ProviderContainer& container_;
     bool loading_ = true;
+    QString stored_;  // the text as read or last saved (trimmed)
     SubPageScaffold* scaffold_;
     QStackedWidget* stack_;
     ProgressSpinner* spinner_;

@@ -97,21 +97,34 @@ void DesktopWellnessWidgets::showWellness(const DailyWellness& wellness)
 QCoro::Task<void> DesktopWellnessWidgets::saveHydration(platform::ProviderContainer& container, int month, int day,
                                                         DailyWellness shown, int glasses)
 {
-    std::shared_ptr<DailyPlanRepository> repository = container.read(dailyPlanRepositoryProvider);
-    std::shared_ptr<WellnessWidgetBridge> bridge = container.read(wellnessWidgetBridgeProvider);
-    co_await repository->saveWellness(day, month, shown.copyWith({.hydrationGlasses = glasses}));
-    co_await bridge->update(glasses, shown.skincareAm(), shown.skincarePm());
+    QCoro::Task<void> save = saveOver(container, month, day, std::move(shown), {.hydrationGlasses = glasses});
+    co_await std::move(save);
 }
 
 QCoro::Task<void> DesktopWellnessWidgets::saveSkincare(platform::ProviderContainer& container, int month, int day,
                                                        DailyWellness shown, std::optional<bool> skincareAm,
                                                        std::optional<bool> skincarePm)
 {
+    QCoro::Task<void> save =
+        saveOver(container, month, day, std::move(shown), {.skincareAm = skincareAm, .skincarePm = skincarePm});
+    co_await std::move(save);
+}
+
+QCoro::Task<void> DesktopWellnessWidgets::saveOver(platform::ProviderContainer& container, int month, int day,
+                                                   DailyWellness shown, DailyWellness::Changes change)
+{
     std::shared_ptr<DailyPlanRepository> repository = container.read(dailyPlanRepositoryProvider);
     std::shared_ptr<WellnessWidgetBridge> bridge = container.read(wellnessWidgetBridgeProvider);
-    const DailyWellness next = shown.copyWith({.skincareAm = skincareAm, .skincarePm = skincarePm});
-    co_await repository->saveWellness(day, month, next);
-    co_await bridge->update(next.hydrationGlasses(), next.skincareAm(), next.skincarePm());
+    // The tap's one change goes over the day as stored at the write, so gratitude lines typed on
+    // the daily page or a routine ticked on the week view since the panels last showed stay.
+    auto saved = std::make_shared<DailyWellness>(shown.copyWith(change));
+    DailyPlanRepository::PlanChanges changes;
+    changes.wellnessFrom = [change, saved](const DailyWellness& stored) {
+        *saved = stored.copyWith(change);
+        return *saved;
+    };
+    co_await repository->savePlan(day, month, std::move(changes));
+    co_await bridge->update(saved->hydrationGlasses(), saved->skincareAm(), saved->skincarePm());
 }
 
 }  // namespace plenora

@@ -16,19 +16,21 @@ class SkincareWidget;
 
 // The dashboard's self-care panels for the selected day: "Widgets de autocuidado" above the
 // water and skincare panels. It follows the selected month and day and the day's stored
-// wellness; while that is loading or failing it shows nothing at all. Every tap saves the day's
-// wellness as last shown with the one change and then mirrors it into the widget preferences;
-// the panels change only when the stored value comes back.
+// wellness; while that is loading or failing it shows nothing at all. Every tap saves its one
+// change over the day's wellness as stored and then mirrors the result into the widget
+// preferences; the panels change only when the stored value comes back.
 class DesktopWellnessWidgets : public QWidget {
     Q_OBJECT
 public:
     explicit DesktopWellnessWidgets(platform::ProviderContainer& container, QWidget* parent = nullptr);
 
-    // Saves `shown` with the new glass count for the day, then updates the widget bridge. A
-    // failed save throws and leaves the bridge alone.
+    // Saves the new glass count over the day's stored wellness (`shown` is what the panel showed),
+    // then updates the widget bridge with the record saved. A failed save throws and leaves the
+    // bridge alone.
     static QCoro::Task<void> saveHydration(platform::ProviderContainer& container, int month, int day,
                                            DailyWellness shown, int glasses);
-    // Saves `shown` with the given routine states replaced, then updates the widget bridge.
+    // Saves the given routine states over the day's stored wellness, then updates the widget
+    // bridge.
     static QCoro::Task<void> saveSkincare(platform::ProviderContainer& container, int month, int day,
                                           DailyWellness shown, std::optional<bool> skincareAm = std::nullopt,
                                           std::optional<bool> skincarePm = std::nullopt);
@@ -39,6 +41,8 @@ public:
     SkincareWidget* skincare() const { return skincare_; }
 
 private:
+    static QCoro::Task<void> saveOver(platform::ProviderContainer& container, int month, int day,
+                                      DailyWellness shown, DailyWellness::Changes change);
     void follow();
     void showWellness(const DailyWellness& wellness);
 

@@ -1,6 +1,7 @@
 #include "shared/widgets/pop_or_go.h"
 
 #include "platform/router/navigator.h"
+#include "platform/router/router_model.h"
 
 namespace plenora {
 
@@ -14,6 +15,15 @@ void popOrGo(const QWidget* context, const QString& fallbackPath)
         nav->pop();
     } else {
         nav->go(fallbackPath);
+    }
+}
+
+void popOrGo(platform::RouterModel& router, const QString& fallbackPath)
+{
+    if (router.canPop()) {
+        router.pop();
+    } else {
+        router.go(fallbackPath);
     }
 }
 

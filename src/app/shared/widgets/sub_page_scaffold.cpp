@@ -3,10 +3,12 @@
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
 #include "platform/ui/icon_button.h"
+#include "shared/widgets/discard_changes.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,7 +34,7 @@ SubPageScaffold::SubPageScaffold(const QString& title, QWidget* body, const QStr
     back_ = new platform::ui::IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), appBar_);
     connect(back_, &QAbstractButton::clicked, this, [this] {
         // After the click has been handled: popping may remove this page.
-        QTimer::singleShot(0, this, [this] { popOrGo(this, fallbackPath_); });
+        QTimer::singleShot(0, this, [this] { leave(false); });
     });
     row->addWidget(back_);
     row->addSpacing(20);  // the title starts 16 after the 56-wide leading slot
@@ -46,7 +48,7 @@ SubPageScaffold::SubPageScaffold(const QString& title, QWidget* body, const QStr
         }
     }
     home_ = new platform::ui::IconButton(QStringLiteral("home"), QStringLiteral("Inicio"), appBar_);
-    connect(home_, &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { goTo(this, QStringLiteral("/")); }); });
+    connect(home_, &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { leave(true); }); });
     row->addWidget(home_);
     column->addWidget(appBar_);
 
@@ -64,6 +66,20 @@ SubPageScaffold::SubPageScaffold(const QString& title, QWidget* body, const QStr
         fab_->setParent(this);
         fab_->show();
         fab_->raise();
+    }
+}
+
+QCoro::Task<void> SubPageScaffold::leave(bool home)
+{
+    QPointer<SubPageScaffold> self(this);
+    QCoro::Task<bool> ask = mayLeave(this, unsaved_ && unsaved_());
+    if (!co_await std::move(ask) || !self) {
+        co_return;
+    }
+    if (home) {
+        goTo(self, QStringLiteral("/"));
+    } else {
+        popOrGo(self, self->fallbackPath_);
     }
 }
 

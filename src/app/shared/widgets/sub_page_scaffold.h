@@ -2,8 +2,11 @@
 
 #include "shared/widgets/marble_background.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace plenora::platform::ui {
 class IconButton;
@@ -43,6 +46,11 @@ public:
     ThemedLabel* titleLabel() const { return titleLabel_; }
     QWidget* floatingActionButton() const { return fab_; }
 
+    // What the page has not saved: while it says true, every way out of the page (the back
+    // and home buttons, Escape, Alt+Left, the mouse's back button) first asks whether to discard
+    // it (see mayLeave).
+    void setUnsavedWork(std::function<bool()> hasUnsavedWork) { unsaved_ = std::move(hasUnsavedWork); }
+
     static constexpr int kToolbarHeight = 56;
     static constexpr int kFabMargin = 16;
 
@@ -52,6 +60,8 @@ protected:
 
 private:
     void placeFab();
+    // Leaves for `path` (popping, for the back button), asking first when work is unsaved.
+    QCoro::Task<void> leave(bool home);
 
     QString title_;
     QString fallbackPath_;
@@ -62,6 +72,7 @@ private:
     ThemedLabel* titleLabel_;
     QWidget* fab_;
     FabLocation fabLocation_;
+    std::function<bool()> unsaved_;
 };
 
 }  // namespace plenora

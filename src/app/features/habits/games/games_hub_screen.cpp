@@ -5,8 +5,10 @@
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
 #include "features/habits/games/game_kit.h"
+#include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/script_heading.h"
 #include "shared/widgets/shell_back_header.h"
 
@@ -175,6 +177,8 @@ GamesHubScreen::GamesHubScreen(platform::ProviderContainer& container, QWidget* 
         new ScriptHeading(QStringLiteral("Entrena tu mente"), QStringLiteral("Memoria · Lógica · Hábitos"), 28, false),
         QStringLiteral("/habitos"));
     column->addWidget(header_);
+    // Escape, Alt+Left and the mouse's back button do what the back arrow does.
+    new PageBackKeys(this, [this] { header_->backButton()->click(); });
 
     tabBar_ = new QTabBar();
     tabBar_->setObjectName(QStringLiteral("gamesTabBar"));

@@ -2,7 +2,10 @@
 
 #include "core/config/app_config.h"
 #include "core/config/runtime_config.h"
+#include "core/notices/app_notices.h"
 #include "core/security/release_guard.h"
+#include "data/database_problem.h"
+#include "data/database_provider.h"
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_repository.h"
 #include "features/google_calendar/google_calendar_sync.h"
@@ -14,6 +17,7 @@
 #include "platform/system/failure.h"
 #include "platform/system/folders.h"
 #include "platform/net/instance_lock.h"
+#include "platform/store/preference_store.h"
 
 #include <QUrl>
 
@@ -52,13 +56,29 @@ QCoro::Task<StartupResult> runStartup()
             // An unusable cloud address leaves the program local, exactly as with no cloud
             // configured; the address never reaches the log.
             platform::debugLog(QStringLiteral("Nube no disponible: ") + failureText(e));
+            AppNotices::instance().post(withoutExceptionPrefix(failureText(e)) +
+                                        QStringLiteral(" Por eso no se usa la nube de config.local.json: Plenora "
+                                                       "funciona en modo local y no sincroniza nada."));
             AppConfig::applyRuntime(AppConfig::effectiveGoogleClientId(), AppConfig::effectiveGoogleClientSecret(),
                                     {}, {}, AppConfig::effectiveUpdateManifestUrl());
         }
     }
     co_await AuthBootstrap::load();
+    if (const auto aside = platform::PreferenceStore::shared().setAsidePath()) {
+        AppNotices::instance().post(
+            QStringLiteral("Tus preferencias (el modo de inicio de sesión, los recordatorios y otras opciones) no se "
+                           "podían leer y se han restablecido. El archivo dañado se guardó aparte, sin cambios, como "
+                           "«%1».")
+                .arg(*aside));
+    }
     result.container = std::make_unique<platform::ProviderContainer>();
     result.container->read(notificationServiceProvider);
+    // The data file is opened before the first screen: one that cannot be read is said there,
+    // in place of pages that would look empty; one that can only be read is said too.
+    AppDatabase* db = result.container->read(databaseProvider);
+    if (co_await db->ensureOpen() && db->isReadOnly()) {
+        AppNotices::instance().post(readOnlyDatabaseNotice(db->filePath()));
+    }
     const bool synced = co_await platform::withDeadline(triggerAutoCalendarSyncOnStartup(*result.container),
                                                         std::chrono::duration_cast<std::chrono::milliseconds>(
                                                             kStartupCalendarSyncBound));

@@ -18,6 +18,9 @@ enum class CloudAuthChange {
 struct CloudAuthEvent {
     CloudAuthChange change = CloudAuthChange::initialSession;
     std::optional<CloudSession> session;
+    // The session ended because the cloud refused to renew it, not because the user signed out
+    // (signedOut, or an initialSession without the stored session).
+    bool sessionRefused = false;
 };
 
 }  // namespace plenora::platform

@@ -226,6 +226,7 @@ QCoro::Task<void> CloudClient::initialize()
 
     std::optional<CloudSession> restored;
     bool changed = false;  // the store must be written again
+    bool refused = false;
     if (stored) {
         restored = CloudSession::fromStored(*stored);
         if (!restored) {
@@ -256,6 +257,7 @@ QCoro::Task<void> CloudClient::initialize()
                     debugLog(QStringLiteral("Cloud auth: the cloud refused the stored session: ") + f.text());
                     restored.reset();
                     changed = true;
+                    refused = true;
                 } else {
                     debugLog(QStringLiteral("Cloud auth: the stored session was not refreshed: ") + f.text());
                 }
@@ -266,6 +268,7 @@ QCoro::Task<void> CloudClient::initialize()
     }
 
     // A sign-in or sign-out while the store was read wins over what was stored.
+    refused = refused && generation_ == generation;
     if (generation_ == generation) {
         session_ = std::move(restored);
         if (changed) {
@@ -277,7 +280,7 @@ QCoro::Task<void> CloudClient::initialize()
     }
     initialized_ = true;
     initializing_ = false;
-    publish(CloudAuthChange::initialSession);
+    publish(CloudAuthChange::initialSession, refused);
 }
 
 QCoro::Task<CloudSignUpResult> CloudClient::signUp(QString email, QString password, Json metadata)
@@ -463,7 +466,7 @@ QCoro::Task<void> CloudClient::refreshIfCurrent(QString staleRefreshToken)
             debugLog(QStringLiteral("Cloud auth: the cloud refused the session; signed out."));
             session_.reset();
             ++generation_;
-            publish(CloudAuthChange::signedOut);
+            publish(CloudAuthChange::signedOut, true);
             co_await persist();
         }
         std::rethrow_exception(error);
@@ -495,9 +498,9 @@ QCoro::Task<void> CloudClient::persist()
     });
 }
 
-void CloudClient::publish(CloudAuthChange change)
+void CloudClient::publish(CloudAuthChange change, bool sessionRefused)
 {
-    latest_ = CloudAuthEvent{change, session_};
+    latest_ = CloudAuthEvent{change, session_, sessionRefused};
     subscribers_.erase(std::remove_if(subscribers_.begin(), subscribers_.end(),
                                       [](const Subscriber& s) { return !s.context || !*s.active; }),
                        subscribers_.end());

@@ -155,7 +155,7 @@ private:
     QCoro::Task<void> adopt(CloudSession session, CloudAuthChange change);
     // Writes the current session (or its absence) to the secure store, after earlier writes.
     QCoro::Task<void> persist();
-    void publish(CloudAuthChange change);
+    void publish(CloudAuthChange change, bool sessionRefused = false);
 
     QUrl projectUrl_;
     QString anonKey_;

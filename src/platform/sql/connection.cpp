@@ -47,13 +47,9 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
         throw error;
     }
     sqlite3_extended_result_codes(db, 1);
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        sqlite3_close_v2(db);
-        throw SqliteError(SQLITE_READONLY,
-                          QStringLiteral("No se puede escribir en la base de datos «%1»: el archivo es de solo lectura")
-                              .arg(path));
-    }
-    return std::unique_ptr<Connection>(new Connection(db, path));
+    // A file that can only be read is opened for reading: SQLite then refuses every write.
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    return std::unique_ptr<Connection>(new Connection(db, path, readOnly));
 }
 
 std::unique_ptr<Connection> Connection::openInMemory()
@@ -66,10 +62,52 @@ std::unique_ptr<Connection> Connection::openInMemory()
         throw error;
     }
     sqlite3_extended_result_codes(db, 1);
-    return std::unique_ptr<Connection>(new Connection(db, QStringLiteral(":memory:")));
+    return std::unique_ptr<Connection>(new Connection(db, QStringLiteral(":memory:"), false));
 }
 
-Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+Connection::Connection(sqlite3* db, QString path, bool readOnly) : db_(db), path_(std::move(path)), readOnly_(readOnly)
+{
+}
+
+bool Connection::isDamage(int primaryCode) { return primaryCode == SQLITE_CORRUPT || primaryCode == SQLITE_NOTADB; }
+
+bool Connection::isReadTrouble(int primaryCode)
+{
+    switch (primaryCode) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Connection::noteFailure(const SqliteError& error, bool reading)
+{
+    const bool damage = isDamage(error.primaryCode());
+    if (damage && !damage_) {
+        damage_ = std::make_shared<const SqliteError>(error);
+    }
+    if ((damage || (reading && isReadTrouble(error.primaryCode()))) && troubleListener_) {
+        troubleListener_(error);
+    }
+}
+
+void Connection::refuseWritesWhenDamaged() const
+{
+    if (damage_) {
+        throw SqliteError(damage_->extendedCode(),
+                          QStringLiteral("No se escribe en «%1»: el archivo está dañado (%2)").arg(path_, damage_->message()));
+    }
+}
 
 Connection::~Connection()
 {
@@ -81,12 +119,15 @@ Connection::~Connection()
 
 void Connection::execute(const QString& sql)
 {
+    refuseWritesWhenDamaged();
     const QByteArray text = sql.toUtf8();
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK) {
-        throw SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(sql)));
+        const SqliteError error = SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(sql)));
+        noteFailure(error, false);
+        throw error;
     }
 }
 
@@ -181,7 +222,14 @@ ResultSet Connection::select(const SqlStatement& statement)
 {
     // The rows as selectEach reads them, each kept: a text repeated down a column (the user, the
     // sync state, a section) stays one decoded string shared by the rows that hold it.
-    ResultSet result = ResultSet::sameColumnsAs(*columnsOf(prepared(statement.sql)));
+    std::shared_ptr<const ResultSet> layout;
+    try {
+        layout = columnsOf(prepared(statement.sql));
+    } catch (const SqliteError& e) {
+        noteFailure(e, true);
+        throw;
+    }
+    ResultSet result = ResultSet::sameColumnsAs(*layout);
     const int columns = result.columnCount();
     selectEach(
         statement,
@@ -198,6 +246,17 @@ ResultSet Connection::select(const SqlStatement& statement)
 
 void Connection::selectEach(const SqlStatement& statement, const std::function<void(const RawRow&)>& onRow,
                             const std::function<void(int lastRows)>& onStart)
+{
+    try {
+        readEach(statement, onRow, onStart);
+    } catch (const SqliteError& e) {
+        noteFailure(e, true);
+        throw;
+    }
+}
+
+void Connection::readEach(const SqlStatement& statement, const std::function<void(const RawRow&)>& onRow,
+                          const std::function<void(int lastRows)>& onStart)
 {
     Prepared& prepared = this->prepared(statement.sql);
     sqlite3_stmt* stmt = prepared.stmt;
@@ -272,6 +331,17 @@ void Connection::selectEach(const SqlStatement& statement, const std::function<v
 }
 
 WriteResult Connection::write(const SqlStatement& statement)
+{
+    refuseWritesWhenDamaged();
+    try {
+        return writeOnce(statement);
+    } catch (const SqliteError& e) {
+        noteFailure(e, false);
+        throw;
+    }
+}
+
+WriteResult Connection::writeOnce(const SqlStatement& statement)
 {
     sqlite3_stmt* stmt = prepared(statement.sql).stmt;
     ResetGuard guard{stmt};

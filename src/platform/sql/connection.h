@@ -14,12 +14,14 @@ struct sqlite3_stmt;
 
 namespace plenora::platform::sql {
 
+class SqliteError;
+
 // One open SQLite connection (RAII). Not thread-safe: the worker that owns it is the only user.
 // Prepared statements are kept by their SQL text and reused.
 class Connection {
 public:
-    // Opens (creating when absent) the file at path for reading and writing. Fails with
-    // SqliteError; a file that can only be opened for reading is refused.
+    // Opens (creating when absent) the file at path for reading and writing, or for reading only
+    // when the file can only be read (readOnly()). Fails with SqliteError.
     static std::unique_ptr<Connection> open(const QString& path);
     // A private in-memory database.
     static std::unique_ptr<Connection> openInMemory();
@@ -53,6 +55,18 @@ public:
 
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
+    // The file could only be opened for reading: every write fails with SQLITE_READONLY.
+    bool readOnly() const { return readOnly_; }
+
+    // Whether an error of this primary result code says the file itself is damaged.
+    static bool isDamage(int primaryCode);
+    // Whether a read that failed with this primary result code leaves the data unreadable (a
+    // damaged file, a lock held elsewhere, the disk), as opposed to a fault of the statement.
+    static bool isReadTrouble(int primaryCode);
+    // Told of every read that fails with read trouble and of every statement that finds the file
+    // damaged; called on the connection's thread. Once damage has been found, every later write
+    // fails with that error without running, so that nothing more is written to the file.
+    void setTroubleListener(std::function<void(const SqliteError&)> listener) { troubleListener_ = std::move(listener); }
 
 private:
     // A kept statement and how many rows it gave last time, so that the next result is made
@@ -68,14 +82,24 @@ private:
     // The columns of the statement's results: the kept ones, or worked out anew.
     std::shared_ptr<const ResultSet> columnsOf(Prepared& prepared);
 
-    Connection(sqlite3* db, QString path);
+    Connection(sqlite3* db, QString path, bool readOnly);
     Prepared& prepared(const QString& sql);
+    void readEach(const SqlStatement& statement, const std::function<void(const RawRow&)>& onRow,
+                  const std::function<void(int lastRows)>& onStart);
+    WriteResult writeOnce(const SqlStatement& statement);
+    // Notes a failure of a statement (a read when reading) before it is raised.
+    void noteFailure(const SqliteError& error, bool reading);
+    // Fails when the file was found damaged: nothing is written to it any more.
+    void refuseWritesWhenDamaged() const;
     void bindAll(sqlite3_stmt* stmt, const SqlStatement& statement);
 
     sqlite3* db_;
     QString path_;
     QHash<QString, Prepared> cache_;
     LocalMoments moments_;
+    bool readOnly_ = false;
+    std::shared_ptr<const SqliteError> damage_;
+    std::function<void(const SqliteError&)> troubleListener_;
 };
 
 }  // namespace plenora::platform::sql

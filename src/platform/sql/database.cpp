@@ -1,11 +1,14 @@
 #include "platform/sql/database.h"
 
+#include "platform/sql/sqlite_error.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
 #include "platform/system/memory_release.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace plenora::platform::sql {
 
@@ -45,6 +48,9 @@ std::unique_ptr<Connection> Database::open()
         // Remembered by the worker for every later statement; said once in the log, with where.
         debugLog(QStringLiteral("No se pudo abrir la base de datos «%1»: %2")
                      .arg(path.isEmpty() ? QStringLiteral("(sin ruta)") : path, failureText(e)));
+        const auto* sqlite = dynamic_cast<const SqliteError*>(&e);
+        reportTrouble(Trouble{path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(),
+                              sqlite ? sqlite->extendedCode() : 0, withoutExceptionPrefix(failureText(e))});
         throw;
     }
 }
@@ -58,18 +64,45 @@ std::unique_ptr<Connection> Database::openAt(const QString& path)
     if (!QDir().mkpath(folder)) {
         throw Failure(QStringLiteral("No se pudo crear la carpeta «%1»").arg(folder));
     }
-    std::unique_ptr<Connection> c = Connection::open(QFileInfo(path).absoluteFilePath());
+    const QString file = QFileInfo(path).absoluteFilePath();
+    {
+        std::lock_guard lock(pathMutex_);
+        filePath_ = file;
+    }
+    std::unique_ptr<Connection> c = Connection::open(file);
+    // A read that finds the file damaged, locked or unreadable is said; the pages would
+    // otherwise show nothing as if there were no data.
+    c->setTroubleListener([this, file](const SqliteError& e) {
+        reportTrouble(Trouble{file, e.extendedCode(), e.message()});
+    });
     // Another program (or a backup tool) holding the file's lock makes a statement wait for it
     // rather than fail at once.
     c->setBusyTimeout(busyTimeoutMs_.load());
-    // The first read of the file: a file that is not a database fails here.
-    c->select({QStringLiteral("PRAGMA journal_mode=WAL;"), {}});
     // Settings of this connection only (nothing is stored in the file): a page cache that holds
     // a few years of rows, so that repeated reads do not go back to the disk, and sorts in memory.
-    c->execute(QStringLiteral("PRAGMA cache_size = -65536;"));
-    c->execute(QStringLiteral("PRAGMA temp_store = MEMORY;"));
-    const int stored = c->userVersion();
+    const auto tune = [&c] {
+        c->execute(QStringLiteral("PRAGMA cache_size = -65536;"));
+        c->execute(QStringLiteral("PRAGMA temp_store = MEMORY;"));
+    };
     const int target = schemaVersion();
+    if (c->readOnly()) {
+        // Read as it stands: no journal mode set, no step, no index. The first read of the file
+        // and of its schema: a file that is not a database, or whose schema is damaged, fails here.
+        c->select({QStringLiteral("SELECT COUNT(*) FROM sqlite_master;"), {}});
+        if (c->userVersion() != target) {
+            throw SqliteError(SQLITE_READONLY,
+                              QStringLiteral("El archivo «%1» es de solo lectura y de otra versión: no se puede poner "
+                                             "al día sin escribir en él")
+                                  .arg(file));
+        }
+        tune();
+        readOnly_ = true;
+        return c;
+    }
+    // The first read of the file: a file that is not a database fails here.
+    c->select({QStringLiteral("PRAGMA journal_mode=WAL;"), {}});
+    tune();
+    const int stored = c->userVersion();
     if (stored != target) {
         const MigrationStrategy strategy = migration();
         Migrator migrator(*c, allTables());
@@ -85,6 +118,47 @@ std::unique_ptr<Connection> Database::openAt(const QString& path)
         c->execute(statement);
     }
     return c;
+}
+
+QString Database::filePath() const
+{
+    std::lock_guard lock(pathMutex_);
+    return filePath_;
+}
+
+void Database::reportTrouble(Trouble trouble)
+{
+    // Queued to the owner's thread; dropped when the database has gone by then (its worker is
+    // joined before, so nothing is queued after it).
+    QMetaObject::invokeMethod(
+        this, [this, trouble = std::move(trouble)]() mutable { keepTrouble(std::move(trouble)); }, Qt::QueuedConnection);
+}
+
+void Database::keepTrouble(Trouble trouble)
+{
+    if (trouble_) {
+        return;
+    }
+    trouble_ = std::move(trouble);
+    emit troubleFound();
+}
+
+QCoro::Task<bool> Database::ensureOpen()
+{
+    QPointer<Database> self(this);
+    QFuture<void> opened = worker_.submit([](Connection&) {});
+    try {
+        co_await opened;
+    } catch (const std::exception& e) {
+        if (self && !self->trouble_) {
+            // Said now, so that the caller finds it at once; the same trouble queued by the
+            // opening then finds it kept.
+            const auto* sqlite = dynamic_cast<const SqliteError*>(&e);
+            self->keepTrouble(Trouble{self->filePath(), sqlite ? sqlite->extendedCode() : 0, withoutExceptionPrefix(failureText(e))});
+        }
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<void> Database::close() { co_await worker_.close(); }

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,10 @@ class SelectQuery;
 // The base of a database: one file, opened lazily on the worker at the first statement and
 // brought to schemaVersion() by migration(); statement builders over table descriptors; live
 // queries. A failed opening is remembered: every later statement fails with the same error.
+// A file that can only be read is opened for reading when it is at the current version (every
+// write then fails with SQLITE_READONLY); one that would need an upgrade is refused.
+// Trouble with the file (the opening failed, a read found it damaged, locked or unreadable) is
+// kept and announced once (troubleFound); a file found damaged is written no more.
 //
 // A descriptor type T used with the builders provides T::RowType, T::CompanionType,
 // T::map(const RawRow&), T::createAlias(QString), and its companions toColumns() and toString().
@@ -50,6 +55,15 @@ class Database : public QObject {
 public:
     // Gives the file's path; called on the worker when the database opens. It may throw.
     using PathResolver = std::function<QString()>;
+
+    // Why the file cannot be used: its path (empty when it could not be found out), SQLite's
+    // extended result code (0 for a failure of another kind) and the failure's text.
+    struct Trouble {
+        QString path;
+        int code = 0;
+        QString detail;
+        int primaryCode() const { return code & 0xff; }
+    };
 
     explicit Database(PathResolver path, QObject* parent = nullptr);
     ~Database() override;
@@ -65,6 +79,16 @@ public:
 
     // Closes the connection after the statements already issued and stops the worker.
     QCoro::Task<void> close();
+
+    // Opens the file now, when it is not open yet, and waits for the opening: false (with
+    // trouble() set) when it failed. Never fails itself.
+    QCoro::Task<bool> ensureOpen();
+    // The first trouble met with the file, none while there was none. Owner's thread.
+    const std::optional<Trouble>& trouble() const { return trouble_; }
+    // The file was opened for reading only. Known once it is open.
+    bool isReadOnly() const { return readOnly_.load(); }
+    // The file's absolute path, once the opening has found it out (empty before).
+    QString filePath() const;
 
     // Writes the present columns as a new row; gives its row id.
     template <typename T>
@@ -108,6 +132,11 @@ public:
     // Takes effect when the file opens; tests shorten it.
     void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
+signals:
+    // trouble() has been set; on the owner's thread, once.
+    void troubleFound();
+
+public:
     // Runs fn(Connection&) on the worker, after the opening.
     template <typename F>
     auto onWorker(F fn)
@@ -150,10 +179,17 @@ private:
     void unregisterLiveQuery(LiveQueryBase* query) { std::erase(liveQueries_, query); }
     std::unique_ptr<Connection> open();
     std::unique_ptr<Connection> openAt(const QString& path);
+    // From any thread: keeps the trouble (the first only) and announces it on the owner's thread.
+    void reportTrouble(Trouble trouble);
+    void keepTrouble(Trouble trouble);
     QCoro::Task<qint64> write(SqlStatement statement, QString table, bool notifyAlways, bool wantRowId);
 
     PathResolver path_;
     std::atomic<int> busyTimeoutMs_{kDefaultBusyTimeoutMs};
+    std::atomic<bool> readOnly_{false};
+    mutable std::mutex pathMutex_;
+    QString filePath_;
+    std::optional<Trouble> trouble_;
     Worker worker_;
     std::vector<LiveQueryBase*> liveQueries_;
 };

@@ -81,6 +81,7 @@ void PreferenceStore::reload()
     const QString backup = path_ + QStringLiteral(".corrupt-") +
         QString::number(Clock::nowMsecs());
     if (QFile::rename(path_, backup)) {
+        setAside_ = backup;
         debugLog(QStringLiteral("Preferencias dañadas; copia guardada en ") + backup +
                  QStringLiteral(". Se empieza con preferencias vacías."));
     } else {

@@ -40,6 +40,9 @@ public:
     bool clear();
 
     const QString& filePath() const { return path_; }
+    // Where the last file that could not be read was moved aside, byte for byte; none when the
+    // file read well (or could not be moved).
+    const std::optional<QString>& setAsidePath() const { return setAside_; }
     // Re-reads the file (another store object may have written it).
     void reload();
 
@@ -50,6 +53,7 @@ private:
 
     QString path_;
     nlohmann::ordered_json values_;
+    std::optional<QString> setAside_;
 };
 
 }  // namespace plenora::platform

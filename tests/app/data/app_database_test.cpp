@@ -7,16 +7,17 @@
 #include "schema_fixture.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/read_only_file.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
-#include <unistd.h>
 
 namespace plenora::test {
 namespace {
@@ -367,22 +368,55 @@ TEST_F(AppDatabaseFile, ATruncatedFileIsRefusedAndLeftAlone)
     expectRefused(path(), QStringLiteral("malformed"));
 }
 
-TEST_F(AppDatabaseFile, AReadOnlyFileIsRefusedAndLeftAlone)
+TEST_F(AppDatabaseFile, AReadOnlyFileIsReadAndEveryWriteRefusedWithoutTouchingIt)
+{
+    {
+        AppDatabase db(path());
+        await(db.insert(db.habits(), HabitsCompanion::insert(QStringLiteral("h"), QStringLiteral("u"),
+                                                              QDateTime::currentDateTime(), QStringLiteral("pending"),
+                                                              QStringLiteral("Leer"))));
+        await(db.close());
+    }
+    ReadOnlyFile readOnly(path());
+    if (!readOnly.ok()) {
+        GTEST_SKIP() << "cannot make the file read-only here";
+    }
+    const QByteArray before = fileBytes(path());
+    {
+        AppDatabase db(path());
+        EXPECT_TRUE(await(db.ensureOpen()));
+        EXPECT_TRUE(db.isReadOnly());
+        const auto habits = await(db.select(db.habits()).get());
+        ASSERT_EQ(habits.size(), 1u);
+        EXPECT_EQ(habits[0].title(), QStringLiteral("Leer"));
+        for (int i = 0; i < 2; ++i) {
+            try {
+                await(db.insert(db.goals(), GoalsCompanion::insert(QStringLiteral("g"), QStringLiteral("u"),
+                                                                    QDateTime::currentDateTime(),
+                                                                    QStringLiteral("pending"), QStringLiteral("Meta"))));
+                FAIL() << "the write went through";
+            } catch (const platform::sql::SqliteError& e) {
+                EXPECT_EQ(e.primaryCode(), SQLITE_READONLY) << e.message().toStdString();
+            }
+        }
+        EXPECT_FALSE(db.trouble().has_value());
+    }
+    EXPECT_EQ(fileBytes(path()), before);
+}
+
+TEST_F(AppDatabaseFile, AReadOnlyFileOfAnEarlierVersionIsRefusedAndLeftAlone)
 {
     openOnce(path());
-    // As root the permission bits do not stop a write; the immutable flag does.
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path()}) != 0) {
-            GTEST_SKIP() << "cannot make the file read-only here";
-        }
-    } else {
-        QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup);
+    {
+        AppDatabase db(path());
+        await(db.customStatement(QStringLiteral("PRAGMA user_version = 4")));
+        await(db.close());
+    }
+    ReadOnlyFile readOnly(path());
+    if (!readOnly.ok()) {
+        GTEST_SKIP() << "cannot make the file read-only here";
     }
     expectRefused(path(), QStringLiteral("solo lectura"));
-    if (root) {
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path()});
-    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/await.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
+#include "started_app_test.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -21,47 +22,18 @@ using namespace plenora;
 
 namespace {
 
-class StartupSafetyTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        old = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        platform::Folders::setAppSupportForTesting(dir.file(QStringLiteral("support")));
-        platform::Folders::setDocumentsForTesting(dir.file(QStringLiteral("docs")));
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(old);
-        platform::InstanceLock::releaseForTesting();
-        platform::Folders::setAppSupportForTesting({});
-        platform::Folders::setDocumentsForTesting({});
-        platform::PreferenceStore::setSharedPathForTesting({});
-        RuntimeConfig::resetForTesting();
-        AppConfig::resetForTesting();
-    }
-    void writeConfig(const QByteArray& text)
-    {
-        QFile f(dir.file(QStringLiteral("config.local.json")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-
-    test::TempDir dir;
-    QString old;
-};
+using StartupSafetyTest = test::StartedAppTest;
 
 TEST_F(StartupSafetyTest, ASecondStartOnAHeldDataFolderOpensNothing)
 {
-    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("support"))));
-    QLockFile other(dir.file(QStringLiteral("support/plenora.lock")));  // the program already running
+    ASSERT_TRUE(QDir().mkpath(dir->file(QStringLiteral("support"))));
+    QLockFile other(dir->file(QStringLiteral("support/plenora.lock")));  // the program already running
     ASSERT_TRUE(other.tryLock(0));
 
     StartupResult second = test::await(runStartup());
     EXPECT_EQ(second.fatalError, QStringLiteral("Plenora ya está abierto con estos datos; se muestra su ventana."));
     EXPECT_EQ(second.container, nullptr);
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("docs/plenora.sqlite"))));
+    EXPECT_FALSE(QFile::exists(dir->file(QStringLiteral("docs/plenora.sqlite"))));
 
     // Once the first program has gone, a start goes ahead, and starting again in the same
     // program is no second program.
@@ -70,16 +42,16 @@ TEST_F(StartupSafetyTest, ASecondStartOnAHeldDataFolderOpensNothing)
     EXPECT_FALSE(first.fatalError.has_value());
     ASSERT_NE(first.container, nullptr);
     EXPECT_FALSE(test::await(runStartup()).fatalError.has_value());
-    QLockFile late(dir.file(QStringLiteral("support/plenora.lock")));
+    QLockFile late(dir->file(QStringLiteral("support/plenora.lock")));
     EXPECT_FALSE(late.tryLock(0));
 }
 
 TEST_F(StartupSafetyTest, ALockBegunEarlyIsTheLockTheStartUpTakes)
 {
     using Outcome = platform::InstanceLock::Outcome;
-    const QString support = dir.file(QStringLiteral("support"));
+    const QString support = dir->file(QStringLiteral("support"));
     ASSERT_TRUE(QDir().mkpath(support));
-    QLockFile other(dir.file(QStringLiteral("support/plenora.lock")));
+    QLockFile other(dir->file(QStringLiteral("support/plenora.lock")));
     ASSERT_TRUE(other.tryLock(0));
 
     // Held by another program while the lock is begun: the start-up opens nothing.
@@ -90,13 +62,13 @@ TEST_F(StartupSafetyTest, ALockBegunEarlyIsTheLockTheStartUpTakes)
 
     // Begun for another folder: that one is let go of, and the folder asked for is taken.
     other.unlock();
-    const QString elsewhere = dir.file(QStringLiteral("elsewhere"));
+    const QString elsewhere = dir->file(QStringLiteral("elsewhere"));
     platform::InstanceLock::beginAcquiring(elsewhere);
     EXPECT_EQ(platform::InstanceLock::acquire(support), Outcome::acquired);
     QLockFile elsewhereLate(QDir(elsewhere).filePath(QStringLiteral("plenora.lock")));
     EXPECT_TRUE(elsewhereLate.tryLock(0));
     elsewhereLate.unlock();
-    QLockFile late(dir.file(QStringLiteral("support/plenora.lock")));
+    QLockFile late(dir->file(QStringLiteral("support/plenora.lock")));
     EXPECT_FALSE(late.tryLock(0));
 
     // Begun while it is held by this program already: nothing changes.

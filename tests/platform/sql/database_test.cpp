@@ -6,7 +6,9 @@
 #include "support/await.h"
 #include "support/temp_dir.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -153,6 +155,64 @@ TEST_F(DatabaseTest, EngineErrorsReachTheCaller)
         EXPECT_EQ(e.primaryCode(), 19);  // SQLITE_CONSTRAINT
     }
     EXPECT_THROW(await(db->customStatement(QStringLiteral("UPDATE notes SET pinned = 2"))), SqliteError);
+}
+
+// A read that finds the file damaged: the trouble is kept and announced once, with the file's
+// path, and nothing more is written to the file. A statement's own fault is no such trouble.
+TEST_F(DatabaseTest, DamageFoundByAReadIsAnnouncedOnceAndStopsEveryWrite)
+{
+    int announced = 0;
+    QObject::connect(db.get(), &Database::troubleFound, [&announced] { ++announced; });
+    for (int i = 0; i < 200; ++i) {
+        await(db->insert(db->notes(), NotesCompanion{.id = QString::number(i), .title = QStringLiteral("t"),
+                                                     .body = QString(300, QLatin1Char('x'))}));
+    }
+    EXPECT_THROW(await(db->customStatement(QStringLiteral("UPDATE notes SET pinned = 2"))), SqliteError);
+    EXPECT_THROW(await(db->customSelect(QStringLiteral("SELECT nothing FROM notes"))), SqliteError);
+    const qint64 root = std::get<qint64>(
+        await(db->customSelect(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'notes'"))).at(0, 0));
+    await(db->close());
+    QApplication::processEvents();
+    EXPECT_EQ(announced, 0);
+    db.reset();
+
+    const QString path = dir.file(QStringLiteral("notes.sqlite"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((root - 1) * 4096));
+        f.write(QByteArray(4096, '\xA5'));
+    }
+    const QByteArray before = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    db = std::make_unique<NotesDatabase>([this] { return dir.file(QStringLiteral("notes.sqlite")); });
+    QObject::connect(db.get(), &Database::troubleFound, [&announced] { ++announced; });
+    for (int i = 0; i < 2; ++i) {
+        try {
+            await(db->select(db->notes()).get());
+            FAIL() << "the damaged table was read";
+        } catch (const SqliteError& e) {
+            EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT) << e.message().toStdString();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return announced > 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(announced, 1);
+    ASSERT_TRUE(db->trouble().has_value());
+    EXPECT_EQ(db->trouble()->primaryCode(), SQLITE_CORRUPT);
+    EXPECT_EQ(db->trouble()->path, QFileInfo(path).absoluteFilePath());
+    try {
+        await(db->insert(db->notes(), note(QStringLiteral("new"), QStringLiteral("t"))));
+        FAIL() << "a write went to the damaged file";
+    } catch (const SqliteError& e) {
+        EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+    }
+    db.reset();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 // Another program holding the file's write lock: a write waits for it up to the busy time-out,

@@ -92,6 +92,37 @@ TEST(PlenoraProgram, OnceItsWindowIsUpASecondStartOnItsDataFindsItsChannelAndEnd
     EXPECT_EQ(first.process.exitCode(), 0) << first.err.toStdString();
 }
 
+// A data file that is not a database: the program still comes up (its window says what is wrong,
+// its log names the file), keeps running, and leaves the file as it was.
+TEST(PlenoraProgram, WithADamagedDataFileItComesUpSaysSoAndLeavesTheFileAlone)
+{
+    plenora::test::TempDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QString data = home.file(QStringLiteral("Documents/plenora.sqlite"));
+    const QByteArray text = QByteArray("Lista de la compra: pan, leche.\n").repeated(300);
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    ProgramRun run;
+    run.start(kOut + QStringLiteral("/plenora"), {}, home.path());
+    ASSERT_TRUE(waitUntil([&] { return run.err.contains("plenora: first frame shown"); }, std::chrono::seconds(20)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Se muestra que los datos no se pueden abrir («%1»): El archivo no es "
+                                                "una base de datos de Plenora")
+                                     .arg(data)
+                                     .toUtf8()))
+        << run.err.toStdString();
+    EXPECT_EQ(run.process.state(), QProcess::Running);
+    run.process.terminate();
+    ASSERT_TRUE(run.finished());
+    EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+    QFile f(data);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text);
+}
+
 // A program folder whose network modules are missing (a damaged installation): the program still
 // comes up on its local data, says what it lacks once its window is up, and keeps running.
 TEST(PlenoraProgram, WithoutItsNetworkModulesItStillComesUpAndSaysWhatItLacks)

@@ -25,6 +25,12 @@ QString WriteFailures::messageFor(std::exception_ptr error)
         if (e.primaryCode() == SQLITE_FULL) {
             return QStringLiteral("No se guardó el cambio: no queda espacio en el disco.");
         }
+        if (e.primaryCode() == SQLITE_READONLY) {
+            return QStringLiteral("No se guardó el cambio: el archivo de tus datos es de solo lectura.");
+        }
+        if (e.primaryCode() == SQLITE_CORRUPT || e.primaryCode() == SQLITE_NOTADB) {
+            return QStringLiteral("No se guardó el cambio: el archivo de tus datos está dañado.");
+        }
     } catch (...) {
     }
     return QStringLiteral("No se guardó el cambio en la base de datos.");

@@ -1,6 +1,7 @@
 #include "features/auth/auth_notifier.h"
 
 #include "core/config/app_config.h"
+#include "core/notices/app_notices.h"
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_repository.h"
 #include "features/google_calendar/google_calendar_service.h"
@@ -54,29 +55,57 @@ void AuthNotifier::listenAuthChanges()
         if (event.session) {
             setState(cloudState(event.session->user));
         } else if (!state().localMode) {
+            if (event.sessionRefused) {
+                // Said before the sign-in page comes up, so that it finds the notice.
+                AppNotices::instance().post(QStringLiteral(
+                    "Tu sesión en la nube terminó: la nube ya no la acepta. Vuelve a iniciar sesión para seguir "
+                    "sincronizando; tus datos siguen en este equipo."));
+            }
             setState(AppAuthState::signedOut());
         }
     });
 }
 
+namespace {
+
+// A session the secure store could not keep is said once, where the user lands after signing in;
+// a store already known unusable before (the sign-in page says so) is not said again.
+void sayWhenSessionNotKept(const AuthRepository& repository, bool knownBefore)
+{
+    if (!knownBefore && repository.sessionStoreUnavailable() && repository.currentSession()) {
+        AppNotices::instance().post(
+            QStringLiteral("Tu sesión no se guardará en este equipo: no hay un llavero del sistema desbloqueado donde "
+                           "guardarla con seguridad. Al cerrar Plenora tendrás que volver a iniciar sesión."),
+            AppNotices::Place::snackBar);
+    }
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<QString>> AuthNotifier::signIn(QString email, QString password)
 {
+    std::shared_ptr<AuthRepository> repository = repository_;
+    const bool knownBefore = repository->sessionStoreUnavailable();
     try {
-        co_await repository_->signIn(email, password);
+        co_await repository->signIn(email, password);
         co_await AuthBootstrap::clear();
     } catch (...) {
         co_return failureText(std::current_exception());
     }
+    sayWhenSessionNotKept(*repository, knownBefore);
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> AuthNotifier::signUp(QString name, QString email, QString password)
 {
+    std::shared_ptr<AuthRepository> repository = repository_;
+    const bool knownBefore = repository->sessionStoreUnavailable();
     try {
-        co_await repository_->signUp(email, name, password);
+        co_await repository->signUp(email, name, password);
     } catch (...) {
         co_return failureText(std::current_exception());
     }
+    sayWhenSessionNotKept(*repository, knownBefore);
     co_return std::nullopt;
 }
 

@@ -26,6 +26,8 @@ public:
     // The cloud's auth events (the latest first); nothing without a cloud client.
     void listen(QObject* context, std::function<void(const platform::CloudAuthEvent&)> listener);
     bool hasClient() const { return client_ != nullptr; }
+    // The secure store could not be read or written: a cloud session ends with the program.
+    bool sessionStoreUnavailable() const { return client_ && client_->sessionStoreUnavailable(); }
 
 private:
     platform::CloudClient& client();

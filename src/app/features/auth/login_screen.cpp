@@ -1,6 +1,7 @@
 #include "features/auth/login_screen.h"
 
 #include "core/config/app_config.h"
+#include "core/notices/app_notices.h"
 #include "core/theme/themed_label.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_primary_button.h"
@@ -112,6 +113,14 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
+    notice_ = new ThemedLabel(QString(), [](Brightness b) { return AppTypography::bodyMedium(b); });
+    notice_->setObjectName(QStringLiteral("loginNotice"));
+    notice_->setWordWrap(true);
+    notice_->setAlignment(Qt::AlignCenter);
+    noticeBox_ = spaced(notice_, 0, 16);
+    noticeBox_->hide();
+    col->addWidget(noticeBox_);
+
     auto* google = new GoogleButton;
     google_ = google;
     connect(google_, &QAbstractButton::clicked, this, [this] { signInWithGoogle(); });
@@ -202,6 +211,23 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold_);
     refresh();
+    takeNotices();
+    connect(&AppNotices::instance(), &AppNotices::posted, this, &LoginScreen::takeNotices);
+}
+
+void LoginScreen::takeNotices()
+{
+    const QStringList notices = AppNotices::instance().takeForSignInPage();
+    if (notices.isEmpty()) {
+        return;
+    }
+    QStringList shown;
+    if (!notice_->text().isEmpty()) {
+        shown.append(notice_->text());
+    }
+    shown.append(notices);
+    notice_->setText(shown.join(QStringLiteral("\n\n")));
+    noticeBox_->setVisible(true);
 }
 
 bool LoginScreen::emailFormShown() const

@@ -42,6 +42,8 @@ public:
     QPushButton* toggleEmailButton() const { return toggleEmail_; }
     QPushButton* registerButton() const { return register_; }
     QPushButton* forgotButton() const { return forgot_; }
+    // What the program had to tell on arrival (a session that ended, preferences reset, ...).
+    ThemedLabel* noticeLabel() const { return notice_; }
 
     // The e-mail sign-in: validates the form, then signs in with the trimmed e-mail.
     QCoro::Task<void> submitEmail();
@@ -53,6 +55,7 @@ private:
     void setError(std::optional<QString> error);
     void setGoogleLoading(bool loading);
     void refresh();
+    void takeNotices();
 
     platform::ProviderContainer& container_;
     bool loading_ = false;
@@ -61,6 +64,8 @@ private:
     std::optional<QString> error_;
 
     AuthScaffold* scaffold_;
+    QWidget* noticeBox_;
+    ThemedLabel* notice_;
     QAbstractButton* google_;
     QWidget* emailForm_;
     AuthTextField* email_;

@@ -92,7 +92,15 @@ QStringList AppDatabase::queryIndexStatements()
         // The count of queued changes after every write reads this small index, not the table
         // with its payloads.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_created_at ON sync_queue (created_at)"),
+        // The same count by the account each change belongs to.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_owner ON sync_queue (") + queueOwnerExpression() +
+            QLatin1Char(')'),
     };
+}
+
+QString AppDatabase::queueOwnerExpression()
+{
+    return QStringLiteral("(CASE WHEN json_valid(payload) THEN json_extract(payload, '$._owner') END)");
 }
 
 platform::sql::MigrationStrategy AppDatabase::migration() const

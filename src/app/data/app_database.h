@@ -33,6 +33,9 @@ public:
     // every version get them, and dropped by no step.
     QStringList openingStatements() const override { return queryIndexStatements(); }
     static QStringList queryIndexStatements();
+    // The account a queued change was made under, read from its payload (NULL for a change of
+    // no recorded account or a payload that is not JSON); the queue's counts group by it.
+    static QString queueOwnerExpression();
 };
 
 // The database file's path: the Documents folder joined with "plenora.sqlite". Fails when the

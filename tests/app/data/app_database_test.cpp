@@ -48,7 +48,8 @@ const QStringList& queryIndexNames()
                                       QStringLiteral("idx_study_sessions_user_updated_at"),
                                       QStringLiteral("idx_flashcards_user_next_review"),
                                       QStringLiteral("idx_flashcards_user_session_front"),
-                                      QStringLiteral("idx_sync_queue_created_at")};
+                                      QStringLiteral("idx_sync_queue_created_at"),
+                                      QStringLiteral("idx_sync_queue_owner")};
     return names;
 }
 

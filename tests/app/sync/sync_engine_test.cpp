@@ -4,7 +4,10 @@
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
 #include "data/repositories/habit_repository.h"
+#include "features/settings/settings_screen.h"
+#include "features/settings/settings_widgets.h"
 #include "features/sync/sync_engine.h"
+#include "core/theme/themed_label.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/net/fake_connectivity.h"
 #include "platform/store/secure_storage.h"
@@ -268,6 +271,41 @@ TEST_F(SyncEngineTest, EachAccountsChangesGoOutOnlyUnderThatAccountAndANewSessio
     ASSERT_TRUE(test::waitUntil([&] { return queued() == 0 && state().uiState == SyncUiState::idle; }));
     EXPECT_EQ(pushedOwners(),
               (std::vector<std::pair<std::string, std::string>>{{"Correr", bea}, {"Leer", ana}}));
+}
+
+TEST_F(SyncEngineTest, TheCountIsWhatThisAccountSendsAndChangesOfOtherSessionsAreCountedApart)
+{
+    const auto addHabit = [this](const char* title) {
+        test::await(container.read(habitRepositoryProvider)->addHabit(QStringLiteral("checkbox"), QString::fromUtf8(title)));
+    };
+    // Two changes as a guest, one under another account, then Ana signs in to the cloud.
+    container.notifier(authProvider).setAuthState(AppAuthState::guest());
+    addHabit("Leer");
+    addHabit("Correr");
+    EXPECT_EQ(state().pendingCount, 2);  // the guest's own
+    container.notifier(authProvider).setAuthState(AppAuthState::google(QStringLiteral("7"), QStringLiteral("g@example.com"), {}));
+    EXPECT_TRUE(test::waitUntil([&] { return state().pendingCount == 0 && state().waitingForGuest == 2; }));
+    addHabit("Nadar");
+    signIn();
+    ASSERT_TRUE(test::waitUntil([&] { return state().uiState == SyncUiState::idle && state().lastSyncAt; }));
+
+    // Nothing of Ana's waits: the badge has no count; the three others are said apart.
+    EXPECT_EQ(queued(), 3);
+    EXPECT_EQ(state().pendingCount, 0);
+    EXPECT_EQ(state().waitingForGuest, 2);
+    EXPECT_EQ(state().waitingForOthers, 1);
+    SettingsScreen page(container);
+    EXPECT_EQ(page.syncTile()->subtitleLabel()->text(), QStringLiteral("Al día"));
+    EXPECT_FALSE(page.waitingTile()->isHidden());
+    EXPECT_EQ(page.waitingTile()->subtitleLabel()->text(),
+              QStringLiteral("2 cambios hechos como invitado se quedan en este equipo: no se envían con esta cuenta. "
+                             "1 cambio de otra cuenta espera a que esa cuenta vuelva a iniciar sesión."));
+
+    // Her own change offline is hers to send.
+    network->setOnline(false);
+    addHabit("Meditar");
+    EXPECT_EQ(state().pendingCount, 1);
+    EXPECT_EQ(page.syncTile()->subtitleLabel()->text(), QStringLiteral("1 pendientes"));
 }
 
 TEST(SyncEngineLocalTest, WithoutACloudTheQueueGrowsAndACycleSaysModoLocal)

@@ -95,6 +95,24 @@ QString settingsSyncSubtitle(const SyncEngineState& s)
     return nonEmpty(s.message).value_or(QStringLiteral("Al día"));
 }
 
+QString settingsWaitingText(const SyncEngineState& s)
+{
+    QStringList parts;
+    if (s.waitingForGuest == 1) {
+        parts << QStringLiteral("1 cambio hecho como invitado se queda en este equipo: no se envía con esta cuenta.");
+    } else if (s.waitingForGuest > 1) {
+        parts << QStringLiteral("%1 cambios hechos como invitado se quedan en este equipo: no se envían con esta cuenta.")
+                     .arg(s.waitingForGuest);
+    }
+    if (s.waitingForOthers == 1) {
+        parts << QStringLiteral("1 cambio de otra cuenta espera a que esa cuenta vuelva a iniciar sesión.");
+    } else if (s.waitingForOthers > 1) {
+        parts << QStringLiteral("%1 cambios de otra cuenta esperan a que esa cuenta vuelva a iniciar sesión.")
+                     .arg(s.waitingForOthers);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 QString settingsSyncIcon(const SyncEngineState& s)
 {
     return s.uiState == SyncUiState::offline ? QStringLiteral("cloud_off") : QStringLiteral("cloud_done");
@@ -134,7 +152,17 @@ SettingsScreen::SettingsScreen(platform::ProviderContainer& container, QWidget* 
     connect(syncButton_, &QAbstractButton::clicked, this, [this] {
         platform::logFailure(container_.notifier(syncEngineProvider).syncNow(), QStringLiteral("Sincronización"));
     });
-    column->addWidget(card(sync_));
+    auto* syncBox = new QWidget();
+    auto* syncColumn = new QVBoxLayout(syncBox);
+    syncColumn->setContentsMargins(0, 0, 0, 0);
+    syncColumn->setSpacing(0);
+    syncColumn->addWidget(sync_);
+    waitingRule_ = new Rule();
+    syncColumn->addWidget(waitingRule_);
+    waiting_ = new SettingsListTile(QStringLiteral("schedule"), QStringLiteral("En espera"));
+    waiting_->setObjectName(QStringLiteral("settingsWaiting"));
+    syncColumn->addWidget(waiting_);
+    column->addWidget(card(syncBox));
     column->addSpacing(24);
 
     column->addWidget(new ScriptHeading(QStringLiteral("Recordatorios"), QStringLiteral("Horarios personalizables de rutina"), 24, false));
@@ -206,6 +234,10 @@ void SettingsScreen::showSync(const SyncEngineState& s)
 {
     sync_->setIcon(settingsSyncIcon(s));
     sync_->setSubtitle(settingsSyncSubtitle(s));
+    const QString waiting = settingsWaitingText(s);
+    waiting_->setSubtitle(waiting);
+    waiting_->setVisible(!waiting.isEmpty());
+    waitingRule_->setVisible(!waiting.isEmpty());
 }
 
 void SettingsScreen::showReminders(const AsyncValue<ReminderPreferences>& prefs)

@@ -30,6 +30,8 @@ QString settingsAccountSubtitle(const AppAuthState& s);    // "Modo local" or "C
 bool settingsOffersSignOut(const AppAuthState& s);         // a configured cloud and not local mode
 QString settingsSyncSubtitle(const SyncEngineState& s);    // syncing, pending count, message, "Al día"
 QString settingsSyncIcon(const SyncEngineState& s);        // crossed-out cloud while offline
+// The queued changes this account does not send (guest mode, another account); empty when none.
+QString settingsWaitingText(const SyncEngineState& s);
 
 // The settings page ("/ajustes"): the account with its sign-out, the sync state with a manual
 // sync, the four reminders, the test hydration reminder and the performance switch. It shows
@@ -52,6 +54,8 @@ public:
     SettingsListTile* accountTile() const { return account_; }
     SettingsListTile* signOutTile() const { return signOut_; }
     SettingsListTile* syncTile() const { return sync_; }
+    // Shown only while changes of other sessions wait in the queue.
+    SettingsListTile* waitingTile() const { return waiting_; }
     platform::ui::IconButton* syncButton() const { return syncButton_; }
     ProgressSpinner* remindersSpinner() const { return spinner_; }
     ThemedLabel* remindersError() const { return remindersError_; }
@@ -71,6 +75,8 @@ private:
     SettingsListTile* signOut_;
     QWidget* signOutRule_;
     SettingsListTile* sync_;
+    QWidget* waitingRule_;
+    SettingsListTile* waiting_;
     platform::ui::IconButton* syncButton_;
     ProgressSpinner* spinner_;
     ThemedLabel* remindersError_;

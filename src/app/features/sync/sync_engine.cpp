@@ -6,6 +6,7 @@
 #include "data/database_provider.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
+#include "platform/async/log_failure.h"
 #include "platform/net/network_stack.h"
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
@@ -103,12 +104,70 @@ SyncEngineState SyncEngine::build(platform::Ref& ref)
             }
         });
     }
+    // The counts belong to an account: once shown, they follow a change of account.
+    ref.container().listen(currentUserIdProvider, cycles_.get(), [this](const QString&) {
+        if (counted_) {
+            platform::logFailure(recount(), QStringLiteral("Cambios pendientes"));
+        }
+    });
     return SyncEngineState{};
 }
 
 bool SyncEngine::cloudConfigured() const { return AppConfig::hasSupabase() && backend_ != nullptr; }
 
-QCoro::Task<qint64> SyncEngine::countQueue() { return db_->select(db_->syncQueue()).count(); }
+QString SyncEngine::sendingAccount() const
+{
+    std::optional<QString> session = backend_ ? backend_->sessionUserId() : std::nullopt;
+    return session.value_or(container_->read(currentUserIdProvider));
+}
+
+QCoro::Task<SyncEngine::QueueCounts> SyncEngine::countQueue()
+{
+    // The account of each change, as the push reads it from the payload; read from an index of
+    // that expression alone, not from the payloads.
+    const QString account = sendingAccount();
+    const platform::sql::ResultSet rows = co_await db_->customSelect(
+        QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
+        QStringLiteral(", COUNT(*) FROM sync_queue GROUP BY 1"));
+    QueueCounts counts;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const auto* n = std::get_if<qint64>(&rows.at(i, 1));
+        const int count = n ? static_cast<int>(*n) : 0;
+        const platform::sql::SqlValue& owner = rows.at(i, 0);
+        const auto* text = std::get_if<QString>(&owner);
+        if (std::holds_alternative<std::monostate>(owner) || (text && *text == account)) {
+            counts.mine += count;
+        } else if (text && *text == QLatin1String(kLocalGuestUserId)) {
+            counts.guest += count;
+        } else {
+            counts.others += count;
+        }
+    }
+    co_return counts;
+}
+
+namespace {
+
+SyncEngineState withCounts(SyncEngineState s, const SyncEngine::QueueCounts& counts)
+{
+    s.pendingCount = counts.mine;
+    s.waitingForGuest = counts.guest;
+    s.waitingForOthers = counts.others;
+    return s;
+}
+
+}  // namespace
+
+QCoro::Task<void> SyncEngine::recount()
+{
+    const std::weak_ptr<const void> self = lifetime();
+    const QueueCounts counts = co_await countQueue();
+    if (self.expired()) {
+        co_return;
+    }
+    counted_ = true;
+    setState(withCounts(state(), counts));
+}
 
 QCoro::Task<void> SyncEngine::enqueue(QString entity, QString entityId, QString operation,
                                       std::optional<ordered_json> payload)
@@ -144,11 +203,10 @@ platform::sql::SqlStatement SyncEngine::queueEntry(const QString& owner, QString
 QCoro::Task<void> SyncEngine::queued()
 {
     const std::weak_ptr<const void> self = lifetime();
-    const qint64 count = co_await countQueue();
+    co_await recount();
     if (self.expired()) {
         co_return;
     }
-    setState(state().copyWith(std::nullopt, static_cast<int>(count)));
     if (cloudConfigured()) {
         syncNow();  // runs on by itself; it records its own failures
     }
@@ -210,15 +268,15 @@ QCoro::Task<void> SyncEngine::runCycle()
         if (self.expired()) {
             co_return;
         }
-        const qint64 count = co_await countQueue();
+        const QueueCounts counts = co_await countQueue();
         if (self.expired()) {
             co_return;
         }
         SyncEngineState done;
         done.uiState = SyncUiState::idle;
         done.lastSyncAt = Clock::now();
-        done.pendingCount = static_cast<int>(count);
-        setState(done);
+        counted_ = true;
+        setState(withCounts(done, counts));
     } catch (...) {
         if (self.expired()) {
             co_return;
@@ -238,7 +296,7 @@ QCoro::Task<void> SyncEngine::pushQueue()
     }
     // The changes go out under the session's own account, whatever the rest of the program
     // believes at this moment.
-    const QString userId = backend_->sessionUserId().value_or(container_->read(currentUserIdProvider));
+    const QString userId = sendingAccount();
     for (const SyncQueueData& row : rows) {
         ordered_json body = ordered_json::object();
         if (row.payload()) {

@@ -52,9 +52,20 @@ public:
     QCoro::Task<void> pushQueue();
     QCoro::Task<void> pullRemote();
 
+    // The queue counted by the account each change belongs to, as this account sees it.
+    struct QueueCounts {
+        int mine = 0;       // sent by this account (changes of no recorded account included)
+        int guest = 0;      // made in guest mode, by another account than this one
+        int others = 0;     // made under another account
+    };
+    QCoro::Task<QueueCounts> countQueue();
+
 private:
     QCoro::Task<void> runCycle();
-    QCoro::Task<qint64> countQueue();
+    // Counts the queue again and publishes the counts.
+    QCoro::Task<void> recount();
+    // The account queued changes go out under: the cloud session's, else the signed-in one.
+    QString sendingAccount() const;
     bool cloudConfigured() const;
 
     AppDatabase* db_ = nullptr;
@@ -68,6 +79,7 @@ private:
     std::optional<QString> sessionUser_;  // the signed-in cloud user the last cycle was started for
     bool running_ = false;
     bool rerun_ = false;
+    bool counted_ = false;  // a count has been published
     quint64 finishedCycles_ = 0;
 };
 

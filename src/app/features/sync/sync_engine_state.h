@@ -14,8 +14,13 @@ enum class SyncUiState { idle, syncing, offline, error };
 struct SyncEngineState {
     SyncUiState uiState = SyncUiState::idle;
     std::optional<QDateTime> lastSyncAt;
+    // The queued changes this account sends (the badge's number).
     int pendingCount = 0;
     std::optional<QString> message;
+    // Queued changes this account does not send: made in guest mode, or under another account
+    // (they wait for it to sign in again).
+    int waitingForGuest = 0;
+    int waitingForOthers = 0;
 
     SyncEngineState copyWith(std::optional<SyncUiState> ui = std::nullopt, std::optional<int> pending = std::nullopt,
                              std::optional<QString> msg = std::nullopt) const

@@ -2,6 +2,7 @@
 
 #include "platform/system/bounded_json.h"
 #include "platform/net/loopback_host.h"
+#include "platform/net/network_failure.h"
 #include "platform/net/query_builder.h"
 #include "platform/net/uri_encoding.h"
 #include "platform/store/secure_storage.h"
@@ -345,7 +346,16 @@ QCoro::Task<void> CloudClient::signOut()
         co_return;
     }
     HttpRequest request{"POST", endpoint(QStringLiteral("/auth/v1/logout")), headersFor(ending->accessToken), {}};
-    const HttpResponse response = co_await exchange(std::move(request));
+    std::optional<HttpResponse> answer;
+    try {
+        answer = co_await exchange(std::move(request));
+    } catch (const NetworkFailure& f) {
+        // Offline or unreachable: the sign-out is complete here, and the cloud lets the session's
+        // tokens expire by themselves. Nothing to tell the user.
+        debugLog(QStringLiteral("Cloud auth: signed out here; the cloud could not be told: ") + f.message());
+        co_return;
+    }
+    const HttpResponse& response = *answer;
     if (!response.isSuccess() && response.statusCode != 401 && response.statusCode != 403 &&
         response.statusCode != 404) {
         throw CloudFailure::fromResponse(response);

@@ -92,9 +92,9 @@ public:
     // POST /auth/v1/recover: the cloud mails a password-reset link.
     QCoro::Task<void> resetPasswordForEmail(QString email);
     // Ends the session here first (memory, secure store, event signedOut), then POST
-    // /auth/v1/logout with its token. Fails only when that call fails for another reason than
-    // the cloud not knowing the session any more (401, 403, 404); the session is gone here
-    // either way.
+    // /auth/v1/logout with its token. Fails only when the cloud answers that call with an error
+    // other than not knowing the session any more (401, 403, 404); a call that cannot reach the
+    // cloud (offline) does not fail. The session is gone here either way.
     QCoro::Task<void> signOut();
     // Refreshes the current session now (event tokenRefreshed). Fails without a session.
     QCoro::Task<CloudSession> refreshSession();

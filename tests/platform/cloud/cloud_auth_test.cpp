@@ -218,7 +218,7 @@ TEST_F(AuthTest, SignOutClearsTheSessionHereEvenWhenTheCallFails)
         {"server error", 500, "Error del servidor (500)"},
         {"session already unknown", 401, std::nullopt},
         {"forbidden", 403, std::nullopt},
-        {"unreachable", 0, "refused"},
+        {"unreachable (offline): signed out here, nothing failed", 0, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,9 +33,7 @@ DatabaseProblem describeDatabaseTrouble(const platform::sql::Database::Trouble& 
     case SQLITE_CANTOPEN:
         if (!trouble.path.isEmpty() && QFileInfo(trouble.path).isDir()) {
             p.cause = QStringLiteral("En el lugar del archivo hay una carpeta con el mismo nombre.");
-            p.advice = QStringLiteral(
-                "Cambia el nombre de esa carpeta o muévela a otro sitio (si es una copia de tus datos, pon el "
-                "archivo en su lugar) y pulsa «Reintentar».");
+            p.advice = QStringLiteral("Cambia el nombre de esa carpeta o muévela a otro sitio, y pulsa «Reintentar».");
         } else {
             p.cause = QStringLiteral("No se puede abrir el archivo: falta permiso sobre él o sobre su carpeta, o el "
                                      "disco no está disponible.");

@@ -20,6 +20,7 @@ namespace plenora::platform {
 //   trouble below HTTP fails, with a NetworkFailure whose Spanish message names the host:
 //     time-out (whole exchange)   "Tiempo de espera agotado: la solicitud a <host> no terminó en <n> s."
 //     time-out (headers)          "Tiempo de espera agotado: <host> no respondió en <n> s."
+//     time-out (body stalled)     "Tiempo de espera agotado: <host> dejó de enviar datos durante <n> s."
 //     (a limit that is not whole seconds is written in ms, e.g. "en 200 ms")
 //     refused                     "No se pudo conectar con <host>: conexión rechazada."
 //     unknown host                "No se encontró el servidor <host>."

@@ -16,6 +16,8 @@ struct RequestOptions {
     std::optional<std::chrono::milliseconds> total;
     // Until the status line and the headers of the response have arrived.
     std::optional<std::chrono::milliseconds> headers;
+    // Once the headers are in: the longest wait for the next piece of the body.
+    std::optional<std::chrono::milliseconds> idle = std::nullopt;
 };
 
 struct HttpRequest {

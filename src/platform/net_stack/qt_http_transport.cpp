@@ -14,8 +14,11 @@
 #include <QTimer>
 
 #include <algorithm>
-
+#include <coroutine>
+#include <cstring>
+#include <exception>
 #include <memory>
+#include <optional>
 
 namespace plenora::platform {
 
@@ -82,7 +85,8 @@ void checkRequest(const HttpRequest& request)
 bool isStatusError(QNetworkReply::NetworkError error)
 {
     const int code = static_cast<int>(error);
-    return code >= 200 || error == QNetworkReply::ProxyAuthenticationRequiredError;
+    return (code >= 200 && error != QNetworkReply::ContentReSendError) ||
+           error == QNetworkReply::ProxyAuthenticationRequiredError;
 }
 
 NetworkFailure failureFor(QNetworkReply::NetworkError error, const QString& host, bool certificateRejected)
@@ -105,6 +109,7 @@ NetworkFailure failureFor(QNetworkReply::NetworkError error, const QString& host
     case QNetworkReply::TooManyRedirectsError:
         return {NetworkError::TooManyRedirects, QStringLiteral("Demasiadas redirecciones desde %1.").arg(host)};
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:  // broken before the answer, and not sent again
         return {NetworkError::ConnectionClosed,
                 QStringLiteral("La conexión con %1 se cerró antes de terminar la respuesta.").arg(host)};
     case QNetworkReply::OperationCanceledError:
@@ -119,7 +124,7 @@ NetworkFailure failureFor(QNetworkReply::NetworkError error, const QString& host
 // A child of the reply, so it goes with it.
 class Exchange : public QObject {
 public:
-    enum class Ending { Normal, TotalTimeout, HeadersTimeout, Cancelled, WriteFailed };
+    enum class Ending { Normal, TotalTimeout, HeadersTimeout, IdleTimeout, Cancelled, WriteFailed };
 
     Exchange(QNetworkReply* reply, RequestOptions options, QIODevice* sink, DownloadProgress progress)
         : QObject(reply), reply_(reply), options_(options), sink_(sink), progress_(std::move(progress))
@@ -130,13 +135,20 @@ public:
         if (options_.headers) {
             startTimer(headersTimer_, *options_.headers, Ending::HeadersTimeout);
         }
+        if (options_.idle) {
+            idleTimer_.setSingleShot(true);
+            idleTimer_.setTimerType(Qt::PreciseTimer);
+            connect(&idleTimer_, &QTimer::timeout, this, [this] { end(Ending::IdleTimeout); });
+        }
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             if (reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
                 headersTimer_.stop();
+                bodyMoved();
             }
         });
         connect(reply, &QNetworkReply::readyRead, this, [this] {
             headersTimer_.stop();
+            bodyMoved();
             drainToSink();
         });
         connect(reply, &QNetworkReply::sslErrors, this,
@@ -144,6 +156,7 @@ public:
         connect(reply, &QNetworkReply::finished, this, [this] {
             totalTimer_.stop();
             headersTimer_.stop();
+            idleTimer_.stop();
         });
         if (sink_ && progress_) {
             connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
@@ -176,6 +189,10 @@ public:
             throw NetworkFailure(NetworkError::Timeout,
                                  QStringLiteral("Tiempo de espera agotado: %1 no respondió en %2.")
                                      .arg(host, limitText(*options_.headers)));
+        case Ending::IdleTimeout:
+            throw NetworkFailure(NetworkError::Timeout,
+                                 QStringLiteral("Tiempo de espera agotado: %1 dejó de enviar datos durante %2.")
+                                     .arg(host, limitText(*options_.idle)));
         case Ending::Cancelled:
             throw NetworkFailure(NetworkError::Cancelled, QStringLiteral("Solicitud cancelada."));
         case Ending::WriteFailed:
@@ -217,6 +234,14 @@ private:
         timer.start(limit);
     }
 
+    // Something of the answer came: the wait for the next piece starts again.
+    void bodyMoved()
+    {
+        if (options_.idle && !reply_->isFinished()) {
+            idleTimer_.start(*options_.idle);
+        }
+    }
+
     // Whether the body goes to the sink: only that of a 2xx answer.
     bool streaming() const
     {
@@ -248,12 +273,70 @@ private:
     DownloadProgress progress_;
     QTimer totalTimer_;
     QTimer headersTimer_;
+    QTimer idleTimer_;
     Ending ending_ = Ending::Normal;
     bool certificateRejected_ = false;
 };
 
-struct DeleteLater {
-    void operator()(QObject* o) const { o->deleteLater(); }
+// The body of a request, which goes out once. Qt sends a request again by itself when its
+// connection breaks before the answer begins (a reset, a kept-alive connection the server had
+// closed), rewinding the body to do so, for every method; this body cannot be rewound then, so
+// such a request fails instead of reaching the server twice. Only a redirect that keeps the method
+// and its body (307, 308, whose answer names the new address) may rewind it. A request without a
+// body gets an empty one, for the same reason.
+class OnceBody : public QIODevice {
+public:
+    explicit OnceBody(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
+
+    void setReply(QNetworkReply* reply) { reply_ = reply; }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return data_.size(); }
+
+    bool seek(qint64 pos) override
+    {
+        if (pos == 0 && !redirectKeepsTheBody()) {
+            return false;
+        }
+        return QIODevice::seek(pos);
+    }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        const qint64 at = pos();
+        const qint64 n = std::min<qint64>(max, data_.size() - at);
+        if (n <= 0) {
+            return data_.isEmpty() ? 0 : -1;
+        }
+        std::memcpy(out, data_.constData() + at, size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // The answer just in is such a redirect: Qt clears the answer's fields once it follows one,
+    // so a break on the way to the new address finds no Location and is refused.
+    bool redirectKeepsTheBody() const
+    {
+        if (!reply_) {
+            return false;
+        }
+        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return (status == 307 || status == 308) && reply_->hasRawHeader("Location");
+    }
+
+    QByteArray data_;
+    QPointer<QNetworkReply> reply_;
+};
+
+// Resumes the awaiting coroutine from the event loop, on its own turn. A reply ends from inside
+// Qt's own calls (an abort by a time-out, a client being destroyed); the caller must not run
+// there, as it may destroy the client, and with it the reply whose call is still on the stack.
+struct NextTurn {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const { QTimer::singleShot(0, [h]() { h.resume(); }); }
+    void await_resume() const noexcept {}
 };
 
 }  // namespace
@@ -311,11 +394,25 @@ QCoro::Task<HttpResponse> QtHttpTransport::run(HttpRequest request, RequestOptio
     QNetworkReply* reply = start(request);
     QPointer<Exchange> exchange = new Exchange(reply, options, sink, std::move(progress));
     co_await reply;
+    // The outcome is taken while the reply surely lives; from the next turn on, only locals.
+    std::optional<HttpResponse> response;
+    std::exception_ptr failure;
     if (!exchange) {
-        throw NetworkFailure(NetworkError::Cancelled, QStringLiteral("Solicitud cancelada."));
+        failure = std::make_exception_ptr(NetworkFailure(NetworkError::Cancelled, QStringLiteral("Solicitud cancelada.")));
+    } else {
+        try {
+            response = exchange->result(host);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        reply->deleteLater();
     }
-    std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
-    co_return exchange->result(host);
+    NextTurn nextTurn;  // named: see KeyedSerialQueue::runOn
+    co_await nextTurn;
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return std::move(*response);
 }
 
 QNetworkReply* QtHttpTransport::start(const HttpRequest& request)
@@ -326,6 +423,8 @@ QNetworkReply* QtHttpTransport::start(const HttpRequest& request)
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // HTTP/1.1 only: the one protocol whose resends the body below is known to stop.
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     // Repeated fields travel as one, their values joined as HTTP allows.
     QList<QByteArray> names;
@@ -348,23 +447,15 @@ QNetworkReply* QtHttpTransport::start(const HttpRequest& request)
     }
     req.setSslConfiguration(ssl);
 
-    const QByteArray& method = request.method;
-    if (method == "GET" && request.body.isEmpty()) {
-        return manager_.get(req);
+    if (request.method == "HEAD") {
+        return manager_.head(req);  // answered without a body, so Qt must know it for a HEAD
     }
-    if (method == "HEAD") {
-        return manager_.head(req);
-    }
-    if (method == "DELETE" && request.body.isEmpty()) {
-        return manager_.deleteResource(req);
-    }
-    if (method == "POST") {
-        return manager_.post(req, request.body);
-    }
-    if (method == "PUT") {
-        return manager_.put(req, request.body);
-    }
-    return manager_.sendCustomRequest(req, method, request.body);
+    // Every other request's body goes through the device that cannot be rewound for a resend.
+    auto* body = new OnceBody(request.body);
+    QNetworkReply* reply = manager_.sendCustomRequest(req, request.method, body);
+    body->setParent(reply);
+    body->setReply(reply);
+    return reply;
 }
 
 }  // namespace plenora::platform

@@ -3,6 +3,7 @@
 #include "core/config/service_settings.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
+#include "support/resetting_server.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -332,6 +333,16 @@ TEST_F(StudyEncyclopediaTest, BadAnswersGiveNothing)
     ASSERT_EQ(questions.size(), 5u);
     EXPECT_EQ(questions[0].prompt, QStringLiteral("¿Cuál es el propósito principal de Sol?"));
     EXPECT_EQ(server.requests("GET", kSummaryPath + QStringLiteral("Sol")).size(), 1);
+}
+
+// A connection reset before the answer: the lesson's one summary request reaches the server once.
+TEST_F(StudyEncyclopediaTest, AResetConnectionIsAskedOnce)
+{
+    test::ResettingServer resetting;
+    ServiceSettings::set(ServiceSettings::Key::EncyclopediaUrl, resetting.url(QString()).toString());
+    const auto questions = test::await(service->fetchQuestions(QStringLiteral("Sol"), std::nullopt));
+    EXPECT_EQ(questions.size(), 5u);
+    EXPECT_EQ(resetting.requestLines(), QList<QByteArray>{"GET /api/rest_v1/page/summary/Sol HTTP/1.1"});
 }
 
 TEST_F(StudyEncyclopediaTest, BadExtendedAnswersKeepTheShortExtract)

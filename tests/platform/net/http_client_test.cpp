@@ -1,10 +1,15 @@
 #include "platform/net/http_client.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
+#include "support/resetting_server.h"
 #include "support/temp_dir.h"
 #include "support/test_certificates.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
+
+#include <malloc.h>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +350,114 @@ TEST(HttpClientTest, DestroyingTheClientEndsItsRunningRequests)
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->kind(), NetworkError::Cancelled);
     EXPECT_EQ(failure->message(), "Solicitud cancelada.");
+}
+
+// Qt sends a request again by itself when its connection breaks before the answer begins, on a
+// new connection as on a kept-alive one: each request here must reach the server once.
+TEST(HttpClientTest, ARequestWhoseConnectionIsResetReachesTheServerOnce)
+{
+    const QString closed = QStringLiteral("La conexión con 127.0.0.1 se cerró antes de terminar la respuesta.");
+    const RoundTrip cases[] = {
+        {"get", "GET", {}, [](HttpClient& c, QUrl u, HttpHeaders h, QByteArray) { return c.get(u, h); }},
+        {"post", "POST", "{}", [](HttpClient& c, QUrl u, HttpHeaders h, QByteArray b) { return c.post(u, b, h); }},
+        {"patch", "PATCH", "{}", [](HttpClient& c, QUrl u, HttpHeaders h, QByteArray b) { return c.patch(u, b, h); }},
+        {"put", "PUT", "{}", [](HttpClient& c, QUrl u, HttpHeaders h, QByteArray b) { return c.put(u, b, h); }},
+        {"delete", "DELETE", {}, [](HttpClient& c, QUrl u, HttpHeaders h, QByteArray) { return c.del(u, h); }},
+    };
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResettingServer server;
+        HttpClient client;
+        const auto failure = failureOf(c.call(client, server.url("/x"), {}, c.body));
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->kind(), NetworkError::ConnectionClosed);
+        EXPECT_EQ(failure->message(), closed);
+        EXPECT_EQ(server.requestLines(), QList<QByteArray>{c.method + " /x HTTP/1.1"});
+    }
+
+    // The second request goes on the connection the first one left open.
+    ResettingServer reused(1);
+    HttpClient client;
+    EXPECT_EQ(await(client.get(reused.url("/first"))).body, "ok");
+    const auto failure = failureOf(client.get(reused.url("/second")));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->message(), closed);
+    EXPECT_EQ(reused.requestLines(), (QList<QByteArray>{"GET /first HTTP/1.1", "GET /second HTTP/1.1"}));
+}
+
+// A redirect that keeps the method still goes to the new address (it rewinds the body that a
+// resend may not).
+TEST(HttpClientTest, ARedirectThatKeepsTheMethodIsFollowed)
+{
+    FakeHttpServer server;
+    server.on("GET", "/old", FakeHttpReply::redirect(server.url("/new").toString(), 308));
+    server.on("GET", "/new", FakeHttpReply::text("moved"));
+    server.on("DELETE", "/gone", FakeHttpReply::redirect(server.url("/new").toString(), 307));
+    server.on("DELETE", "/new", FakeHttpReply::withStatus(204));
+    HttpClient client;
+    EXPECT_EQ(await(client.get(server.url("/old"))).body, "moved");
+    EXPECT_EQ(await(client.del(server.url("/gone"))).statusCode, 204);
+    EXPECT_EQ(server.requests("GET", "/new").size(), 1);
+    EXPECT_EQ(server.requests("DELETE", "/new").size(), 1);
+}
+
+// An owner of a client that it drops the moment a request of it ends.
+struct Owner {
+    std::unique_ptr<HttpClient> client = std::make_unique<HttpClient>();
+};
+
+QCoro::Task<QString> requestThenDropTheOwner(Owner* owner, QUrl url, RequestOptions options)
+{
+    QString outcome;
+    try {
+        const HttpResponse r = co_await owner->client->get(url, {}, options);
+        outcome = QString::number(r.statusCode);
+    } catch (const NetworkFailure& f) {
+        outcome = f.message();
+    }
+    delete owner;
+    co_return outcome;
+}
+
+// Freed memory is scribbled over while it lives, so that a use of something already freed shows
+// at once (Qt's own code is not checked by the sanitizers).
+struct ScribbleFreedMemory {
+    ScribbleFreedMemory() { mallopt(M_PERTURB, 0x5a); }
+    ~ScribbleFreedMemory() { mallopt(M_PERTURB, 0); }
+};
+
+TEST(HttpClientTest, AnOwnerMayDestroyItsClientTheMomentARequestEnds)
+{
+    const ScribbleFreedMemory scribble;
+    FakeHttpServer server;
+    server.on("GET", "/slow", FakeHttpReply::text("late").withHeadersDelay(5s));
+    server.on("GET", "/slow-body", FakeHttpReply::text(QByteArray(1000, 'x')).withBodyDelay(5s));
+    server.on("GET", "/quick", FakeHttpReply::text("ok"));
+    struct Case {
+        const char* name;
+        QUrl url;
+        RequestOptions options;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"whole exchange timed out", server.url("/slow"), {150ms, {}},
+         "Tiempo de espera agotado: la solicitud a 127.0.0.1 no terminó en 150 ms."},
+        {"headers timed out", server.url("/slow"), {{}, 150ms},
+         "Tiempo de espera agotado: 127.0.0.1 no respondió en 150 ms."},
+        {"timed out in the body", server.url("/slow-body"), {150ms, {}},
+         "Tiempo de espera agotado: la solicitud a 127.0.0.1 no terminó en 150 ms."},
+        {"answered", server.url("/quick"), {}, "200"},
+        {"refused", FakeHttpServer::refusingUrl(), {}, "No se pudo conectar con 127.0.0.1: conexión rechazada."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(await(requestThenDropTheOwner(new Owner, c.url, c.options), kBeforeSlowReply),
+                  QString::fromUtf8(c.outcome));
+        // Whatever the client left to the event loop runs now, after it went.
+        QTimer::singleShot(50ms, [] {});
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 QByteArray pattern(int size)

@@ -88,6 +88,16 @@ TEST_F(StickerSearchTest, ServiceAnswerIsReadStrictlyAndCappedAt24)
     EXPECT_EQ(search(QStringLiteral("co")).size(), 24u);
 }
 
+TEST_F(StickerSearchTest, WithoutAKeySettingTheBuiltInKeyIsSent)
+{
+    ServiceSettings::resetForTesting();
+    ServiceSettings::applyJson(nlohmann::json{{"EMOJI_API_URL", server.baseUrl().toString().toStdString()}});
+    server.on("GET", "/emojis", FakeHttpReply::json(R"([{"character":"🐱","slug":"cat"}])"));
+    EXPECT_EQ(search(QStringLiteral("gato")), (std::vector<StickerSearchResult>{{QStringLiteral("🐱")}}));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests().at(0).param(QStringLiteral("access_key")), QStringLiteral("jxqw"));
+}
+
 TEST_F(StickerSearchTest, AnyOtherAnswerGivesTheLocalFallback)
 {
     const std::vector<StickerSearchResult> fallback = StickerCatalog::localFallback(QStringLiteral("co"));
@@ -98,6 +108,7 @@ TEST_F(StickerSearchTest, AnyOtherAnswerGivesTheLocalFallback)
         {"an element that is not an object", FakeHttpReply::json(R"([{"character":"😀"},"😀"])")},
         {"an object at the top", FakeHttpReply::json(R"({"character":"😀"})")},
         {"bad JSON", FakeHttpReply::json("[{")},
+        {"nested far too deep", FakeHttpReply::json(QByteArray(100000, '[') + QByteArray(100000, ']'))},
         {"404", FakeHttpReply::json("[]", 404)},
         {"500", FakeHttpReply::withStatus(500)},
     };

@@ -171,7 +171,7 @@ TEST_F(RuntimeConfigTest, ServiceAddressesComeFromTheFileElseThePublicDefaults)
     EXPECT_EQ(ServiceSettings::value(K::QuoteApiUrl), QStringLiteral("http://127.0.0.1:9000"));
     EXPECT_EQ(ServiceSettings::value(K::EncyclopediaUrl), QStringLiteral("https://es.wikipedia.org"));
     EXPECT_EQ(ServiceSettings::value(K::RecipeApiUrl), QStringLiteral("https://www.themealdb.com/api/json/v1/1"));
-    EXPECT_TRUE(ServiceSettings::value(K::EmojiApiKey).isEmpty());
+    EXPECT_EQ(ServiceSettings::value(K::EmojiApiKey), QStringLiteral("jxqw"));
     RuntimeConfig::resetForTesting();
     EXPECT_EQ(ServiceSettings::value(K::QuoteApiUrl), QStringLiteral("https://zenquotes.io"));
 }

@@ -6,6 +6,7 @@
 #include "app/meals_services/fake_recipe_services.h"
 #include "platform/system/clock.h"
 #include "support/await.h"
+#include "support/resetting_server.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,15 @@ TEST_F(MealApiServiceTest, TheCascadeFallsBackToNameSearchesAndThenToNearDiction
     EXPECT_EQ(fake.count("/search.php"), 4);
 }
 
+// A connection reset before the answer fails the search with the ingredient filter sent once.
+TEST_F(MealApiServiceTest, AResetConnectionSendsTheFilterOnce)
+{
+    ResettingServer resetting;
+    ServiceSettings::set(ServiceSettings::Key::RecipeApiUrl, resetting.url(FakeRecipeServices::kBase).toString());
+    EXPECT_THROW(search("pollo"), Failure);
+    EXPECT_EQ(resetting.requestLines(), QList<QByteArray>{"GET /api/json/v1/1/filter.php?i=chicken HTTP/1.1"});
+}
+
 TEST_F(MealApiServiceTest, LookupsReadIngredientLinesAndALostLookupLeavesTheRecordLight)
 {
     nlohmann::json odd = recipeJson("10", "Odd", "Beef", "British", {"Salt", " ", "Water", "Egg"}, {"", "1", "  ", "2"});
@@ -159,6 +169,8 @@ TEST_F(MealApiServiceTest, UnreadableAnswersFailTheSearchWhileANullListOrAnother
         {"<html>", true},
         {R"({"other":[]})", true},
         {R"({"meals":null})", false},
+        // Nested far too deep to be read safely.
+        {R"({"meals":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}", true},
     };
     for (const auto& [body, fails] : filterAnswers) {
         fake.fixed("/filter.php?i=tuna", body);

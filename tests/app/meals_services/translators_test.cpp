@@ -128,6 +128,8 @@ TEST_F(RecipeTranslatorServiceTest, AnyAnswerButAFilledTextGivesTheNormalizedEng
         {R"(["Hola"])", 200},
         {"not json", 200},
         {R"({"responseData":{"translatedText":"Hola"}})", 500},
+        // Nested far too deep to be read safely.
+        {R"({"responseData":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}", 200},
     };
     for (const auto& [body, status] : answers) {
         fake.translatorBody(body, status);

@@ -20,7 +20,7 @@ constexpr std::array<Entry, kKeyCount> kEntries{{
     {"QUOTE_API_URL", "https://zenquotes.io"},
     {"CORVANE_URL", "https://corvane.com"},
     {"EMOJI_API_URL", "https://emoji-api.com"},
-    {"EMOJI_API_KEY", ""},
+    {"EMOJI_API_KEY", "jxqw"},
     {"ENCYCLOPEDIA_URL", "https://es.wikipedia.org"},
     {"TRANSLATION_API_URL", "https://api.mymemory.translated.net"},
     {"RECIPE_API_URL", "https://www.themealdb.com/api/json/v1/1"},

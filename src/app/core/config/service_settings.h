@@ -16,7 +16,7 @@ public:
         QuoteApiUrl,         // "QUOTE_API_URL": quote of the day, answers GET /api/today
         CorvaneUrl,          // "CORVANE_URL": the Corvane web site
         EmojiApiUrl,         // "EMOJI_API_URL": emoji search, answers GET /emojis
-        EmojiApiKey,         // "EMOJI_API_KEY": its access key (none by default)
+        EmojiApiKey,         // "EMOJI_API_KEY": its access key, "jxqw" unless set
         EncyclopediaUrl,     // "ENCYCLOPEDIA_URL": the Spanish-language encyclopedia
         TranslationApiUrl,   // "TRANSLATION_API_URL": machine translation, answers GET /get
         RecipeApiUrl,        // "RECIPE_API_URL": the recipe database, ending in api/json/v1/<key>

@@ -3,6 +3,7 @@
 #include "core/config/service_settings.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
+#include "platform/system/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -141,7 +142,8 @@ std::optional<std::vector<StickerSearchResult>> readAnswer(const platform::HttpR
     if (response.statusCode != 200) {
         return std::nullopt;
     }
-    const nlohmann::json decoded = nlohmann::json::parse(response.body.constBegin(), response.body.constEnd(), nullptr, false);
+    const nlohmann::json decoded =
+        platform::parseJson<nlohmann::json>(std::string_view(response.body.constData(), size_t(response.body.size())));
     if (decoded.is_discarded() || !decoded.is_array()) {
         return std::nullopt;
     }
@@ -193,18 +195,15 @@ QCoro::Task<std::vector<StickerSearchResult>> StickerCatalog::searchOnline(QStri
         co_return localFallback(query);
     }
     std::optional<std::vector<StickerSearchResult>> answer;
-    // A time-out resumes this search from inside the client's abort of the reply, so the client
-    // goes later, from the event loop, not while its reply is still on the stack.
-    auto* client = new platform::HttpClient();
     try {
+        platform::HttpClient client;
         platform::RequestOptions options;
         options.total = std::chrono::milliseconds(kSearchTimeoutMs);
-        const platform::HttpResponse response = co_await client->get(url, {}, options);
+        const platform::HttpResponse response = co_await client.get(url, {}, options);
         answer = readAnswer(response);
     } catch (...) {
         // Any failure ends in the local list.
     }
-    client->deleteLater();
     if (!answer) {
         co_return localFallback(query);
     }

@@ -3,6 +3,7 @@
 #include "core/config/service_settings.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
+#include "platform/system/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -181,8 +182,8 @@ QCoro::Task<QString> RecipeTranslator::fetchTranslation(QString text)
     if (response.statusCode != 200) {
         co_return QString();
     }
-    const nlohmann::json body = nlohmann::json::parse(response.body.constData(),
-                                                      response.body.constData() + response.body.size(), nullptr, false);
+    const nlohmann::json body =
+        platform::parseJson<nlohmann::json>(std::string_view(response.body.constData(), size_t(response.body.size())));
     if (!body.is_object()) {
         co_return QString();
     }

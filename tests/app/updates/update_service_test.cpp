@@ -77,6 +77,7 @@ protected:
         o.preferences = &prefs;
         o.temporaryFolder = tmp();
         o.checkLimit = checkLimit;
+        o.downloadIdleLimit = idleLimit;
         return std::make_shared<UpdateService>(o);
     }
     void serveManifest(const QByteArray& json) { server.on("GET", QStringLiteral("/manifest.json"), FakeHttpReply::json(json)); }
@@ -103,6 +104,7 @@ protected:
     std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
     std::shared_ptr<platform::ProcessLauncher> previousLauncher;
     std::chrono::milliseconds checkLimit = 15s;
+    std::chrono::milliseconds idleLimit = 60s;
 };
 
 TEST(UpdateManifestTest, BuildNumbersAndInstallerNames)
@@ -267,6 +269,65 @@ TEST_F(UpdatesTest, TheCheckLimitCoversTheBody)
     // The default limits.
     EXPECT_EQ(UpdateServiceOptions{}.checkLimit, 15s);
     EXPECT_EQ(UpdateServiceOptions{}.downloadHeadersLimit, 600s);
+    EXPECT_EQ(UpdateServiceOptions{}.downloadIdleLimit, 60s);
+}
+
+TEST_F(UpdatesTest, AStalledDownloadFailsAndGivesTheBannerItsButtonsBack)
+{
+    idleLimit = 300ms;
+    const QByteArray bytes(4096, 'i');
+    offer(bytes, sha256Hex(bytes));
+    // Half the installer, then nothing for longer than the test waits.
+    server.on("GET", QStringLiteral("/files/setup.exe"), FakeHttpReply::text(bytes).withBodyDelay(8s));
+    ProviderContainer container;
+    auto svc = service();
+    container.overrideProvider(updateServiceProvider, [svc](platform::Ref&) { return svc; });
+    UpdateAvailabilityBanner banner(container);
+    banner.resize(900, 120);
+    banner.show();
+    auto& n = container.notifier(updateProvider);
+    await(n.check());
+    ASSERT_TRUE(container.read(updateProvider).updateAvailable);
+
+    const QString message = QStringLiteral("Tiempo de espera agotado: 127.0.0.1 dejó de enviar datos durante 300 ms.");
+    EXPECT_EQ(await(n.install(), 4s), message);
+    QApplication::processEvents();
+    const UpdateCheckResult& s = container.read(updateProvider);
+    EXPECT_TRUE(s.updateAvailable);
+    EXPECT_FALSE(s.installing || s.downloading);
+    EXPECT_TRUE(banner.errorLabel()->isVisible());
+    EXPECT_EQ(banner.errorLabel()->text(), message);
+    EXPECT_EQ(banner.installButton()->text(), QStringLiteral("Actualizar"));
+    EXPECT_TRUE(banner.installButton()->isEnabled());
+    EXPECT_TRUE(banner.laterButton()->isEnabled());
+    EXPECT_TRUE(launcher->starts.isEmpty());
+    EXPECT_EQ(freshFolders(), QStringList());
+}
+
+TEST_F(UpdatesTest, FoldersOfEarlierInstallsGoAtTheNextStart)
+{
+    const QDir base(tmp());
+    for (const char* file : {"plenora-update-Ab12Cd/setup.exe", "plenora-update-Zz99xy/sub/notes.txt", "other/keep.txt",
+                             "elsewhere-not-ours/precious.txt"}) {
+        const QString path = base.filePath(QString::fromLatin1(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    // A link with the pattern's name leads elsewhere: neither it nor what it points to is touched.
+    ASSERT_TRUE(QFile::link(base.filePath(QStringLiteral("elsewhere-not-ours")),
+                            base.filePath(QStringLiteral("plenora-update-link"))));
+
+    ProviderContainer container;
+    auto svc = service();
+    container.overrideProvider(updateServiceProvider, [svc](platform::Ref&) { return svc; });
+    container.read(updateProvider);
+    QApplication::processEvents();
+
+    EXPECT_EQ(freshFolders(), (QStringList{"elsewhere-not-ours", "other", "plenora-update-link"}));
+    EXPECT_TRUE(QFile::exists(base.filePath(QStringLiteral("elsewhere-not-ours/precious.txt"))));
+    EXPECT_TRUE(QFile::exists(base.filePath(QStringLiteral("other/keep.txt"))));
 }
 
 TEST_F(UpdatesTest, InstallStartsTheVerifiedFileWithItsArgumentsAndDismissesTheBuild)

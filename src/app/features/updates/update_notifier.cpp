@@ -1,12 +1,22 @@
 #include "features/updates/update_notifier.h"
 
 #include "platform/system/failure.h"
+#include "platform/ui/first_frame.h"
+
+#include <QCoreApplication>
 
 namespace plenora {
 
 UpdateCheckResult UpdateNotifier::build(platform::Ref& ref)
 {
     service_ = ref.read(updateServiceProvider);
+    // What earlier installs left in the temporary folder goes, once the window is up.
+    std::weak_ptr<UpdateService> service = service_;
+    platform::ui::FirstFrame::after(QCoreApplication::instance(), [service] {
+        if (const auto s = service.lock()) {
+            s->removeEarlierInstallerFolders();
+        }
+    });
     return {};
 }
 

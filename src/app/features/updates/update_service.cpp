@@ -15,11 +15,16 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace plenora {
 
 namespace {
 
 const QString kAvailableKey = QString::fromLatin1(kUpdateAvailableBuildKey);
+const QString kFolderPrefix = QStringLiteral("plenora-update-");
 const QString kDismissedKey = QString::fromLatin1(kUpdateDismissedBuildKey);
 
 // Removes a folder made for an installer that is not going to run.
@@ -44,6 +49,29 @@ UpdateService::~UpdateService() = default;
 platform::PreferenceStore& UpdateService::prefs() const
 {
     return options_.preferences ? *options_.preferences : platform::PreferenceStore::shared();
+}
+
+QString UpdateService::temporaryBase() const
+{
+    return options_.temporaryFolder.isEmpty() ? QDir::tempPath() : options_.temporaryFolder;
+}
+
+void UpdateService::removeEarlierInstallerFolders() const
+{
+    const QDir base(temporaryBase());
+    const QFileInfoList entries =
+        base.entryInfoList({kFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || entry.isJunction() || !entry.isDir()) {
+            continue;
+        }
+#ifdef Q_OS_UNIX
+        if (entry.ownerId() != uint(::getuid())) {
+            continue;
+        }
+#endif
+        QDir(entry.absoluteFilePath()).removeRecursively();
+    }
 }
 
 QString UpdateService::manifestUrl() const
@@ -121,9 +149,10 @@ QCoro::Task<void> UpdateService::downloadAndInstall(UpdateManifest manifest)
         throw Failure(QStringLiteral("URL de descarga no segura."));
     }
     const QString name = installerFileName(release.fileName);
-    const QString base = options_.temporaryFolder.isEmpty() ? QDir::tempPath() : options_.temporaryFolder;
+    const QString base = temporaryBase();
     std::shared_ptr<platform::HttpClient> http = options_.http;
-    const platform::RequestOptions limits{.total = std::nullopt, .headers = options_.downloadHeadersLimit};
+    const platform::RequestOptions limits{
+        .total = std::nullopt, .headers = options_.downloadHeadersLimit, .idle = options_.downloadIdleLimit};
 
     const platform::HttpResponse response = co_await http->get(QUrl(release.url), {}, limits);
     if (response.statusCode != 200) {
@@ -137,7 +166,7 @@ QCoro::Task<void> UpdateService::downloadAndInstall(UpdateManifest manifest)
 
     // A folder of its own, readable by this user only, so that nobody can put a file of that
     // name there first.
-    QTemporaryDir folder(QDir(base).filePath(QStringLiteral("plenora-update-XXXXXX")));
+    QTemporaryDir folder(QDir(base).filePath(kFolderPrefix + QStringLiteral("XXXXXX")));
     if (!folder.isValid()) {
         throw Failure(QStringLiteral("No se pudo guardar la actualización."));
     }

@@ -35,6 +35,8 @@ struct UpdateServiceOptions {
     std::chrono::milliseconds checkLimit = std::chrono::seconds(15);
     // Until the installer download's status line and headers have arrived.
     std::chrono::milliseconds downloadHeadersLimit = std::chrono::seconds(600);
+    // Once they have: the longest the download may go without receiving anything.
+    std::chrono::milliseconds downloadIdleLimit = std::chrono::seconds(60);
 };
 
 // Reads the update manifest, keeps the update bookkeeping in the preference store, and
@@ -54,12 +56,17 @@ public:
     QCoro::Task<void> downloadAndInstall(UpdateManifest manifest);
     void dismissUpdateNotification(qint64 build);
     void clearStaleUpdateState(qint64 currentBuild);
+    // Removes the folders that earlier installs left under the temporary folder (an installer
+    // still running keeps its file, and so its folder, until a later start). Only real folders of
+    // this user's with the installers' name pattern are touched, never what a link points to.
+    void removeEarlierInstallerFolders() const;
 
     // The installer's arguments, in order.
     static const QStringList& installerArguments();
 
 private:
     platform::PreferenceStore& prefs() const;
+    QString temporaryBase() const;
     QString manifestUrl() const;
 
     UpdateServiceOptions options_;

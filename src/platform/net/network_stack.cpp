@@ -47,7 +47,7 @@ public:
     };
     class Closed : public LoopbackListener {
     public:
-        bool listen() override { return false; }
+        bool listen(LoopbackFilter) override { return false; }
         quint16 port() const override { return 0; }
         bool isListening() const override { return false; }
         QCoro::Task<std::optional<LoopbackRequest>> waitForRequest(std::chrono::milliseconds) override

@@ -48,26 +48,32 @@ public:
     virtual QCoro::Task<void> remove(QString key) = 0;
 };
 
-// The first request that reached a loopback listener.
+// A request that reached a loopback listener.
 struct LoopbackRequest {
     QByteArray method;
     QByteArray target;  // path and query as sent
+    QString path;       // decoded
     QUrlQuery query;
 };
 
-// Listens on 127.0.0.1 (a port the system picks) for one HTTP request, a browser's redirect.
-// Only the first complete request counts; connections that send nothing (browsers open spare
-// ones) are dropped once it has come, and later connections are closed at once. Closes the port
-// when destroyed.
+// Which request a loopback listener takes.
+using LoopbackFilter = std::function<bool(const LoopbackRequest&)>;
+
+// Listens for one HTTP request, a browser's redirect, on every address the name "localhost"
+// stands for: 127.0.0.1 and, where the machine has it, ::1, on one port the system picks (a port
+// whose ::1 side another program holds is given up for another). Each complete request that the
+// filter refuses (a favicon, a probe, a forged redirect) is answered 404 and its connection
+// closed; the listener waits on. Once one is taken, connections that sent nothing (browsers open
+// spare ones) are dropped and later ones closed at once. Closes the port when destroyed.
 class LoopbackListener {
 public:
     virtual ~LoopbackListener() = default;
-    virtual bool listen() = 0;
+    virtual bool listen(LoopbackFilter accept) = 0;
     virtual quint16 port() const = 0;
     virtual bool isListening() const = 0;
-    // The first request, or none when none came within bound.
+    // The request taken, or none when none came within bound.
     virtual QCoro::Task<std::optional<LoopbackRequest>> waitForRequest(std::chrono::milliseconds bound) = 0;
-    // Sends the whole answer to the first request, then closes the port.
+    // Sends the whole answer to the request taken, then closes the port.
     virtual void answer(const QByteArray& response) = 0;
     virtual void close() = 0;
 };

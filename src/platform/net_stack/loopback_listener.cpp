@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <coroutine>
+#include <vector>
 
 namespace plenora::platform {
 
@@ -16,6 +17,10 @@ namespace {
 
 // A request head larger than this is not a browser's redirect.
 constexpr qsizetype kMaxRequestHead = 16 * 1024;
+// Ports tried before giving up when another program holds the ::1 side of each.
+constexpr int kPortAttempts = 8;
+
+const QByteArray kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 void dropSocket(QTcpSocket* socket)
 {
@@ -36,8 +41,6 @@ struct SettledAwaiter {
 
 class TcpLoopbackListener : public LoopbackListener {
 public:
-    TcpLoopbackListener() : server_(std::make_unique<QTcpServer>()) {}
-
     ~TcpLoopbackListener() override
     {
         close();
@@ -46,15 +49,36 @@ public:
         }
     }
 
-    bool listen() override
+    bool listen(LoopbackFilter accept) override
     {
-        QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this]() { onNewConnection(); });
-        return server_->listen(QHostAddress::LocalHost, 0);
+        accept_ = std::move(accept);
+        for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+            auto v4 = std::make_unique<QTcpServer>();
+            if (!v4->listen(QHostAddress::LocalHost, 0)) {
+                return false;
+            }
+            auto v6 = std::make_unique<QTcpServer>();
+            const bool both = v6->listen(QHostAddress::LocalHostIPv6, v4->serverPort());
+            if (!both && v6->serverError() == QAbstractSocket::AddressInUseError) {
+                continue;  // a browser trying ::1 first would reach that other program
+            }
+            // Without ::1 on this machine nobody can listen there, and browsers use 127.0.0.1.
+            servers_.push_back(std::move(v4));
+            if (both) {
+                servers_.push_back(std::move(v6));
+            }
+            for (const auto& server : servers_) {
+                QTcpServer* s = server.get();
+                QObject::connect(s, &QTcpServer::newConnection, s, [this, s]() { onNewConnection(s); });
+            }
+            return true;
+        }
+        return false;
     }
 
-    quint16 port() const override { return server_->serverPort(); }
+    quint16 port() const override { return servers_.empty() ? 0 : servers_.front()->serverPort(); }
 
-    bool isListening() const override { return server_->isListening(); }
+    bool isListening() const override { return !servers_.empty() && servers_.front()->isListening(); }
 
     QCoro::Task<std::optional<LoopbackRequest>> waitForRequest(std::chrono::milliseconds bound) override
     {
@@ -85,7 +109,9 @@ public:
 
     void close() override
     {
-        server_->close();
+        for (const auto& server : servers_) {
+            server->close();
+        }
         for (const QPointer<QTcpSocket>& socket : pending_) {
             dropSocket(socket);
         }
@@ -99,41 +125,58 @@ private:
         QTimer timer;
     };
 
-    void onNewConnection()
+    void onNewConnection(QTcpServer* server)
     {
-        while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
             socket->setParent(nullptr);
             if (request_) {
                 dropSocket(socket);
                 continue;
             }
             pending_.append(QPointer<QTcpSocket>(socket));
-            QObject::connect(socket, &QTcpSocket::readyRead, server_.get(), [this, socket]() { onReadyRead(socket); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() { onReadyRead(socket); });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket]() { socket->deleteLater(); });
         }
     }
 
+    static LoopbackRequest parse(const QByteArray& head)
+    {
+        const QList<QByteArray> line = head.left(head.indexOf("\r\n")).split(' ');
+        LoopbackRequest request;
+        request.method = line.value(0);
+        request.target = line.value(1);
+        const QUrl url = QUrl::fromEncoded(request.target);
+        request.path = url.path(QUrl::FullyDecoded);
+        request.query = QUrlQuery(url.query(QUrl::FullyEncoded));
+        return request;
+    }
+
     void onReadyRead(QTcpSocket* socket)
     {
-        if (request_) {
+        if (request_ || socket->property("loopbackAnswered").toBool()) {
+            socket->readAll();
             return;
         }
-        QByteArray head = socket->property("consentHead").toByteArray() + socket->readAll();
+        QByteArray head = socket->property("loopbackHead").toByteArray() + socket->readAll();
         const qsizetype end = head.indexOf("\r\n\r\n");
         if (end < 0) {
             if (head.size() > kMaxRequestHead) {
                 pending_.removeAll(QPointer<QTcpSocket>(socket));
                 dropSocket(socket);
             } else {
-                socket->setProperty("consentHead", head);
+                socket->setProperty("loopbackHead", head);
             }
             return;
         }
-        const QList<QByteArray> line = head.left(head.indexOf("\r\n")).split(' ');
-        LoopbackRequest request;
-        request.method = line.value(0);
-        request.target = line.value(1);
-        request.query = QUrlQuery(QUrl::fromEncoded(request.target).query(QUrl::FullyEncoded));
+        LoopbackRequest request = parse(head);
+        if (accept_ && !accept_(request)) {
+            // Not the redirect: this connection is answered and closed, the wait goes on.
+            pending_.removeAll(QPointer<QTcpSocket>(socket));
+            socket->setProperty("loopbackAnswered", true);
+            socket->write(kNotFound);
+            socket->disconnectFromHost();
+            return;
+        }
         request_ = std::move(request);
         first_ = socket;
         // Only this request counts: every other connection goes, and no new one is taken.
@@ -143,7 +186,9 @@ private:
             }
         }
         pending_.clear();
-        server_->pauseAccepting();
+        for (const auto& server : servers_) {
+            server->pauseAccepting();
+        }
         settle();
     }
 
@@ -161,7 +206,8 @@ private:
         }
     }
 
-    std::unique_ptr<QTcpServer> server_;
+    std::vector<std::unique_ptr<QTcpServer>> servers_;
+    LoopbackFilter accept_;
     QList<QPointer<QTcpSocket>> pending_;
     QPointer<QTcpSocket> first_;
     std::optional<LoopbackRequest> request_;

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -40,6 +41,13 @@ struct BrowserPlay {
     };
     bool openBrowser = true;     // false: the launcher reports it could not open the address
     bool answerConsent = true;   // false: the user never comes back
+    // The loopback address the browser goes to for "localhost".
+    QString host = QStringLiteral("127.0.0.1");
+    // Requests that reach the listener first, in order (method, path and query; "{state}" stands
+    // for the consent's state): a favicon, a port probe, a forged redirect.
+    QList<QPair<QByteArray, QString>> strays;
+    // Runs with the listener's port when the consent page opens.
+    std::function<void(quint16 port)> onConsent;
 };
 
 class FakeBrowser : public platform::UrlLauncher {
@@ -51,16 +59,29 @@ public:
         if (!play.openBrowser) {
             co_return false;
         }
+        const QUrlQuery consent(url);
+        const QUrl redirectUri(consent.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+        if (play.onConsent && redirectUri.port() > 0) {
+            play.onConsent(quint16(redirectUri.port()));
+        }
         if (play.answerConsent && url.path() != QStringLiteral("/calendar/u/0/r")) {
-            const QUrlQuery consent(url);
-            QUrl redirect(consent.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
-            redirect.setHost(QStringLiteral("127.0.0.1"));  // the listener is on the IPv4 loopback
+            QUrl redirect = redirectUri;
+            redirect.setHost(play.host);
+            QList<platform::HttpRequest> strays;
+            for (const auto& [method, target] : play.strays) {
+                QString t = target;
+                t.replace(QStringLiteral("{state}"), consent.queryItemValue(QStringLiteral("state"), QUrl::FullyEncoded));
+                platform::HttpRequest stray;
+                stray.method = method;
+                stray.url = QUrl(redirect.toString(QUrl::RemovePath | QUrl::RemoveQuery) + t, QUrl::StrictMode);
+                strays.append(stray);
+            }
             redirect.setQuery(play.query(consent), QUrl::StrictMode);
             platform::HttpRequest request;
             request.method = play.method;
             request.url = redirect;
             // After the launch has returned, as a browser would.
-            QTimer::singleShot(0, http.get(), [this, request]() { answer(request); });
+            QTimer::singleShot(0, http.get(), [this, strays, request]() { keep(strays, request); });
         }
         co_return true;
     }
@@ -70,14 +91,21 @@ public:
     BrowserPlay play;
     QList<QUrl> opened;
     std::optional<platform::HttpResponse> browserSaw;
+    QList<int> straysSaw;  // the status each stray got (0: no answer)
     std::unique_ptr<platform::HttpClient> http = std::make_unique<platform::HttpClient>();
 
 private:
-    void answer(platform::HttpRequest request) { keep(http->send(std::move(request))); }
-    QCoro::Task<void> keep(QCoro::Task<platform::HttpResponse> task)
+    QCoro::Task<void> keep(QList<platform::HttpRequest> strays, platform::HttpRequest request)
     {
+        for (platform::HttpRequest& stray : strays) {
+            try {
+                straysSaw.append((co_await http->send(std::move(stray))).statusCode);
+            } catch (...) {
+                straysSaw.append(0);
+            }
+        }
         try {
-            browserSaw = co_await std::move(task);
+            browserSaw = co_await http->send(std::move(request));
         } catch (...) {
             browserSaw = platform::HttpResponse{};
         }

@@ -1,6 +1,7 @@
 #include "google_fixture.h"
 
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 using namespace plenora;
@@ -128,11 +129,7 @@ TEST_F(GoogleSignInTest, ConsentFailuresAnswerTheBrowserWith500AndCloseTheListen
         };
     };
     const Case cases[] = {
-        {"wrong state", "GET", [](const QUrlQuery&) { return QStringLiteral("state=forged&code=4%2Fx"); },
-         "No se pudo conectar con Google: La respuesta de Google no corresponde a este inicio de sesión.", false},
         {"refused", "GET", withState("&error=access_denied"), "Cancelaste el inicio de sesión con Google.", false},
-        {"POST", "POST", withState("&code=4%2Fx"),
-         "No se pudo conectar con Google: La respuesta de Google llegó con un método no válido.", false},
         {"empty code", "GET", withState("&code="),
          "No se pudo conectar con Google: Google no devolvió el código de autorización.", false},
     };
@@ -155,6 +152,58 @@ TEST_F(GoogleSignInTest, ConsentFailuresAnswerTheBrowserWith500AndCloseTheListen
     }
     EXPECT_TRUE(log.contains("GoogleDesktopAuth error: "));
     EXPECT_TRUE(log.contains("Desktop Google auth: "));
+}
+
+// Chromium tries [::1] first, and a page or a probe can reach the port before the redirect: the
+// listener holds both loopback addresses of its port and takes only its own redirect.
+TEST_F(GoogleSignInTest, TheListenerHoldsBothLoopbacksAndTakesOnlyItsOwnRedirect)
+{
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHostIPv6, 0)) {
+            GTEST_SKIP() << "This machine has no IPv6 loopback (::1), so the listener's second address cannot be "
+                            "tried here.";
+        }
+    }
+    std::optional<bool> otherProgramListened;
+    browser->play.onConsent = [&otherProgramListened](quint16 port) {
+        QTcpServer other;
+        otherProgramListened = other.listen(QHostAddress::LocalHostIPv6, port);
+    };
+    browser->play.host = QStringLiteral("::1");
+    service().desktopAuth().setConsentTimeout(std::chrono::seconds(5));
+    browser->play.strays = {
+        {"GET", "/favicon.ico"},
+        {"GET", "/"},
+        {"GET", "/?state=forged&code=4%2Fstolen"},
+        {"POST", "/?state={state}&code=4%2Fposted"},
+        {"GET", "/elsewhere?state={state}&code=4%2Felsewhere"},
+    };
+    ASSERT_TRUE(await(service().signIn()));
+    EXPECT_EQ(otherProgramListened, false);
+    EXPECT_EQ(browser->straysSaw, (QList<int>{404, 404, 404, 404, 404}));
+    ASSERT_TRUE(browserAnswered());
+    EXPECT_EQ(browser->browserSaw->statusCode, 200);
+    const auto tokenCalls = google.server.requests("POST", "/token");
+    ASSERT_EQ(tokenCalls.size(), 1);
+    EXPECT_EQ(decodedForm(tokenCalls.at(0).body, "code"), kAuthCode);
+    EXPECT_EQ(service().account()->email, QStringLiteral("ana@example.com"));
+
+    // Only strays, then nothing: the sign-in waits for its own deadline, not for the first request.
+    browser->play.answerConsent = true;
+    browser->play.host = QStringLiteral("127.0.0.1");
+    browser->play.query = [](const QUrlQuery&) { return QStringLiteral("state=forged&code=4%2Fx"); };
+    browser->straysSaw.clear();
+    browser->browserSaw.reset();
+    service().desktopAuth().setConsentTimeout(std::chrono::milliseconds(600));
+    google.server.clearRequests();
+    EXPECT_FALSE(await(service().signIn()));
+    EXPECT_EQ(service().lastError(),
+              "No se pudo conectar con Google: El inicio de sesión con Google no se completó a tiempo.");
+    EXPECT_EQ(browser->straysSaw, (QList<int>{404, 404, 404, 404, 404}));
+    ASSERT_TRUE(browserAnswered());
+    EXPECT_EQ(browser->browserSaw->statusCode, 404);
+    EXPECT_TRUE(google.server.requests("POST", "/token").isEmpty());
 }
 
 TEST_F(GoogleSignInTest, ServerSideFailuresBecomeSpanishMessages)

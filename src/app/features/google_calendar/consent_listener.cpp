@@ -15,6 +15,12 @@ ConsentListener::ConsentListener() : listener_(platform::networkStack().loopback
 
 ConsentListener::~ConsentListener() = default;
 
+bool ConsentListener::isRedirectFor(const ConsentRequest& request, const QString& state)
+{
+    return request.method == "GET" && request.path == QStringLiteral("/") && !state.isEmpty() &&
+           request.query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) == state;
+}
+
 void ConsentListener::answer(bool success)
 {
     if (success) {

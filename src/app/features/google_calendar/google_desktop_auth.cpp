@@ -163,12 +163,12 @@ QCoro::Task<GoogleCredentials> exchangeCode(std::shared_ptr<platform::HttpClient
 QCoro::Task<GoogleCredentials> runConsent(QString clientId, QString clientSecret, QStringList scopes,
                                           std::shared_ptr<platform::HttpClient> http, std::chrono::milliseconds bound)
 {
+    const QString state = randomUrlSafeText(32);  // 43 characters
     auto listener = std::make_unique<ConsentListener>();
-    if (!listener->listen()) {
+    if (!listener->listen(state)) {
         throw Failure(QStringLiteral("No se pudo escuchar la respuesta de Google en este equipo."));
     }
     const QString redirect = QStringLiteral("http://localhost:%1").arg(listener->port());
-    const QString state = randomUrlSafeText(32);     // 43 characters
     const QString verifier = randomUrlSafeText(48);  // 64 characters
     const QString challenge = QString::fromLatin1(
         QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
@@ -192,15 +192,10 @@ QCoro::Task<GoogleCredentials> runConsent(QString clientId, QString clientSecret
     if (!request) {
         throw Failure(QStringLiteral("El inicio de sesión con Google no se completó a tiempo."));
     }
+    // The listener took only a GET of "/" with this sign-in's state.
     GoogleCredentials credentials;
     try {
-        if (request->method != "GET") {
-            throw Failure(QStringLiteral("La respuesta de Google llegó con un método no válido."));
-        }
         const QUrlQuery& answer = request->query;
-        if (answer.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != state) {
-            throw Failure(QStringLiteral("La respuesta de Google no corresponde a este inicio de sesión."));
-        }
         if (answer.hasQueryItem(QStringLiteral("error"))) {
             throw Failure(QStringLiteral("Google no autorizó el acceso (") +
                           shortCode(answer.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded)) +

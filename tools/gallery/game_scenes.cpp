@@ -79,6 +79,10 @@ void typeCrossword(QWidget* w)
     }
     s->selectCell(1, 3);
     s->selectCell(1, 3);
+    // Down the second word to its crossing with the third: SUEÑO meets BAÑO at the "Ñ".
+    for (const QString& l : {QStringLiteral("s"), QStringLiteral("u"), QStringLiteral("e"), QStringLiteral("ñ")}) {
+        s->typeLetter(l);
+    }
 }
 
 void turnTwo(QWidget* w)

@@ -21,6 +21,7 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -273,7 +274,11 @@ TEST_F(GamesAppTest, WordSearchChipsTurnGreenAndTheCrosswordCountsAndCelebrates)
             if (!MiniCrosswordScreenState::isBlock(r, c)) {
                 QTest::mouseClick(cross->grid(), Qt::LeftButton, {}, cross->cellCentre(r, c));
                 const QString letter = QString(MiniCrosswordScreenState::solutionAt(r, c)).toLower();
-                QTest::keyClick(QApplication::focusWidget(), letter[0].toLatin1());
+                QKeyEvent press(QEvent::KeyPress, letter == QStringLiteral("ñ") ? Qt::Key_Ntilde : Qt::Key_A,
+                                Qt::NoModifier, letter);
+                QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, letter);
+                QApplication::sendEvent(QApplication::focusWidget(), &press);
+                QApplication::sendEvent(QApplication::focusWidget(), &release);
             }
         }
     }

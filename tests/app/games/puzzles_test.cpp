@@ -424,10 +424,42 @@ TEST(MiniCrosswordScreenState, TheGridDecidesCompletion)
     }
     EXPECT_EQ(s.filledCells(), 15);
     EXPECT_TRUE(s.isComplete());
-    // Row 4, column 3 holds "A" (PLAN), not the clue answer's "N".
+    // Row 4, column 3 holds the "Ñ" of SUEÑO and BAÑO: an "N" there is not right.
     s.selectCell(4, 3);
     s.typeLetter(QStringLiteral("N"));
     EXPECT_FALSE(s.isComplete());
+}
+
+TEST(MiniCrosswordScreenState, EveryWordReadsItsAnswerAcrossTheCrossings)
+{
+    for (const CrosswordClue& clue : MiniCrosswordScreenState::clues()) {
+        QString spelled;
+        for (int i = 0; i < clue.answer.size(); ++i) {
+            const int r = clue.row + (clue.across ? 0 : i);
+            const int c = clue.col + (clue.across ? i : 0);
+            ASSERT_FALSE(MiniCrosswordScreenState::isBlock(r, c)) << clue.clue.toStdString();
+            spelled += MiniCrosswordScreenState::solutionAt(r, c);
+        }
+        EXPECT_EQ(spelled, clue.answer) << clue.clue.toStdString();
+    }
+    // Typed on the keyboard as the clue asks, "sueño" and "baño" are right in every cell.
+    MiniCrosswordScreenState s;
+    const auto type = [&s](const CrosswordClue& clue, const QString& word) {
+        s.selectClue(clue);
+        for (const QChar ch : word) {
+            s.onKey(key(QEvent::KeyPress, ch == QChar(u'ñ') ? Qt::Key_Ntilde : Qt::Key_A, QString(ch)));
+        }
+    };
+    type(MiniCrosswordScreenState::clues()[1], QStringLiteral("sueño"));
+    type(MiniCrosswordScreenState::clues()[2], QStringLiteral("baño"));
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(s.entry(r, 3), QString(MiniCrosswordScreenState::solutionAt(r, 3))) << r;
+    }
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(s.entry(4, c), QString(MiniCrosswordScreenState::solutionAt(4, c))) << c;
+    }
+    EXPECT_EQ(s.entry(4, 3), QStringLiteral("Ñ"));
+    EXPECT_EQ(s.totalCells(), 15);
 }
 
 }  // namespace

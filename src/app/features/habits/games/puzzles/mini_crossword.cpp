@@ -4,11 +4,13 @@
 
 namespace plenora {
 
+// The words cross where they share a letter: SUEÑO (down) and BAÑO (across) at the "Ñ" of
+// row 4, column 3, so the grid reads the Spanish words the clues ask for.
 const std::array<QString, MiniCrosswordScreenState::kRows>& MiniCrosswordScreenState::solution()
 {
     static const std::array<QString, kRows> rows{
         QStringLiteral("#AGUA"), QStringLiteral("###S#"), QStringLiteral("###U#"),
-        QStringLiteral("###E#"), QStringLiteral("#PLAN"), QStringLiteral("###O#"),
+        QStringLiteral("###E#"), QStringLiteral("#BAÑO"), QStringLiteral("###O#"),
         QStringLiteral("P####"), QStringLiteral("A####"), QStringLiteral("Z####"),
     };
     return rows;
@@ -18,8 +20,8 @@ const std::array<CrosswordClue, 4>& MiniCrosswordScreenState::clues()
 {
     static const std::array<CrosswordClue, 4> list{{
         {QStringLiteral("Beber 8 vasos al día"), QStringLiteral("AGUA"), 0, 1, true, 1},
-        {QStringLiteral("Descanso reparador"), QStringLiteral("SUENO"), 1, 3, false, 2},
-        {QStringLiteral("Organizar el día"), QStringLiteral("PLAN"), 4, 1, true, 3},
+        {QStringLiteral("Descanso reparador"), QStringLiteral("SUEÑO"), 1, 3, false, 2},
+        {QStringLiteral("Remojo relajante"), QStringLiteral("BAÑO"), 4, 1, true, 3},
         {QStringLiteral("Encontrar la calma interior"), QStringLiteral("PAZ"), 6, 0, false, 4},
     }};
     return list;

@@ -14,6 +14,7 @@
 #include "platform/system/debug_log.h"
 #include "platform/ui/first_frame.h"
 #include "platform/ui/qt_translations.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 
 #include <QApplication>
@@ -45,9 +46,12 @@ PlenoraApp::PlenoraApp(std::unique_ptr<platform::ProviderContainer> container, Q
             }
         });
     }
-    // A change that could not be stored is said, on whatever page the user is.
+    // A change that could not be stored is said, on whatever page the user is, once while it
+    // stands (however many keystrokes failed meanwhile); a form whose write failed reports it
+    // the same way and stays open.
     connect(&WriteFailures::instance(), &WriteFailures::failed, this,
-            [this](const QString& message) { platform::ui::SnackBar::show(this, message); });
+            [this](const QString& message) { platform::ui::SnackBar::showOnce(this, message); });
+    platform::ui::SingleFlight::setFailureReporter([](std::exception_ptr e) { WriteFailures::instance().report(e); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     AppDatabase* db = container_->read(databaseProvider);

@@ -141,11 +141,11 @@ void BottomSheet::dragBy(double dy)
 void BottomSheet::endDrag()
 {
     const auto settle = settleAt(fraction_.value(), extents_);
-    if (!settle) {
+    if (!settle && isDismissible()) {
         dismiss();
         return;
     }
-    fraction_.animateTo(*settle);
+    fraction_.animateTo(settle.value_or(extents_.min));
 }
 
 }  // namespace plenora::platform::ui

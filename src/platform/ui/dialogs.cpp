@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/ui/single_flight.h"
+
 #include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,9 +14,11 @@
 namespace plenora::platform::ui {
 
 Dialog::Dialog(QWidget* context, const QString& title, QWidget* content, const QList<DialogAction>& actions,
-               Answer answer)
-    : ModalOverlay(context), panel_(new SurfacePanel(this, 28, 28)), answer_(std::move(answer))
+               Answer answer, Submit submit)
+    : ModalOverlay(context), panel_(new SurfacePanel(this, 28, 28)), answer_(std::move(answer)),
+      submit_(std::move(submit)), flight_(new SingleFlight(panel_))
 {
+    connect(flight_, &SingleFlight::succeeded, this, [this] { finish(pending_); });
     setObjectName(QStringLiteral("plenoraDialog"));
     auto* column = new QVBoxLayout(panel_);
     column->setContentsMargins(24, 24, 24, 24);
@@ -46,11 +50,10 @@ Dialog::Dialog(QWidget* context, const QString& title, QWidget* content, const Q
             b->setCursor(Qt::PointingHandCursor);
             b->setAutoDefault(false);
             const QVariant value = a.value;
-            connect(b, &QPushButton::clicked, this, [this, value] {
-                finish(answer_ ? answer_(value) : value);
-            });
+            connect(b, &QPushButton::clicked, this, [this, value] { press(value); });
             row->addWidget(b);
             buttons_.append(b);
+            flight_->addControl(b);
         }
         column->addLayout(row);
         // Return in a one-line field presses the last action (the one that confirms).
@@ -64,6 +67,22 @@ Dialog::Dialog(QWidget* context, const QString& title, QWidget* content, const Q
         }
     }
 }
+
+void Dialog::press(const QVariant& value)
+{
+    if (flight_->isRunning()) {
+        return;
+    }
+    const QVariant result = answer_ ? answer_(value) : value;
+    if (!submit_) {
+        finish(result);
+        return;
+    }
+    pending_ = result;
+    flight_->run([this] { return submit_(pending_); });
+}
+
+bool Dialog::isSubmitting() const { return flight_->isRunning(); }
 
 QCoro::Task<ModalResult> Dialog::show(QWidget* context, QString title, QWidget* content, QList<DialogAction> actions)
 {
@@ -137,36 +156,52 @@ QWidget* makeFormContent(const QList<TextFieldSpec>& fields, QList<QLineEdit*>* 
     return content;
 }
 
+namespace {
+
+FormAnswer formAnswerOf(const QVariant& v)
+{
+    const QVariantMap m = v.toMap();
+    return FormAnswer{m.value(QStringLiteral("action")), m.value(QStringLiteral("texts")).toStringList()};
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<FormAnswer>> promptFields(QWidget* context, QString title, QList<TextFieldSpec> fields,
-                                                    QList<DialogAction> actions)
+                                                    QList<DialogAction> actions, FormSubmit submit)
 {
     QList<QLineEdit*> edits;
     QWidget* content = makeFormContent(fields, &edits);
+    Dialog::Submit store;
+    if (submit) {
+        store = [submit](const QVariant& answer) { return submit(formAnswerOf(answer)); };
+    }
     // The texts are read when an action is pressed, while the fields still stand.
-    auto* dialog = new Dialog(context, title, content, actions, [edits](const QVariant& action) {
-        QStringList texts;
-        for (QLineEdit* e : edits) {
-            texts.append(e->text());
-        }
-        QVariantMap answer;
-        answer.insert(QStringLiteral("action"), action);
-        answer.insert(QStringLiteral("texts"), texts);
-        return QVariant(answer);
-    });
+    auto* dialog = new Dialog(
+        context, title, content, actions,
+        [edits](const QVariant& action) {
+            QStringList texts;
+            for (QLineEdit* e : edits) {
+                texts.append(e->text());
+            }
+            QVariantMap answer;
+            answer.insert(QStringLiteral("action"), action);
+            answer.insert(QStringLiteral("texts"), texts);
+            return QVariant(answer);
+        },
+        std::move(store));
     QFuture<ModalResult> future = dialog->result();
     dialog->open();
     const ModalResult r = co_await future;
     if (!r) {
         co_return std::nullopt;
     }
-    const QVariantMap m = r->toMap();
-    co_return FormAnswer{m.value(QStringLiteral("action")), m.value(QStringLiteral("texts")).toStringList()};
+    co_return formAnswerOf(*r);
 }
 
 QCoro::Task<std::optional<FormAnswer>> promptText(QWidget* context, QString title, TextFieldSpec field,
-                                                  QList<DialogAction> actions)
+                                                  QList<DialogAction> actions, FormSubmit submit)
 {
-    co_return co_await promptFields(context, title, {field}, actions);
+    co_return co_await promptFields(context, title, {field}, actions, std::move(submit));
 }
 
 QCoro::Task<std::optional<bool>> confirm(QWidget* context, QString title, QString message, QString confirmLabel,

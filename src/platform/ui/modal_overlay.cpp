@@ -123,9 +123,11 @@ void ModalOverlay::mousePressEvent(QMouseEvent* event)
 
 void ModalOverlay::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && dismissible_) {
+    if (event->key() == Qt::Key_Escape) {
         event->accept();
-        dismiss();
+        if (dismissible_) {
+            dismiss();
+        }
         return;
     }
     QWidget::keyPressEvent(event);

@@ -36,7 +36,10 @@ public:
     // The modal layer that holds a widget, if any.
     static ModalOverlay* of(const QWidget* inside);
 
+    // Whether a press on the scrim, Escape or (for a sheet) a drag down dismisses it; a layer
+    // held open still takes Escape, so that it reaches nothing behind it.
     void setDismissible(bool on) { dismissible_ = on; }
+    bool isDismissible() const { return dismissible_; }
     // How much of the scrim shows (0 to 1), for the entrance.
     double scrimOpacity() const { return scrimOpacity_; }
 

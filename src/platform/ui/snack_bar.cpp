@@ -26,6 +26,23 @@ void SnackBar::show(QWidget* context, const QString& text, std::chrono::millisec
     }
 }
 
+void SnackBar::showOnce(QWidget* context, const QString& text, std::chrono::milliseconds duration)
+{
+    SnackBar* bar = of(context);
+    if (!bar) {
+        return;
+    }
+    if (bar->currentText() == text && !bar->leaving_) {
+        return;
+    }
+    for (const Message& m : std::as_const(bar->queue_)) {
+        if (m.text == text) {
+            return;
+        }
+    }
+    bar->enqueue(text, duration);
+}
+
 SnackBar::SnackBar(QWidget* window)
     : QWidget(window), window_(window), label_(new QLabel(this)), appear_(0, this, std::chrono::milliseconds(250))
 {

@@ -24,6 +24,8 @@ class SnackBar : public QWidget {
 public:
     // Shows a message in the window of `context` for `duration`.
     static void show(QWidget* context, const QString& text, std::chrono::milliseconds duration = kSnackBarDuration);
+    // The same, unless that text is up or waiting already (a notice that many events raise).
+    static void showOnce(QWidget* context, const QString& text, std::chrono::milliseconds duration = kSnackBarDuration);
 
     // The window's snack bar (made on first use), or null without a window.
     static SnackBar* of(QWidget* context);

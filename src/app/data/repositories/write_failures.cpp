@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace plenora {
 
 WriteFailures& WriteFailures::instance()
@@ -38,6 +40,17 @@ QString WriteFailures::messageFor(std::exception_ptr error)
 
 void WriteFailures::report(std::exception_ptr error)
 {
+    if (!error) {
+        return;
+    }
+    // A failure travels up as the same exception object, so a second report of it finds it here.
+    if (std::find(recent_.begin(), recent_.end(), error) != recent_.end()) {
+        return;
+    }
+    recent_.push_back(error);
+    if (recent_.size() > 8) {
+        recent_.pop_front();
+    }
     platform::debugLog(QStringLiteral("No se guardó un cambio: ") + failureText(error));
     emit failed(messageFor(error));
 }

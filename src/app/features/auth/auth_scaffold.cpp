@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -101,6 +102,37 @@ QPushButton* AuthScaffold::textButton(const QString& label)
     b->setProperty("kind", QStringLiteral("text"));
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+QWidget* AuthScaffold::errorBox(ThemedLabel** label)
+{
+    *label = errorLabel();
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(*label);
+    return box;
+}
+
+AuthScaffold* AuthScaffold::withLinkFooter(QWidget* page, platform::ProviderContainer& container, const QString& title,
+                                           const QString& subtitle, QWidget* content, const QString& linkLabel,
+                                           const QString& linkName, const QString& path)
+{
+    auto* footer = new QWidget;
+    auto* foot = new QVBoxLayout(footer);
+    foot->setContentsMargins(0, 0, 0, 0);
+    QPushButton* link = textButton(linkLabel);
+    link->setObjectName(linkName);
+    QObject::connect(link, &QPushButton::clicked, page, [page, &container, path] { goTo(page, container, path); });
+    foot->addWidget(link, 0, Qt::AlignHCenter);
+
+    auto* scaffold = new AuthScaffold(title, subtitle, content, footer);
+    // Escape, Alt+Left and the mouse's back button do what the footer's link does.
+    scaffold->setBackAction([link] { QTimer::singleShot(0, link, [link] { link->click(); }); });
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scaffold);
+    return scaffold;
 }
 
 ThemedLabel* AuthScaffold::errorLabel(Qt::Alignment alignment)

@@ -40,6 +40,14 @@ public:
     // The pages' parts: a text button, and a red error text (plain text, wrapped).
     static QPushButton* textButton(const QString& label);
     static ThemedLabel* errorLabel(Qt::Alignment alignment = Qt::AlignLeft);
+    // An error text in a box with 12 of space below it (the box is what the page hides).
+    static QWidget* errorBox(ThemedLabel** label);
+
+    // Fills a page with its frame, whose footer is one text button (named linkName) that goes
+    // to path; the page's back keys press that button too.
+    static AuthScaffold* withLinkFooter(QWidget* page, platform::ProviderContainer& container, const QString& title,
+                                        const QString& subtitle, QWidget* content, const QString& linkLabel,
+                                        const QString& linkName, const QString& path);
 
     static constexpr int kMaxWidth = 420;
     static constexpr int kPadding = 16;

@@ -4,11 +4,9 @@
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_scaffold.h"
+#include "features/auth/auth_submit.h"
 #include "features/auth/auth_text_field.h"
 
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -27,12 +25,9 @@ ForgotPasswordScreen::ForgotPasswordScreen(platform::ProviderContainer& containe
     form->setSpacing(0);
     email_ = new AuthTextField(QStringLiteral("Email"), false, AuthKeyboard::email);
     form->addWidget(email_);
-    errorLabel_ = AuthScaffold::errorLabel();
-    errorBox_ = new QWidget;
-    auto* errorLayout = new QVBoxLayout(errorBox_);
-    errorLayout->setContentsMargins(0, 0, 0, 12);
-    errorLayout->addWidget(errorLabel_);
-    form->addWidget(errorBox_);
+    ThemedLabel* errorLabel = nullptr;
+    QWidget* errorBox = AuthScaffold::errorBox(&errorLabel);
+    form->addWidget(errorBox);
     send_ = new AuthPrimaryButton(QStringLiteral("Enviar enlace"), [this] { submit(); });
     send_->setObjectName(QStringLiteral("sendLinkButton"));
     form->addWidget(send_);
@@ -47,55 +42,27 @@ ForgotPasswordScreen::ForgotPasswordScreen(platform::ProviderContainer& containe
     sentView_ = sentText;
     col->addWidget(sentView_);
 
-    auto* footer = new QWidget;
-    auto* foot = new QVBoxLayout(footer);
-    foot->setContentsMargins(0, 0, 0, 0);
-    auto* back = AuthScaffold::textButton(QStringLiteral("Volver al login"));
-    back->setObjectName(QStringLiteral("backToLoginButton"));
-    connect(back, &QPushButton::clicked, this, [this] { AuthScaffold::goTo(this, container_, QStringLiteral("/login")); });
-    foot->addWidget(back, 0, Qt::AlignHCenter);
-
-    scaffold_ = new AuthScaffold(QStringLiteral("Recuperar acceso"), QStringLiteral("Te enviaremos un enlace a tu email"),
-                                 content, footer);
-    // Escape, Alt+Left and the mouse's back button do what the footer's way to the login does.
-    scaffold_->setBackAction([back] { QTimer::singleShot(0, back, [back] { back->click(); }); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold_);
-    refresh();
+    scaffold_ = AuthScaffold::withLinkFooter(this, container_, QStringLiteral("Recuperar acceso"),
+                                             QStringLiteral("Te enviaremos un enlace a tu email"), content,
+                                             QStringLiteral("Volver al login"), QStringLiteral("backToLoginButton"),
+                                             QStringLiteral("/login"));
+    request_ = new AuthRequestForm(this, form_, errorBox, errorLabel, send_, sentView_);
 }
 
-void ForgotPasswordScreen::refresh()
-{
-    form_->setVisible(!sent_);
-    sentView_->setVisible(sent_);
-    errorLabel_->setText(error_.value_or(QString()));
-    errorBox_->setVisible(error_.has_value());
-    send_->setLoading(loading_);
-}
+bool ForgotPasswordScreen::isLoading() const { return request_->isRunning(); }
 
-QCoro::Task<void> ForgotPasswordScreen::submit()
+bool ForgotPasswordScreen::isSent() const { return request_->hasSucceeded(); }
+
+std::optional<QString> ForgotPasswordScreen::error() const { return request_->error(); }
+
+void ForgotPasswordScreen::submit()
 {
     const QString email = email_->text().trimmed();
-    if (email.isEmpty() || loading_ || sent_) {
-        co_return;
+    if (email.isEmpty()) {
+        return;
     }
-    loading_ = true;
-    error_.reset();
-    refresh();
-    QPointer<ForgotPasswordScreen> self(this);
-    AuthNotifier& auth = container_.notifier(authProvider);
-    const std::optional<QString> answer = co_await auth.resetPassword(email);
-    if (!self) {
-        co_return;
-    }
-    loading_ = false;
-    if (answer) {
-        error_ = answer;
-    } else {
-        sent_ = true;
-    }
-    refresh();
+    AuthNotifier* auth = &container_.notifier(authProvider);
+    request_->send([auth, email] { return auth->resetPassword(email); });
 }
 
 }  // namespace plenora

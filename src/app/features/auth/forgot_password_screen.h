@@ -2,7 +2,6 @@
 
 #include "platform/state/provider.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -11,6 +10,7 @@ namespace plenora {
 
 class AuthPrimaryButton;
 class AuthScaffold;
+class AuthRequestForm;
 class AuthTextField;
 class ThemedLabel;
 
@@ -22,9 +22,9 @@ class ForgotPasswordScreen : public QWidget {
 public:
     explicit ForgotPasswordScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
 
-    bool isLoading() const { return loading_; }
-    bool isSent() const { return sent_; }
-    std::optional<QString> error() const { return error_; }
+    bool isLoading() const;
+    bool isSent() const;
+    std::optional<QString> error() const;
 
     AuthScaffold* scaffold() const { return scaffold_; }
     AuthTextField* emailField() const { return email_; }
@@ -32,24 +32,17 @@ public:
     QWidget* formView() const { return form_; }
     QWidget* sentView() const { return sentView_; }
 
-    // Sends the mail for the trimmed e-mail; a blank address does nothing.
-    QCoro::Task<void> submit();
+    // Sends the mail for the trimmed e-mail (one request at a time); a blank address does nothing.
+    void submit();
 
 private:
-    void refresh();
-
     platform::ProviderContainer& container_;
-    bool loading_ = false;
-    bool sent_ = false;
-    std::optional<QString> error_;
-
     AuthScaffold* scaffold_;
     QWidget* form_;
     AuthTextField* email_;
-    QWidget* errorBox_;
-    ThemedLabel* errorLabel_;
     AuthPrimaryButton* send_;
     QWidget* sentView_;
+    AuthRequestForm* request_;
 };
 
 }  // namespace plenora

@@ -7,6 +7,7 @@
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_repository.h"
 #include "features/auth/auth_scaffold.h"
+#include "features/auth/auth_submit.h"
 #include "features/auth/auth_text_field.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/ui/icon_loader.h"
@@ -16,7 +17,6 @@
 #include <QFrame>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -106,8 +106,10 @@ QWidget* spaced(QWidget* child, int above, int below = 0)
 }  // namespace
 
 LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container)
+    : QWidget(parent), container_(container), emailSubmit_(new AuthSubmit(this)), googleSubmit_(new AuthSubmit(this)),
+      guestSubmit_(new platform::ui::SingleFlight(this))
 {
+    connect(emailSubmit_, &AuthSubmit::runningChanged, this, &LoginScreen::refresh);
     auto* content = new QWidget;
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +125,10 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent
 
     auto* google = new GoogleButton;
     google_ = google;
+    connect(googleSubmit_, &AuthSubmit::runningChanged, this, [this, google](bool running) {
+        google->setLoading(running);
+        refresh();
+    });
     connect(google_, &QAbstractButton::clicked, this, [this] { signInWithGoogle(); });
     col->addWidget(google_);
 
@@ -247,12 +253,9 @@ void LoginScreen::setError(std::optional<QString> error)
     refresh();
 }
 
-void LoginScreen::setGoogleLoading(bool loading)
-{
-    googleLoading_ = loading;
-    static_cast<GoogleButton*>(google_)->setLoading(loading);
-    refresh();
-}
+bool LoginScreen::isLoading() const { return emailSubmit_->isRunning(); }
+
+bool LoginScreen::isGoogleLoading() const { return googleSubmit_->isRunning(); }
 
 void LoginScreen::refresh()
 {
@@ -263,58 +266,45 @@ void LoginScreen::refresh()
     formErrorBox_->setVisible(form && error_.has_value());
     bottomError_->setText(text);
     bottomErrorBox_->setVisible(!form && error_.has_value());
-    signIn_->setLoading(loading_);
-    guest_->setEnabled(!googleLoading_);
+    signIn_->setLoading(isLoading());
+    guest_->setEnabled(!isGoogleLoading());
     if (toggleEmail_) {
         toggleEmail_->setText(showEmail_ ? QStringLiteral("Ocultar email") : QStringLiteral("Iniciar con email"));
     }
 }
 
-QCoro::Task<void> LoginScreen::submitEmail()
+void LoginScreen::submitEmail()
 {
-    if (loading_) {
-        co_return;
+    if (isLoading()) {
+        return;
     }
     const bool emailOk = email_->validate();
     const bool passwordOk = password_->validate();
     if (!emailOk || !passwordOk) {
-        co_return;
+        return;
     }
-    loading_ = true;
     setError(std::nullopt);
-    const QString email = email_->text().trimmed();
-    const QString password = password_->text();
-    QPointer<LoginScreen> self(this);
-    AuthNotifier& auth = container_.notifier(authProvider);
-    const std::optional<QString> answer = co_await auth.signIn(email, password);
-    if (!self) {
-        co_return;
-    }
-    loading_ = false;
-    setError(answer);
+    AuthNotifier* auth = &container_.notifier(authProvider);
+    emailSubmit_->start([auth, email = email_->text().trimmed(), password = password_->text()] {
+        return auth->signIn(email, password);
+    }, [this](const std::optional<QString>& answer) { setError(answer); });
 }
 
-QCoro::Task<void> LoginScreen::signInWithGoogle()
+void LoginScreen::signInWithGoogle()
 {
-    if (googleLoading_) {
-        co_return;
+    if (isGoogleLoading()) {
+        return;
     }
-    setGoogleLoading(true);
     setError(std::nullopt);
-    QPointer<LoginScreen> self(this);
-    AuthNotifier& auth = container_.notifier(authProvider);
-    const std::optional<QString> answer = co_await auth.signInWithGoogle();
-    if (!self) {
-        co_return;
-    }
-    setGoogleLoading(false);
-    setError(answer);
+    AuthNotifier* auth = &container_.notifier(authProvider);
+    googleSubmit_->start([auth] { return auth->signInWithGoogle(); },
+                         [this](const std::optional<QString>& answer) { setError(answer); });
 }
 
-QCoro::Task<void> LoginScreen::continueAsGuest()
+void LoginScreen::continueAsGuest()
 {
-    AuthNotifier& auth = container_.notifier(authProvider);
-    co_await auth.continueAsGuest();
+    AuthNotifier* auth = &container_.notifier(authProvider);
+    guestSubmit_->run([auth] { return auth->continueAsGuest(); });
 }
 
 }  // namespace plenora

@@ -2,7 +2,6 @@
 
 #include "platform/state/provider.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -12,8 +11,13 @@ class QPushButton;
 
 namespace plenora {
 
+namespace platform::ui {
+class SingleFlight;
+}
+
 class AuthPrimaryButton;
 class AuthScaffold;
+class AuthSubmit;
 class AuthTextField;
 class ThemedLabel;
 
@@ -26,8 +30,8 @@ class LoginScreen : public QWidget {
 public:
     explicit LoginScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
 
-    bool isLoading() const { return loading_; }
-    bool isGoogleLoading() const { return googleLoading_; }
+    bool isLoading() const;
+    bool isGoogleLoading() const;
     std::optional<QString> error() const { return error_; }
     bool showEmail() const { return showEmail_; }
     // The e-mail form stands: asked for, or always without a cloud.
@@ -45,21 +49,22 @@ public:
     // What the program had to tell on arrival (a session that ended, preferences reset, ...).
     ThemedLabel* noticeLabel() const { return notice_; }
 
-    // The e-mail sign-in: validates the form, then signs in with the trimmed e-mail.
-    QCoro::Task<void> submitEmail();
-    QCoro::Task<void> signInWithGoogle();
-    QCoro::Task<void> continueAsGuest();
+    // The e-mail sign-in: validates the form, then signs in with the trimmed e-mail. Each way in
+    // runs once at a time: a press while it runs is ignored.
+    void submitEmail();
+    void signInWithGoogle();
+    void continueAsGuest();
 
 private:
     void setShowEmail(bool show);
     void setError(std::optional<QString> error);
-    void setGoogleLoading(bool loading);
     void refresh();
     void takeNotices();
 
     platform::ProviderContainer& container_;
-    bool loading_ = false;
-    bool googleLoading_ = false;
+    AuthSubmit* emailSubmit_;
+    AuthSubmit* googleSubmit_;
+    platform::ui::SingleFlight* guestSubmit_;
     bool showEmail_ = false;
     std::optional<QString> error_;
 

@@ -4,13 +4,11 @@
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_scaffold.h"
+#include "features/auth/auth_submit.h"
 #include "features/auth/auth_text_field.h"
 #include "platform/ui/icon_loader.h"
 
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -50,12 +48,9 @@ RegisterScreen::RegisterScreen(platform::ProviderContainer& container, QWidget* 
     form->addWidget(name_);
     form->addWidget(email_);
     form->addWidget(password_);
-    errorLabel_ = AuthScaffold::errorLabel();
-    errorBox_ = new QWidget;
-    auto* errorLayout = new QVBoxLayout(errorBox_);
-    errorLayout->setContentsMargins(0, 0, 0, 12);
-    errorLayout->addWidget(errorLabel_);
-    form->addWidget(errorBox_);
+    ThemedLabel* errorLabel = nullptr;
+    QWidget* errorBox = AuthScaffold::errorBox(&errorLabel);
+    form->addWidget(errorBox);
     submit_ = new AuthPrimaryButton(QStringLiteral("Registrarme"), [this] { submit(); });
     submit_->setObjectName(QStringLiteral("registerSubmit"));
     form->addWidget(submit_);
@@ -84,64 +79,34 @@ RegisterScreen::RegisterScreen(platform::ProviderContainer& container, QWidget* 
     done->addWidget(toLogin_);
     col->addWidget(doneView_);
 
-    auto* footer = new QWidget;
-    auto* foot = new QVBoxLayout(footer);
-    foot->setContentsMargins(0, 0, 0, 0);
-    auto* haveAccount = AuthScaffold::textButton(QStringLiteral("Ya tengo cuenta"));
-    haveAccount->setObjectName(QStringLiteral("haveAccountButton"));
-    connect(haveAccount, &QPushButton::clicked, this,
-            [this] { AuthScaffold::goTo(this, container_, QStringLiteral("/login")); });
-    foot->addWidget(haveAccount, 0, Qt::AlignHCenter);
-
-    scaffold_ = new AuthScaffold(QStringLiteral("Crea tu cuenta"), QStringLiteral("Sincroniza en Android, iPhone y Windows"),
-                                 content, footer);
-    // Escape, Alt+Left and the mouse's back button do what the footer's way to the login does.
-    scaffold_->setBackAction([haveAccount] { QTimer::singleShot(0, haveAccount, [haveAccount] { haveAccount->click(); }); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold_);
-    refresh();
+    scaffold_ = AuthScaffold::withLinkFooter(this, container_, QStringLiteral("Crea tu cuenta"),
+                                             QStringLiteral("Sincroniza en Android, iPhone y Windows"), content,
+                                             QStringLiteral("Ya tengo cuenta"), QStringLiteral("haveAccountButton"),
+                                             QStringLiteral("/login"));
+    request_ = new AuthRequestForm(this, form_, errorBox, errorLabel, submit_, doneView_);
 }
 
-void RegisterScreen::refresh()
-{
-    form_->setVisible(!done_);
-    doneView_->setVisible(done_);
-    errorLabel_->setText(error_.value_or(QString()));
-    errorBox_->setVisible(error_.has_value());
-    submit_->setLoading(loading_);
-}
+bool RegisterScreen::isLoading() const { return request_->isRunning(); }
 
-QCoro::Task<void> RegisterScreen::submit()
+bool RegisterScreen::isDone() const { return request_->hasSucceeded(); }
+
+std::optional<QString> RegisterScreen::error() const { return request_->error(); }
+
+void RegisterScreen::submit()
 {
-    if (loading_ || done_) {
-        co_return;
+    if (isLoading() || isDone()) {
+        return;
     }
     const bool nameOk = name_->validate();
     const bool emailOk = email_->validate();
     const bool passwordOk = password_->validate();
     if (!nameOk || !emailOk || !passwordOk) {
-        co_return;
+        return;
     }
-    loading_ = true;
-    error_.reset();
-    refresh();
-    const QString name = name_->text().trimmed();
-    const QString email = email_->text().trimmed();
-    const QString password = password_->text();
-    QPointer<RegisterScreen> self(this);
-    AuthNotifier& auth = container_.notifier(authProvider);
-    const std::optional<QString> answer = co_await auth.signUp(name, email, password);
-    if (!self) {
-        co_return;
-    }
-    loading_ = false;
-    if (answer) {
-        error_ = answer;
-    } else {
-        done_ = true;
-    }
-    refresh();
+    AuthNotifier* auth = &container_.notifier(authProvider);
+    request_->send([auth, name = name_->text().trimmed(), email = email_->text().trimmed(), password = password_->text()] {
+        return auth->signUp(name, email, password);
+    });
 }
 
 }  // namespace plenora

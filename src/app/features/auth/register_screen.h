@@ -2,17 +2,15 @@
 
 #include "platform/state/provider.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
-
-class QPushButton;
 
 namespace plenora {
 
 class AuthPrimaryButton;
 class AuthScaffold;
+class AuthRequestForm;
 class AuthTextField;
 class ThemedLabel;
 
@@ -24,9 +22,9 @@ class RegisterScreen : public QWidget {
 public:
     explicit RegisterScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
 
-    bool isLoading() const { return loading_; }
-    bool isDone() const { return done_; }
-    std::optional<QString> error() const { return error_; }
+    bool isLoading() const;
+    bool isDone() const;
+    std::optional<QString> error() const;
 
     AuthScaffold* scaffold() const { return scaffold_; }
     AuthTextField* nameField() const { return name_; }
@@ -37,27 +35,20 @@ public:
     QWidget* formView() const { return form_; }
     QWidget* doneView() const { return doneView_; }
 
-    // Validates the form, then signs up with the trimmed name and e-mail.
-    QCoro::Task<void> submit();
+    // Validates the form, then signs up with the trimmed name and e-mail (one sign-up at a time).
+    void submit();
 
 private:
-    void refresh();
-
     platform::ProviderContainer& container_;
-    bool loading_ = false;
-    bool done_ = false;
-    std::optional<QString> error_;
-
     AuthScaffold* scaffold_;
     QWidget* form_;
     AuthTextField* name_;
     AuthTextField* email_;
     AuthTextField* password_;
-    QWidget* errorBox_;
-    ThemedLabel* errorLabel_;
     AuthPrimaryButton* submit_;
     QWidget* doneView_;
     AuthPrimaryButton* toLogin_;
+    AuthRequestForm* request_;
 };
 
 }  // namespace plenora

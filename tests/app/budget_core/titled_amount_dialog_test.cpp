@@ -16,7 +16,7 @@ namespace {
 
 using platform::ui::Dialog;
 
-TEST(TitledAmountDialog, GivesAValueOnlyForASavedTitleAndReadableAmount)
+TEST(TitledAmountDialog, StoresAndGivesAValueOnlyForASavedTitleAndReadableAmount)
 {
     struct Case {
         const char* title;
@@ -37,8 +37,13 @@ TEST(TitledAmountDialog, GivesAValueOnlyForASavedTitleAndReadableAmount)
         auto window = std::make_unique<QWidget>();
         window->resize(400, 600);
         window->show();
+        std::optional<TitledAmount> stored;
         auto task = promptTitledAmount(window.get(), QStringLiteral("Nuevo ingreso"),
-                                       QStringLiteral("Sueldo, aguinaldo, venta extra…"), QStringLiteral("Monto $"));
+                                       QStringLiteral("Sueldo, aguinaldo, venta extra…"), QStringLiteral("Monto $"),
+                                       [&stored](const TitledAmount& value) {
+                                           stored = value;
+                                           return []() -> QCoro::Task<void> { co_return; }();
+                                       });
         auto* dialog = window->findChild<Dialog*>();
         ASSERT_TRUE(dialog);
         const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
@@ -53,9 +58,13 @@ TEST(TitledAmountDialog, GivesAValueOnlyForASavedTitleAndReadableAmount)
         dialog->actionButtons()[c.button]->click();
         const std::optional<TitledAmount> got = test::await(std::move(task));
         ASSERT_EQ(got.has_value(), c.expected.has_value());
+        // What it gives is what it stored, before it closed.
+        ASSERT_EQ(stored.has_value(), c.expected.has_value());
         if (got) {
             EXPECT_EQ(got->title, c.expected->title);
             EXPECT_EQ(got->amount, c.expected->amount);
+            EXPECT_EQ(stored->title, c.expected->title);
+            EXPECT_EQ(stored->amount, c.expected->amount);
         }
     }
 }

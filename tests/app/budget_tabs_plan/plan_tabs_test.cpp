@@ -203,6 +203,7 @@ TEST_F(PlanTabsTest, FixedAddButtonPutsNewRowsFirstNewestOnTop)
     EXPECT_EQ(titleOf(page->table()->rows()[1]), "Renta / Hipoteca");
 
     platform::Clock::advance(2s);
+    ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }));  // the first add has ended
     add->click();
     ASSERT_TRUE(waitUntil([&] { return page->table()->rows().size() == 10; }));
     EXPECT_EQ(titleOf(page->table()->rows()[0]), "Nuevo gasto fijo");

@@ -222,7 +222,8 @@ TEST_F(GoalsScreenTest, BlankTitleKeepsTheSheetAndStoresNothingAndASavedGoalClos
     EXPECT_EQ(s->titleEdit()->placeholderText(), QStringLiteral("Ej. Correr 5 km, ahorrar para viaje…"));
 
     s->titleEdit()->setText(QStringLiteral("   "));
-    await(s->save());
+    s->saveButton()->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(sheet(), s);
     EXPECT_FALSE(platform::ui::ModalOverlay::of(s)->isFinished());
     EXPECT_TRUE(firstRows(repo().watchGoals()).empty());

@@ -170,7 +170,8 @@ TEST_F(VisionBoardTest, TheSheetPicksAPhotoKeepsItOnCancelAndStoresTheGoalWithIt
     EXPECT_EQ(picker->asked[0].imageQuality, 85);
 
     s->titleEdit()->setText(QStringLiteral("  "));
-    await(s->save());
+    s->addButton()->click();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(platform::ui::ModalOverlay::of(s)->isFinished());
     EXPECT_TRUE(firstRows(repo().watchGoals()).empty());
 

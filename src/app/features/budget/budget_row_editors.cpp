@@ -6,6 +6,7 @@
 #include "features/budget/excel_editors.h"
 #include "features/budget/excel_row.h"
 #include "platform/ui/icon_button.h"
+#include "platform/ui/single_flight.h"
 
 #include <QPointer>
 
@@ -205,9 +206,9 @@ ExcelCell* BudgetRowEditors::deleteButton(int flex)
     button->setObjectName(QStringLiteral("budgetRowDelete"));
     button->setIconSize(18);
     button->setFixedSize(40, 40);
-    QObject::connect(button, &QAbstractButton::clicked, button, [container = &container_, id = id_] {
-        // Not awaited: the row goes with the next list.
-        container->read(budgetRepositoryProvider)->deleteEntry(id);
+    // The row goes with the next list; a click while the delete runs is ignored.
+    (new platform::ui::SingleFlight(button))->bind(button, [container = &container_, id = id_] {
+        return container->read(budgetRepositoryProvider)->deleteEntry(id);
     });
     return custom(new ExcelCell(button, flex));
 }

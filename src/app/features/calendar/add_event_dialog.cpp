@@ -35,6 +35,24 @@ std::optional<int> parseEventHour(const QString& text)
     return int(value);
 }
 
+namespace {
+
+// What "Guardar" stores while the dialog stays open: nothing for "Cancelar" or a blank title.
+QCoro::Task<void> storeEvent(std::shared_ptr<CalendarRepository> repo, int month, int day, ui::FormAnswer answer)
+{
+    if (!answer.action.toBool() || answer.texts.size() != 2) {
+        co_return;
+    }
+    const QString title = answer.texts.at(0).trimmed();
+    if (title.isEmpty()) {
+        co_return;
+    }
+    QCoro::Task<void> add = repo->addEvent(day, month, parseEventHour(answer.texts.at(1)), title);
+    co_await std::move(add);
+}
+
+}  // namespace
+
 QCoro::Task<void> showAddEventDialog(QWidget* context, platform::ProviderContainer& container, int month, int day)
 {
     QList<ui::TextFieldSpec> fields{ui::TextFieldSpec{QStringLiteral("Título"), QString(), QString(), false},
@@ -43,19 +61,11 @@ QCoro::Task<void> showAddEventDialog(QWidget* context, platform::ProviderContain
     QList<ui::DialogAction> actions{ui::DialogAction{QStringLiteral("Cancelar"), false},
                                     ui::DialogAction{QStringLiteral("Guardar"), true}};
     // The repository is taken now: the container outlives every page, the page may not.
-    const std::shared_ptr<CalendarRepository> repo = container.read(calendarRepositoryProvider);
+    std::shared_ptr<CalendarRepository> repo = container.read(calendarRepositoryProvider);
     QCoro::Task<std::optional<ui::FormAnswer>> dialog = ui::promptFields(
-        context, QStringLiteral("Evento · día ") + QString::number(day), std::move(fields), std::move(actions));
-    const std::optional<ui::FormAnswer> answer = co_await std::move(dialog);
-    if (!answer || !answer->action.toBool() || answer->texts.size() != 2) {
-        co_return;
-    }
-    const QString title = answer->texts.at(0).trimmed();
-    if (title.isEmpty()) {
-        co_return;
-    }
-    QCoro::Task<void> add = repo->addEvent(day, month, parseEventHour(answer->texts.at(1)), title);
-    co_await std::move(add);
+        context, QStringLiteral("Evento · día ") + QString::number(day), std::move(fields), std::move(actions),
+        [repo, month, day](const ui::FormAnswer& answer) { return storeEvent(repo, month, day, answer); });
+    co_await std::move(dialog);
 }
 
 }  // namespace plenora

@@ -11,7 +11,7 @@
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/snack_bar.h"
+#include "platform/ui/single_flight.h"
 
 #include <algorithm>
 #include <array>
@@ -20,12 +20,6 @@
 namespace plenora {
 
 using nlohmann::ordered_json;
-
-namespace {
-
-const QString kSaveFailed = QStringLiteral("No se pudo guardar el cambio");
-
-}  // namespace
 
 DailyCalendarScreenState::DailyCalendarScreenState(platform::ProviderContainer& container, QWidget* view)
     : QObject(view), container_(container), view_(view)
@@ -220,38 +214,18 @@ void DailyCalendarScreenState::gratitudeEdited()
 
 QCoro::Task<void> DailyCalendarScreenState::quietly(QCoro::Task<void> operation)
 {
-    QPointer<DailyCalendarScreenState> self(this);
-    QString failure;
+    std::exception_ptr failure;
     try {
         co_await std::move(operation);
-    } catch (const std::exception& e) {
-        failure = failureText(e);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!failure.isEmpty()) {
-        platform::debugLog(QStringLiteral("daily page: %1").arg(failure));
-        if (self) {
-            self->noteSaveFailure();
-        }
+    if (failure) {
+        platform::debugLog(QStringLiteral("daily page: %1").arg(failureText(failure)));
+        // Said once, with the program's own notice of a change not stored (which the repository
+        // may have given already for this very failure).
+        platform::ui::SingleFlight::reportFailure(failure);
     }
-}
-
-void DailyCalendarScreenState::noteSaveFailure()
-{
-    // One notice at a time, however many keystrokes failed to save meanwhile.
-    if (failureNoticeUp_ || !view_) {
-        return;
-    }
-    platform::ui::SnackBar* bar = platform::ui::SnackBar::of(view_);
-    if (!bar) {
-        return;
-    }
-    failureNoticeUp_ = true;
-    connect(bar, &platform::ui::SnackBar::messageHidden, this, [this](const QString& text) {
-        if (text == kSaveFailed) {
-            failureNoticeUp_ = false;
-        }
-    }, Qt::UniqueConnection);
-    platform::ui::SnackBar::show(view_, kSaveFailed);
 }
 
 // --- user actions ------------------------------------------------------------------------------
@@ -267,25 +241,39 @@ QCoro::Task<void> DailyCalendarScreenState::editBlock(int hour)
     actions.append({QStringLiteral("Cancelar"), QStringLiteral("cancel")});
     actions.append({QStringLiteral("Guardar"), QStringLiteral("save")});
     platform::ui::TextFieldSpec field{QString(), QStringLiteral("Título del bloque"), current.value_or(QString()), false};
+    // The change is saved while the dialog stays open; a failed save keeps the dialog and its text.
     QCoro::Task<std::optional<platform::ui::FormAnswer>> dialog = platform::ui::promptText(
-        view_, QStringLiteral("Bloque ") + hourText(hour), std::move(field), std::move(actions));
-    const std::optional<platform::ui::FormAnswer> answer = co_await std::move(dialog);
-    if (!self || !answer) {
+        view_, QStringLiteral("Bloque ") + hourText(hour), std::move(field), std::move(actions),
+        [self, hour](const platform::ui::FormAnswer& answer) { return applyBlock(self, hour, answer); });
+    co_await std::move(dialog);
+}
+
+QCoro::Task<void> DailyCalendarScreenState::applyBlock(QPointer<DailyCalendarScreenState> self, int hour,
+                                                      platform::ui::FormAnswer answer)
+{
+    const QString action = answer.action.toString();
+    if (!self || action == QLatin1String("cancel")) {
         co_return;
     }
-    const QString action = answer->action.toString();
-    if (action == QLatin1String("cancel")) {
-        co_return;
-    }
-    const QString title = action == QLatin1String("save") ? answer->texts.value(0).trimmed() : QString();
+    const QString title = action == QLatin1String("save") ? answer.texts.value(0).trimmed() : QString();
+    const DailyTimeBlocks before = self->blocks_;
     if (title.isEmpty()) {
-        blocks_.remove(hour);
+        self->blocks_.remove(hour);
     } else {
-        blocks_.set(hour, title);
+        self->blocks_.set(hour, title);
     }
-    emit changed();
-    QCoro::Task<void> save = persist(DailyWellness::Changes{});
-    co_await std::move(save);
+    emit self->changed();
+    try {
+        QCoro::Task<void> save = self->persist(DailyWellness::Changes{});
+        co_await std::move(save);
+    } catch (...) {
+        // Not stored: the page shows the day as it was again.
+        if (self) {
+            self->blocks_ = before;
+            emit self->changed();
+        }
+        throw;
+    }
 }
 
 void DailyCalendarScreenState::shiftDay(int days)
@@ -296,19 +284,12 @@ void DailyCalendarScreenState::shiftDay(int days)
 
 QCoro::Task<void> DailyCalendarScreenState::addAntExpense()
 {
-    QPointer<DailyCalendarScreenState> self(this);
-    QCoro::Task<std::optional<TitledAmount>> dialog = promptTitledAmount(
-        view_, QStringLiteral("Gasto hormiga"), QStringLiteral("Concepto"), QStringLiteral("Monto"));
-    const std::optional<TitledAmount> expense = co_await std::move(dialog);
-    if (!self || !expense) {
-        co_return;
-    }
     const int month = container_.read(selectedMonthProvider);
     std::shared_ptr<BudgetRepository> repo = container_.read(budgetRepositoryProvider);
-    BudgetEntryOptions options;
-    options.entryDate = platform::Clock::now();
-    QCoro::Task<void> add = repo->addEntry(expense->amount, QStringLiteral("hormiga"), month, expense->title, options);
-    co_await std::move(add);
+    QCoro::Task<std::optional<TitledAmount>> dialog = promptTitledAmount(
+        view_, QStringLiteral("Gasto hormiga"), QStringLiteral("Concepto"), QStringLiteral("Monto"),
+        [repo, month](const TitledAmount& value) { return addTitledEntry(repo, QStringLiteral("hormiga"), month, value); });
+    co_await std::move(dialog);
 }
 
 }  // namespace plenora

@@ -3,6 +3,7 @@
 #include "data/repositories/daily_wellness.h"
 #include "features/calendar/daily_time_blocks.h"
 #include "platform/state/provider.h"
+#include "platform/ui/dialogs.h"
 #include "shared/widgets/text_controller.h"
 
 #include <QColor>
@@ -70,7 +71,7 @@ public:
 
     // The gratitude journal's change callback: a save that is not waited for.
     void gratitudeEdited();
-    // Runs an operation nobody waits for; a failure is logged and noted once in a snack bar.
+    // Runs an operation nobody waits for; a failure is logged and said once.
     QCoro::Task<void> quietly(QCoro::Task<void> operation);
 
     // Fixed tables of the page.
@@ -94,7 +95,9 @@ signals:
 private:
     QCoro::Task<void> load(bool quiet);
     void dateChanged(const QDateTime& date);
-    void noteSaveFailure();
+    // What the block dialog stores for the hour: the block set or removed, then saved.
+    static QCoro::Task<void> applyBlock(QPointer<DailyCalendarScreenState> self, int hour,
+                                        platform::ui::FormAnswer answer);
 
     platform::ProviderContainer& container_;
     QPointer<QWidget> view_;
@@ -106,7 +109,6 @@ private:
     int loadsStarted_ = 0;
     int loadGeneration_ = 0;
     QDateTime requestedDate_;
-    bool failureNoticeUp_ = false;
 };
 
 }  // namespace plenora

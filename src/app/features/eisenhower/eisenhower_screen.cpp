@@ -12,6 +12,7 @@
 #include "platform/system/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/script_heading.h"
@@ -211,7 +212,8 @@ EisenhowerScreen::EisenhowerScreen(platform::ProviderContainer& container, QWidg
     save_ = button(QStringLiteral("Guardar plan"), QStringLiteral("filled"), QString());
     save_->setObjectName(QStringLiteral("eisenhowerSave"));
     save_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(save_, &QPushButton::clicked, this, [this] { platform::logFailure(save(), QStringLiteral("eisenhower")); });
+    // One save a click; a click while the plan is being written is ignored.
+    (new platform::ui::SingleFlight(save_))->bind(save_, [this] { return save(); });
     column->addWidget(save_);
     column->addStretch(1);
 

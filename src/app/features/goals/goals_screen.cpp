@@ -14,6 +14,7 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/single_flight.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"
@@ -23,10 +24,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -162,34 +161,17 @@ AddGoalSheet::AddGoalSheet(platform::ProviderContainer& container, const QString
 
     save_ = filledButton(QStringLiteral("Guardar"), QString());
     save_->setObjectName(QStringLiteral("goalSave"));
-    connect(save_, &QPushButton::clicked, this, [this] { platform::logFailure(save(), QStringLiteral("goals")); });
-    connect(title_, &QLineEdit::returnPressed, save_, &QPushButton::click);
     column->addWidget(save_);
     column->addStretch(1);
-}
-
-void AddGoalSheet::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    QTimer::singleShot(0, title_, [t = QPointer<QLineEdit>(title_)] {
-        if (t) {
-            t->setFocus();
-        }
+    submit_ = new platform::ui::TitleSubmit(title_, save_, [this](const QString& title) {
+        return store(container_.read(goalRepositoryProvider), title, category_);
     });
+    submit_->addControl(categories_);
 }
 
-QCoro::Task<void> AddGoalSheet::save()
+QCoro::Task<void> AddGoalSheet::store(std::shared_ptr<GoalRepository> repository, QString title, QString category)
 {
-    const QString title = title_->text().trimmed();
-    if (title.isEmpty()) {
-        co_return;
-    }
-    QPointer<AddGoalSheet> self(this);
-    std::shared_ptr<GoalRepository> repository = container_.read(goalRepositoryProvider);
-    co_await repository->addGoal(title, {.category = category_, .imageUrl = std::nullopt});
-    if (self) {
-        platform::ui::BottomSheet::done(self, true);
-    }
+    co_await repository->addGoal(title, {.category = category, .imageUrl = std::nullopt});
 }
 
 // --- GoalsScreen -----------------------------------------------------------------------------

@@ -25,8 +25,11 @@ class PastelChip;
 class SubPageScaffold;
 class ThemedLabel;
 
+class GoalRepository;
+
 namespace platform::ui {
 class IconButton;
+class TitleSubmit;
 }
 
 // The goal map's own state: the category filter (none: every goal), and the rules of what the
@@ -49,8 +52,9 @@ public:
     static QString emptyFilterButton(const QString& filter);
 };
 
-// The bottom sheet that adds a goal: a title, a category and "Guardar". A blank title stores
-// nothing and keeps the sheet open; a stored goal closes it.
+// The bottom sheet that adds a goal: a title, a category and "Guardar", which stores the goal
+// (trimmed title, chosen category) once however often it is pressed, and closes the sheet once
+// stored. A blank title stores nothing and keeps the sheet open; so does a failed write.
 class AddGoalSheet : public QWidget {
     Q_OBJECT
 public:
@@ -60,19 +64,17 @@ public:
     QLineEdit* titleEdit() const { return title_; }
     QComboBox* categoryBox() const { return categories_; }
     QPushButton* saveButton() const { return save_; }
-
-    // Stores the goal (trimmed title, chosen category) and closes the sheet once stored.
-    QCoro::Task<void> save();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    platform::ui::TitleSubmit* submit() const { return submit_; }
 
 private:
+    static QCoro::Task<void> store(std::shared_ptr<GoalRepository> repository, QString title, QString category);
+
     platform::ProviderContainer& container_;
     QString category_;
     QLineEdit* title_;
     QComboBox* categories_;
     QPushButton* save_;
+    platform::ui::TitleSubmit* submit_;
 };
 
 // "Mapa de metas": the user's goals as cards, filtered by category, the way to the vision board

@@ -378,17 +378,20 @@ bool HabitsScreen::isEmptyShown() const { return !emptyCard_->isHidden(); }
 
 QCoro::Task<void> HabitsScreen::addHabit()
 {
-    QPointer<HabitsScreen> self(this);
-    const std::optional<NewHabitAnswer> answer = co_await askNewHabit(this, state_.selectedType);
-    if (!self || !answer || !answer->save) {
+    // The repository is taken now: the container outlives every page, the page may not.
+    std::shared_ptr<HabitRepository> repo = container_.read(habitRepositoryProvider);
+    QCoro::Task<std::optional<NewHabitAnswer>> dialog =
+        askNewHabit(this, state_.selectedType, [repo](const NewHabitAnswer& answer) { return storeHabit(repo, answer); });
+    co_await std::move(dialog);
+}
+
+QCoro::Task<void> HabitsScreen::storeHabit(std::shared_ptr<HabitRepository> repo, NewHabitAnswer answer)
+{
+    const QString title = answer.title.trimmed();
+    if (!answer.save || title.isEmpty()) {
         co_return;
     }
-    const QString title = answer->title.trimmed();
-    if (title.isEmpty()) {
-        co_return;
-    }
-    const std::shared_ptr<HabitRepository> repo = container_.read(habitRepositoryProvider);
-    co_await repo->addHabit(answer->type, title);
+    co_await repo->addHabit(answer.type, title);
 }
 
 }  // namespace plenora

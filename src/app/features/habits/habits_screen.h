@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "platform/sql/live_query.h"
+#include "features/habits/new_habit_dialog.h"
 #include "platform/state/provider.h"
 
 #include <QColor>
@@ -25,6 +26,7 @@ class QVBoxLayout;
 namespace plenora {
 
 class GlassCard;
+class HabitRepository;
 class HabitWeekRow;
 class PastelChip;
 class ProgressRing;
@@ -99,6 +101,7 @@ private:
     void refresh();
     void rebuildRows(const std::vector<Habit>& shown);
     void toggle(const QString& habitId, int day, bool value);
+    static QCoro::Task<void> storeHabit(std::shared_ptr<HabitRepository> repo, NewHabitAnswer answer);
 
     platform::ProviderContainer& container_;
     HabitsScreenState state_;

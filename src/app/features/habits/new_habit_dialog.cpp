@@ -10,7 +10,18 @@
 
 namespace plenora {
 
-QCoro::Task<std::optional<NewHabitAnswer>> askNewHabit(QWidget* context, QString initialType)
+namespace {
+
+NewHabitAnswer answerOf(const QVariant& v)
+{
+    const QVariantMap m = v.toMap();
+    return NewHabitAnswer{m.value(QStringLiteral("save")).toBool(), m.value(QStringLiteral("title")).toString(),
+                          m.value(QStringLiteral("type")).toString()};
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<NewHabitAnswer>> askNewHabit(QWidget* context, QString initialType, NewHabitStore store)
 {
     QList<QLineEdit*> edits;
     QWidget* content = platform::ui::makeFormContent({{QString(), QStringLiteral("Ej. Agua al despertar"), {}, false}},
@@ -35,7 +46,8 @@ QCoro::Task<std::optional<NewHabitAnswer>> askNewHabit(QWidget* context, QString
             const QString key = types->currentData().toString();
             m.insert(QStringLiteral("type"), key.isEmpty() ? QStringLiteral("daily") : key);
             return QVariant(m);
-        });
+        },
+        [store = std::move(store)](const QVariant& answer) { return store(answerOf(answer)); });
     QFuture<platform::ui::ModalResult> future = dialog->result();
     dialog->open();
     if (title) {
@@ -45,9 +57,7 @@ QCoro::Task<std::optional<NewHabitAnswer>> askNewHabit(QWidget* context, QString
     if (!r) {
         co_return std::nullopt;
     }
-    const QVariantMap m = r->toMap();
-    co_return NewHabitAnswer{m.value(QStringLiteral("save")).toBool(), m.value(QStringLiteral("title")).toString(),
-                             m.value(QStringLiteral("type")).toString()};
+    co_return answerOf(*r);
 }
 
 }  // namespace plenora

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace plenora {
@@ -16,8 +17,13 @@ struct NewHabitAnswer {
     QString type;
 };
 
+// What the dialog stores, with the pressed button's answer (for "Cancelar" too).
+using NewHabitStore = std::function<QCoro::Task<void>(NewHabitAnswer answer)>;
+
 // The "Nuevo hábito" dialog: a title field and a drop-down of the habit types preset to
-// initialType. None when it was dismissed.
-QCoro::Task<std::optional<NewHabitAnswer>> askNewHabit(QWidget* context, QString initialType);
+// initialType. A button runs store while the dialog stays open, once however often it is
+// pressed; the dialog closes when it has completed and stays, with what was typed, when it
+// fails. None when it was dismissed.
+QCoro::Task<std::optional<NewHabitAnswer>> askNewHabit(QWidget* context, QString initialType, NewHabitStore store);
 
 }  // namespace plenora

@@ -401,25 +401,30 @@ void MealsScreen::showDaily()
 
 QCoro::Task<void> MealsScreen::editMeal(int dayIndex, QString mealType, std::optional<MealPlan> entry)
 {
-    const platform::LifetimeGuard::Token alive = guard_.token();
     auto* edit = new ThreeLineEdit(entry && entry->recipe() ? *entry->recipe() : QString());
     const QString title = mealType + QStringLiteral(" · ") + mealDayLetters().value(dayIndex);
+    // One id for the dialog: a second try after a failed write stores the same entry.
+    const MealCell cell{db_, userId_, entry ? entry->id() : platform::uuidV4(), dayIndex, mealType};
     auto* dialog = new platform::ui::Dialog(
         this, title, edit,
         {{QStringLiteral("Cancelar"), QVariant()}, {QStringLiteral("Guardar"), QVariant(true)}},
-        [edit](const QVariant& action) { return action.isNull() ? QVariant() : QVariant(edit->toPlainText()); });
+        [edit](const QVariant& action) { return action.isNull() ? QVariant() : QVariant(edit->toPlainText()); },
+        [cell](const QVariant& answer) { return storeMeal(cell, answer); });
     QFuture<platform::ui::ModalResult> future = dialog->result();
     dialog->open();
-    const platform::ui::ModalResult answer = co_await future;
-    if (!alive || !answer || answer->isNull()) {
-        co_return;
+    co_await future;
+}
+
+QCoro::Task<void> MealsScreen::storeMeal(MealCell cell, QVariant answer)
+{
+    if (answer.isNull()) {
+        co_return;  // "Cancelar"
     }
-    const QString text = answer->toString();
-    AppDatabase& db = requireDatabase(db_);
-    const QString id = entry ? entry->id() : platform::uuidV4();
-    co_await db.upsert(db.mealPlans(), MealPlansCompanion::insert(id, userId_, platform::Clock::now(),
-                                                                   QStringLiteral("pending"), 0, dayIndex, mealType,
-                                                                   {.recipe = std::optional<QString>(text)}));
+    AppDatabase& db = requireDatabase(cell.db);
+    co_await db.upsert(db.mealPlans(), MealPlansCompanion::insert(cell.id, cell.userId, platform::Clock::now(),
+                                                                   QStringLiteral("pending"), 0, cell.dayIndex,
+                                                                   cell.mealType,
+                                                                   {.recipe = std::optional<QString>(answer.toString())}));
 }
 
 QCoro::Task<void> MealsScreen::clearMeal(QString id)

@@ -53,7 +53,8 @@ public:
     // The field's text, trimmed.
     QString ingredientText() const;
     QStringList translatorSuggest(const QString& text) const;
-    // The edit dialog of a cell and its save.
+    // The edit dialog of a cell: "Guardar" stores the text while the dialog stays open, once
+    // however often it is pressed; a failed write keeps the dialog and the text.
     QCoro::Task<void> editMeal(int dayIndex, QString mealType, std::optional<MealPlan> entry);
     QCoro::Task<void> clearMeal(QString id);
     // Stores a recipe as the entry of that day and meal type and confirms it with a snack bar.
@@ -83,6 +84,16 @@ public:
     const std::vector<MealPlan>& planRows() const { return rows_; }
 
 private:
+    // Where an edit dialog stores its text.
+    struct MealCell {
+        QPointer<AppDatabase> db;
+        QString userId;
+        QString id;
+        int dayIndex = 0;
+        QString mealType;
+    };
+    static QCoro::Task<void> storeMeal(MealCell cell, QVariant answer);
+
     void followUser();
     void showResult();
     void showDaily();

@@ -19,6 +19,7 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
@@ -232,8 +233,10 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
     auto* intro = new ThemedLabel(QStringLiteral("Temas, sesiones y progreso"), &AppTypography::bodyMedium);
     column->addWidget(intro);
 
+    starting_ = new platform::ui::SingleFlight(this);
     recommendations_ = new StudyRecommendations(container_, [this](QWidget*, QString topic) {
-        launch(createAndLaunchSession(topic));
+        // One session a tap: a tap while a session is being made is ignored.
+        starting_->run([this, topic] { return createAndLaunchSession(topic); });
     });
     column->addWidget(recommendations_);
 
@@ -286,7 +289,17 @@ StudyScreen::~StudyScreen() = default;
 
 bool StudyScreen::isEmptyShown() const { return !emptyCard_->isHidden(); }
 
-void StudyScreen::launch(QCoro::Task<void> task) { platform::logFailure(std::move(task), QStringLiteral("Estudio")); }
+void StudyScreen::launch(QCoro::Task<void> task) { reportingFailure(std::move(task)); }
+
+QCoro::Task<void> StudyScreen::reportingFailure(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        // A session that could not be stored or deleted is said.
+        platform::ui::SingleFlight::reportFailure(std::current_exception());
+    }
+}
 
 void StudyScreen::follow()
 {
@@ -357,33 +370,55 @@ QWidget* StudyScreen::makeSessionCard(const StudySession& session, bool late)
 QCoro::Task<void> StudyScreen::startNewTopic()
 {
     const platform::LifetimeGuard::Token alive = guard_.token();
-    const std::optional<platform::ui::FormAnswer> answer = co_await platform::ui::promptText(
+    // "Empezar" makes the session while the dialog stays open; the lesson opens once it closed.
+    auto started = std::make_shared<std::optional<StartedSession>>();
+    platform::ProviderContainer* container = &container_;
+    QCoro::Task<std::optional<platform::ui::FormAnswer>> dialog = platform::ui::promptText(
         this, QStringLiteral("¿Qué quieres estudiar?"),
         {.hint = QStringLiteral("Ej. astronomía, francés, historia de México…")},
-        {{QStringLiteral("Cancelar"), false}, {QStringLiteral("Empezar"), true}});
-    if (!alive || !answer || !answer->action.toBool() || answer->texts.isEmpty()) {
+        {{QStringLiteral("Cancelar"), false}, {QStringLiteral("Empezar"), true}},
+        [container, started](const platform::ui::FormAnswer& answer) { return startFrom(container, answer, started); });
+    co_await std::move(dialog);
+    if (!alive || !*started) {
         co_return;
     }
-    const QString topic = answer->texts.first().trimmed();
+    stack_->push(new StudyLessonScreen(container_, (*started)->id, (*started)->topic));
+}
+
+QCoro::Task<void> StudyScreen::startFrom(platform::ProviderContainer* container, platform::ui::FormAnswer answer,
+                                         std::shared_ptr<std::optional<StartedSession>> started)
+{
+    if (!answer.action.toBool() || answer.texts.isEmpty()) {
+        co_return;
+    }
+    const QString topic = answer.texts.first().trimmed();
     if (topic.isEmpty()) {
         co_return;
     }
-    co_await createAndLaunchSession(topic);
+    QCoro::Task<QString> create = createSession(container, topic);
+    const QString id = co_await std::move(create);
+    *started = StartedSession{id, topic};
 }
 
-QCoro::Task<void> StudyScreen::createAndLaunchSession(QString topic)
+QCoro::Task<QString> StudyScreen::createSession(platform::ProviderContainer* container, QString topic)
 {
-    const platform::LifetimeGuard::Token alive = guard_.token();
-    platform::ProviderContainer& container = container_;
-    AppDatabase* db = container.read(databaseProvider);
-    const QString userId = container.read(currentUserIdProvider);
-    const std::shared_ptr<UserLearningService> learning = container.read(userLearningServiceProvider);
+    AppDatabase* db = container->read(databaseProvider);
+    const QString userId = container->read(currentUserIdProvider);
+    const std::shared_ptr<UserLearningService> learning = container->read(userLearningServiceProvider);
     const QString id = platform::uuidV4();
     const QDateTime now = platform::Clock::now();
     co_await db->insert(db->studySessions(),
                         StudySessionsCompanion::insert(id, userId, now, QStringLiteral("pending"), topic,
                                                        {.progress = qint64(0), .sessionDate = std::optional<QDateTime>(now)}));
     co_await learning->recordStudyTopic(topic);
+    co_return id;
+}
+
+QCoro::Task<void> StudyScreen::createAndLaunchSession(QString topic)
+{
+    const platform::LifetimeGuard::Token alive = guard_.token();
+    QCoro::Task<QString> create = createSession(&container_, topic);
+    const QString id = co_await std::move(create);
     if (!alive) {
         co_return;
     }

@@ -4,6 +4,7 @@
 #include "platform/async/lifetime_guard.h"
 #include "platform/sql/live_query.h"
 #include "platform/state/provider.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -29,6 +30,7 @@ class ThemedLabel;
 namespace platform::ui {
 class IconButton;
 class FlowLayout;
+class SingleFlight;
 }
 
 // How many of the user's cards are due, as a tappable card; takes no space while the count
@@ -125,6 +127,16 @@ private:
     void showSessions(const std::vector<StudySession>& rows);
     QWidget* makeSessionCard(const StudySession& session, bool late);
     void launch(QCoro::Task<void> task);
+    static QCoro::Task<void> reportingFailure(QCoro::Task<void> task);
+    // A session made by the new-topic dialog.
+    struct StartedSession {
+        QString id;
+        QString topic;
+    };
+    static QCoro::Task<void> startFrom(platform::ProviderContainer* container, platform::ui::FormAnswer answer,
+                                       std::shared_ptr<std::optional<StartedSession>> started);
+    // Inserts a new session row for the topic and records the topic; gives the row's id.
+    static QCoro::Task<QString> createSession(platform::ProviderContainer* container, QString topic);
 
     platform::ProviderContainer& container_;
     StudyPageStack* stack_;
@@ -133,6 +145,7 @@ private:
     StudyRecommendations* recommendations_;
     GlassCard* newTopicCard_;
     QAbstractButton* fab_;
+    platform::ui::SingleFlight* starting_;
     LazyColumn* listBox_;
     GlassCard* emptyCard_;
     std::vector<StudySession> sessions_;

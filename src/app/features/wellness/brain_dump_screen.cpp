@@ -6,9 +6,9 @@
 #include "core/theme/themed_label.h"
 #include "shared/widgets/progress_spinner.h"
 #include "features/wellness/brain_dump_store.h"
-#include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/sub_page_scaffold.h"
@@ -28,7 +28,8 @@ BrainDumpScreen::BrainDumpScreen(platform::ProviderContainer& container, QWidget
 
     save_ = new platform::ui::IconButton(QStringLiteral("save"), QStringLiteral("Guardar"));
     save_->setObjectName(QStringLiteral("brainDumpSave"));
-    connect(save_, &QAbstractButton::clicked, this, [this] { platform::logFailure(save(), QStringLiteral("brain dump")); });
+    // One save a click; a click while the text is being written is ignored.
+    (new platform::ui::SingleFlight(save_))->bind(save_, [this] { return save(); });
 
     stack_ = new QStackedWidget();
     spinner_ = new ProgressSpinner();

@@ -6,10 +6,10 @@
 #include "core/theme/themed_label.h"
 #include "shared/widgets/progress_spinner.h"
 #include "features/wellness/brain_dump_store.h"
-#include "platform/async/log_failure.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/single_flight.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -84,7 +84,8 @@ BrainDumpSheet::BrainDumpSheet(platform::ProviderContainer& container, int month
     header->addWidget(new ThemedLabel(QStringLiteral("Vaciado mental"), &AppTypography::titleLarge), 1);
     save_ = new platform::ui::IconButton(QStringLiteral("check"), QStringLiteral("Guardar"));
     save_->setObjectName(QStringLiteral("brainDumpSheetSave"));
-    connect(save_, &QAbstractButton::clicked, this, [this] { platform::logFailure(save(), QStringLiteral("brain dump")); });
+    // One save a click; a click while the text is being written is ignored.
+    (new platform::ui::SingleFlight(save_))->bind(save_, [this] { return save(); });
     header->addWidget(save_);
     column->addLayout(header);
 

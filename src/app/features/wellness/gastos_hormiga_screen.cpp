@@ -11,6 +11,7 @@
 #include "platform/async/log_failure.h"
 #include "platform/system/failure.h"
 #include "platform/ui/flow_layout.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
@@ -49,7 +50,8 @@ GastosHormigaScreen::GastosHormigaScreen(platform::ProviderContainer& container,
         auto* chip = new ActionChip(preset.chipText(), QString(), chipBox);
         const QString title = preset.title;
         const double amount = preset.amount;
-        connect(chip, &QAbstractButton::clicked, this, [this, title, amount] { platform::logFailure(addQuick(title, amount), QStringLiteral("gastos hormiga")); });
+        // One expense a click, however quickly it comes again.
+        (new platform::ui::SingleFlight(chip))->bind(chip, [this, title, amount] { return addQuick(title, amount); });
         flow->addWidget(chip);
         chips_.append(chip);
     }
@@ -149,25 +151,29 @@ QWidget* GastosHormigaScreen::makeLine(const BudgetEntry& entry)
 
 QCoro::Task<void> GastosHormigaScreen::addQuick(QString title, double amount)
 {
-    QPointer<GastosHormigaScreen> self(this);
-    const int month = container_.read(selectedMonthProvider);
-    std::shared_ptr<BudgetRepository> repository = container_.read(budgetRepositoryProvider);
-    co_await repository->addEntry(amount, BudgetEntryType::hormiga, month, title);
+    return addTo(this, container_.read(budgetRepositoryProvider), container_.read(selectedMonthProvider),
+                 TitledAmount{title, amount});
+}
+
+QCoro::Task<void> GastosHormigaScreen::addTo(QPointer<GastosHormigaScreen> self,
+                                            std::shared_ptr<BudgetRepository> repository, int month, TitledAmount value)
+{
+    QCoro::Task<void> add = repository->addEntry(value.amount, BudgetEntryType::hormiga, month, value.title);
+    co_await std::move(add);
     if (self) {
-        platform::ui::SnackBar::show(self, title + QStringLiteral(" · $") + gastosHormigaAmount(amount));
+        platform::ui::SnackBar::show(self, value.title + QStringLiteral(" · $") + gastosHormigaAmount(value.amount));
     }
 }
 
 QCoro::Task<void> GastosHormigaScreen::addCustom()
 {
     QPointer<GastosHormigaScreen> self(this);
+    std::shared_ptr<BudgetRepository> repository = container_.read(budgetRepositoryProvider);
+    const int month = container_.read(selectedMonthProvider);
     QCoro::Task<std::optional<TitledAmount>> asked = promptTitledAmount(
-        this, QStringLiteral("Gasto hormiga"), QStringLiteral("¿En qué gastaste?"), QStringLiteral("Monto $"));
-    const std::optional<TitledAmount> answer = co_await std::move(asked);
-    if (!self || !answer) {
-        co_return;
-    }
-    co_await addQuick(answer->title, answer->amount);
+        this, QStringLiteral("Gasto hormiga"), QStringLiteral("¿En qué gastaste?"), QStringLiteral("Monto $"),
+        [self, repository, month](const TitledAmount& value) { return addTo(self, repository, month, value); });
+    co_await std::move(asked);
 }
 
 }  // namespace plenora

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "data/app_database.h"
+#include "features/budget/titled_amount_dialog.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +20,7 @@ class QVBoxLayout;
 namespace plenora {
 
 class ActionChip;
+class BudgetRepository;
 class GlassCard;
 class LazyColumn;
 class SubPageScaffold;
@@ -37,10 +41,10 @@ public:
     explicit GastosHormigaScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
 
     // Adds a small expense to the month selected now and confirms it with a snack bar (title,
-    // " · $" and the whole amount). A failed write shows nothing.
+    // " · $" and the whole amount). A failed write is said by the program's write notice.
     QCoro::Task<void> addQuick(QString title, double amount);
     // Asks for an expense of the user's own wording ("Gasto hormiga") and adds it when the
-    // dialog gave a title and an amount.
+    // dialog gave a title and an amount; the dialog stays open until it is stored.
     QCoro::Task<void> addCustom();
 
     // One listed expense, of those made so far (the lines are made as the list scrolls near
@@ -61,6 +65,8 @@ public:
     bool isEmptyShown() const;
 
 private:
+    static QCoro::Task<void> addTo(QPointer<GastosHormigaScreen> self, std::shared_ptr<BudgetRepository> repository,
+                                   int month, TitledAmount value);
     void follow();
     void showEntries(const std::vector<BudgetEntry>& entries);
     QWidget* makeLine(const BudgetEntry& entry);

@@ -15,6 +15,7 @@
 #include "platform/ui/brightness.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_style.h"
 #include "shared/widgets/glass_card.h"
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -259,20 +259,12 @@ VisionGoalSheet::VisionGoalSheet(platform::ProviderContainer& container, QWidget
 
     add_ = makeButton(QStringLiteral("Añadir al tablero"), true, QString());
     add_->setObjectName(QStringLiteral("visionGoalAdd"));
-    connect(add_, &QPushButton::clicked, this, [this] { platform::logFailure(save(), QStringLiteral("vision board")); });
-    connect(title_, &QLineEdit::returnPressed, add_, &QPushButton::click);
     column->addWidget(add_);
     column->addStretch(1);
-}
-
-void VisionGoalSheet::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    QTimer::singleShot(0, title_, [t = QPointer<QLineEdit>(title_)] {
-        if (t) {
-            t->setFocus();
-        }
+    submit_ = new platform::ui::TitleSubmit(title_, add_, [this](const QString& title) {
+        return store(container_.read(goalRepositoryProvider), title, photo_);
     });
+    submit_->addControl(pick_);
 }
 
 void VisionGoalSheet::showPhoto()
@@ -309,18 +301,10 @@ QCoro::Task<void> VisionGoalSheet::pickPhoto()
     }
 }
 
-QCoro::Task<void> VisionGoalSheet::save()
+QCoro::Task<void> VisionGoalSheet::store(std::shared_ptr<GoalRepository> repository, QString title,
+                                         std::optional<QString> photo)
 {
-    const QString title = title_->text().trimmed();
-    if (title.isEmpty()) {
-        co_return;
-    }
-    QPointer<VisionGoalSheet> self(this);
-    std::shared_ptr<GoalRepository> repository = container_.read(goalRepositoryProvider);
-    co_await repository->addGoal(title, {.category = std::nullopt, .imageUrl = photo_});
-    if (self) {
-        platform::ui::BottomSheet::done(self, true);
-    }
+    co_await repository->addGoal(title, {.category = std::nullopt, .imageUrl = photo});
 }
 
 // --- VisionBoardScreen -----------------------------------------------------------------------

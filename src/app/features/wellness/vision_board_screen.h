@@ -22,8 +22,13 @@ class QPushButton;
 namespace plenora {
 
 class GlassCard;
+class GoalRepository;
 class PastelChip;
 class SubPageScaffold;
+
+namespace platform::ui {
+class TitleSubmit;
+}
 
 // The phrases offered for the board, in chip order.
 const QStringList& boardPhrases();
@@ -76,18 +81,18 @@ public:
     QPushButton* addButton() const { return add_; }
     QWidget* preview() const { return preview_; }
 
+    // "Añadir al tablero" stores the goal (trimmed title, the photo's path or none, no category)
+    // once however often it is pressed, and closes the sheet once stored.
+    platform::ui::TitleSubmit* submit() const { return submit_; }
+
     // Asks the image picker for a photo; a picked one becomes the choice, a cancel keeps the
     // previous one and a file that cannot be used is told in a snack bar.
     QCoro::Task<void> pickPhoto();
-    // Stores the goal (trimmed title, the photo's path or none, no category) and closes the
-    // sheet once stored.
-    QCoro::Task<void> save();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void showPhoto();
+    static QCoro::Task<void> store(std::shared_ptr<GoalRepository> repository, QString title,
+                                   std::optional<QString> photo);
 
     platform::ProviderContainer& container_;
     std::optional<QString> photo_;
@@ -95,6 +100,7 @@ private:
     QWidget* preview_;
     QPushButton* pick_;
     QPushButton* add_;
+    platform::ui::TitleSubmit* submit_;
 };
 
 // The vision board: every goal as a pinned tile, the phrase chips and the way to the vision

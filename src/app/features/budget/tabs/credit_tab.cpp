@@ -5,8 +5,8 @@
 #include "features/budget/budget_row_set.h"
 #include "features/budget/excel_page.h"
 #include "features/budget/excel_table.h"
-#include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
+#include "platform/ui/single_flight.h"
 
 
 namespace plenora {
@@ -23,7 +23,8 @@ CreditTab::CreditTab(platform::ProviderContainer& container, QWidget* parent) : 
                                               {QStringLiteral("Pagado"), 2, ExcelAlign::right},
                                               {QStringLiteral("✔"), 1}}));
     platform::ui::IconButton* add = ExcelTable::makeAddButton();
-    connect(add, &QAbstractButton::clicked, this, &CreditTab::addCredit);
+    // One row a click: a click while the row is being written is ignored.
+    (new platform::ui::SingleFlight(add))->bind(add, [this] { return addCredit(); });
     table_->setAction(add);
     rows_ = std::make_unique<BudgetRowSet>(container, table_, &CreditTab::creditRow);
     placeInSheetPage(this, table_);
@@ -47,12 +48,11 @@ void CreditTab::setMonth(const BudgetMonthSummary& summary, int month)
     rows_->show(summary.ofSection(BudgetEntryType::credit));
 }
 
-void CreditTab::addCredit()
+QCoro::Task<void> CreditTab::addCredit()
 {
-    // Not awaited: the row comes back through the month's list.
-    platform::logFailure(container().read(budgetRepositoryProvider)
-                             ->addEntry(0, BudgetEntryType::credit, month_, QStringLiteral("Tarjeta / Deuda")),
-                         QStringLiteral("cards and debts: adding a row failed"));
+    // The row comes back through the month's list.
+    return container().read(budgetRepositoryProvider)
+        ->addEntry(0, BudgetEntryType::credit, month_, QStringLiteral("Tarjeta / Deuda"));
 }
 
 }  // namespace plenora

@@ -30,8 +30,9 @@ public:
 
     ExcelTable* table() const { return table_; }
 
-    // The add button: one "credit" entry of amount 0 titled "Tarjeta / Deuda", not awaited.
-    void addCredit();
+    // The add button: one "credit" entry of amount 0 titled "Tarjeta / Deuda"; a click while it
+    // is being written is ignored.
+    QCoro::Task<void> addCredit();
 
 private:
 

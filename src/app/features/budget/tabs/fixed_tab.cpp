@@ -6,8 +6,8 @@
 #include "features/budget/excel_page.h"
 #include "features/budget/excel_table.h"
 #include "features/budget/tabs/fixed_tab_state.h"
-#include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
+#include "platform/ui/single_flight.h"
 
 
 namespace plenora {
@@ -23,7 +23,8 @@ FixedTab::FixedTab(platform::ProviderContainer& container, QWidget* parent) : Bu
                                               {QStringLiteral("Real"), 2, ExcelAlign::right},
                                               {QStringLiteral("✔"), 1}}));
     platform::ui::IconButton* add = ExcelTable::makeAddButton();
-    connect(add, &QAbstractButton::clicked, this, &FixedTab::addFixed);
+    // One row a click: a click while the row is being written is ignored.
+    (new platform::ui::SingleFlight(add))->bind(add, [this] { return addFixed(); });
     table_->setAction(add);
 
     budgetedTotal_ = ExcelCell::text(formatMoney(0), 2, true, ExcelAlign::right);
@@ -50,11 +51,10 @@ void FixedTab::setMonth(const BudgetMonthSummary& summary, int month)
     state_->monthShown(month);
 }
 
-void FixedTab::addFixed()
+QCoro::Task<void> FixedTab::addFixed()
 {
-    // Not awaited: the row comes back through the month's list.
-    platform::logFailure(repository()->addEntry(0, BudgetEntryType::fixed, month_, QStringLiteral("Nuevo gasto fijo")),
-                         QStringLiteral("fixed expenses: adding a row failed"));
+    // The row comes back through the month's list.
+    return repository()->addEntry(0, BudgetEntryType::fixed, month_, QStringLiteral("Nuevo gasto fijo"));
 }
 
 }  // namespace plenora

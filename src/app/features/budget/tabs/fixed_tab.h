@@ -35,8 +35,9 @@ public:
     ExcelCell* budgetedTotalCell() const { return budgetedTotal_; }
     ExcelCell* realTotalCell() const { return realTotal_; }
 
-    // The add button: one "fixed" entry of amount 0 titled "Nuevo gasto fijo", not awaited.
-    void addFixed();
+    // The add button: one "fixed" entry of amount 0 titled "Nuevo gasto fijo"; a click while it
+    // is being written is ignored.
+    QCoro::Task<void> addFixed();
 
 private:
 

@@ -9,6 +9,7 @@
 #include "features/budget/titled_amount_dialog.h"
 #include "platform/system/clock.h"
 #include "platform/ui/flow_layout.h"
+#include "platform/ui/single_flight.h"
 #include "shared/widgets/action_chip.h"
 
 #include <QVBoxLayout>
@@ -33,7 +34,8 @@ HormigaTab::HormigaTab(platform::ProviderContainer& container, QWidget* parent) 
     const auto& presets = hormigaPresets();
     for (int i = 0; i < int(presets.size()); ++i) {
         auto* chip = new ActionChip(presets[size_t(i)].chipText(), QString());
-        connect(chip, &QAbstractButton::clicked, this, [this, i] { addPreset(i); });
+        // One expense a click, however quickly it comes again.
+        (new platform::ui::SingleFlight(chip))->bind(chip, [this, i] { return addPreset(i); });
         chips_.append(chip);
     }
     auto* other = new ActionChip(QStringLiteral("Otro"), QStringLiteral("add"));
@@ -92,17 +94,14 @@ QCoro::Task<void> HormigaTab::addPreset(int index)
 
 QCoro::Task<void> HormigaTab::addCustom()
 {
-    platform::ProviderContainer* container = &this->container();
+    std::shared_ptr<BudgetRepository> repository = container().read(budgetRepositoryProvider);
     const int month = month_;
-    const std::optional<TitledAmount> answer = co_await promptTitledAmount(
-        this, QStringLiteral("Gasto hormiga"), QStringLiteral("¿En qué gastaste?"), QStringLiteral("Monto $"));
-    if (!answer) {
-        co_return;
-    }
-    BudgetEntryOptions options;
-    options.entryDate = platform::Clock::now();
-    const std::shared_ptr<BudgetRepository> repository = container->read(budgetRepositoryProvider);
-    co_await repository->addEntry(answer->amount, BudgetEntryType::hormiga, month, answer->title, options);
+    QCoro::Task<std::optional<TitledAmount>> dialog = promptTitledAmount(
+        this, QStringLiteral("Gasto hormiga"), QStringLiteral("¿En qué gastaste?"), QStringLiteral("Monto $"),
+        [repository, month](const TitledAmount& value) {
+            return addTitledEntry(repository, BudgetEntryType::hormiga, month, value);
+        });
+    co_await std::move(dialog);
 }
 
 }  // namespace plenora

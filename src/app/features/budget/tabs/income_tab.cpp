@@ -58,18 +58,14 @@ void IncomeTab::setMonth(const BudgetMonthSummary& summary, int month)
 QCoro::Task<void> IncomeTab::add()
 {
     // What the add needs is taken now: the page may be gone when the dialog closes.
-    platform::ProviderContainer* container = &this->container();
+    std::shared_ptr<BudgetRepository> repository = container().read(budgetRepositoryProvider);
     const int month = month_;
-    const std::optional<TitledAmount> answer =
-        co_await promptTitledAmount(this, QStringLiteral("Nuevo ingreso"),
-                                    QStringLiteral("Sueldo, aguinaldo, venta extra…"), QStringLiteral("Monto $"));
-    if (!answer) {
-        co_return;
-    }
-    BudgetEntryOptions options;
-    options.entryDate = platform::Clock::now();
-    const std::shared_ptr<BudgetRepository> repository = container->read(budgetRepositoryProvider);
-    co_await repository->addEntry(answer->amount, BudgetEntryType::income, month, answer->title, options);
+    QCoro::Task<std::optional<TitledAmount>> dialog = promptTitledAmount(
+        this, QStringLiteral("Nuevo ingreso"), QStringLiteral("Sueldo, aguinaldo, venta extra…"), QStringLiteral("Monto $"),
+        [repository, month](const TitledAmount& value) {
+            return addTitledEntry(repository, BudgetEntryType::income, month, value);
+        });
+    co_await std::move(dialog);
 }
 
 }  // namespace plenora

@@ -29,7 +29,7 @@ SavingsTab::SavingsTab(platform::ProviderContainer& container, QWidget* parent) 
                                               {QStringLiteral("Progreso"), 3}}));
     ui::IconButton* button = ExcelTable::makeAddButton();
     connect(button, &QAbstractButton::clicked, this, [this] {
-        // Shows nothing when it fails; the dialog is already closed.
+        // A failed write keeps the dialog open and is said by the write notice.
         platform::logFailure(add(), QStringLiteral("savings goals: adding a goal failed"));
     });
     table_->setAction(button);
@@ -59,9 +59,32 @@ void SavingsTab::setMonth(const BudgetMonthSummary& summary, int month)
     rows_->show(summary.ofSection(BudgetEntryType::savings));
 }
 
+namespace {
+
+QCoro::Task<void> storeSavingsGoal(std::shared_ptr<BudgetRepository> repository, int month, ui::FormAnswer answer)
+{
+    if (!answer.action.toBool() || answer.texts.size() != 3) {
+        co_return;
+    }
+    const QString name = answer.texts.at(0).trimmed();
+    const std::optional<double> total = parseAmountText(answer.texts.at(1));
+    const std::optional<double> contribution = parseAmountText(answer.texts.at(2));
+    if (name.isEmpty() || !total || !contribution) {
+        co_return;
+    }
+    BudgetEntryOptions options;
+    options.goalTarget = *total;
+    options.savedTotal = *contribution;
+    QCoro::Task<void> write = repository->addEntry(*contribution, BudgetEntryType::savings, month, name, options);
+    co_await std::move(write);
+}
+
+}  // namespace
+
 QCoro::Task<void> SavingsTab::add()
 {
-    QPointer<SavingsTab> self(this);
+    std::shared_ptr<BudgetRepository> repository = container().read(budgetRepositoryProvider);
+    const int month = month_;
     QList<ui::TextFieldSpec> fields{
         ui::TextFieldSpec{{}, QStringLiteral("Viaje, fondo de emergencia…"), {}, false},
         ui::TextFieldSpec{{}, QStringLiteral("Meta total $"), {}, true},
@@ -69,23 +92,12 @@ QCoro::Task<void> SavingsTab::add()
     };
     QList<ui::DialogAction> actions{ui::DialogAction{QStringLiteral("Cancelar"), false},
                                     ui::DialogAction{QStringLiteral("Guardar"), true}};
-    const std::optional<ui::FormAnswer> answer =
-        co_await ui::promptFields(this, QStringLiteral("Nueva meta de ahorro"), std::move(fields), std::move(actions));
-    if (!self || !answer || !answer->action.toBool() || answer->texts.size() != 3) {
-        co_return;
-    }
-    const QString name = answer->texts.at(0).trimmed();
-    const std::optional<double> total = parseAmountText(answer->texts.at(1));
-    const std::optional<double> contribution = parseAmountText(answer->texts.at(2));
-    if (name.isEmpty() || !total || !contribution) {
-        co_return;
-    }
-    BudgetEntryOptions options;
-    options.goalTarget = *total;
-    options.savedTotal = *contribution;
-    std::shared_ptr<BudgetRepository> repository = container().read(budgetRepositoryProvider);
-    QCoro::Task<void> write = repository->addEntry(*contribution, BudgetEntryType::savings, month_, name, options);
-    co_await std::move(write);
+    QCoro::Task<std::optional<ui::FormAnswer>> dialog =
+        ui::promptFields(this, QStringLiteral("Nueva meta de ahorro"), std::move(fields), std::move(actions),
+                         [repository, month](const ui::FormAnswer& answer) {
+                             return storeSavingsGoal(repository, month, answer);
+                         });
+    co_await std::move(dialog);
 }
 
 }  // namespace plenora

@@ -28,8 +28,9 @@ public:
     static void savingsRow(BudgetRowEditors& row, const BudgetEntry& entry);
 
     // Opens "Nueva meta de ahorro"; a confirmed name that is not blank with two numbers that
-    // read adds the goal (contribution as amount and saved total, the total as goal target) and
-    // waits for the write. Anything else saves nothing. A failed write fails the task.
+    // read adds the goal (contribution as amount and saved total, the total as goal target)
+    // while the dialog stays open, once however often "Guardar" is pressed; a failed write keeps
+    // the dialog and what was typed. Anything else saves nothing.
     QCoro::Task<void> add();
 
     ExcelTable* table() const { return table_; }

@@ -61,7 +61,37 @@ void VariableTab::setMonth(const BudgetMonthSummary& summary, int month)
     total_->setText(formatMoney(total));
 }
 
-QCoro::Task<std::optional<VariableExpenseInput>> VariableTab::askVariableExpense(QWidget* context)
+namespace {
+
+// The value of a "Guardar" with a concept and an amount that reads; none otherwise.
+std::optional<VariableExpenseInput> variableInputOf(const QVariant& answer)
+{
+    const QVariantMap m = answer.toMap();
+    const QString title = m.value(QStringLiteral("title")).toString().trimmed();
+    const std::optional<double> amount = parseAmountText(m.value(QStringLiteral("amount")).toString());
+    if (!m.value(QStringLiteral("save")).toBool() || title.isEmpty() || !amount) {
+        return std::nullopt;
+    }
+    QString category = m.value(QStringLiteral("category")).toString();
+    if (category.isEmpty()) {
+        category = BudgetVariableCategory::defaultKey;
+    }
+    return VariableExpenseInput{category, title, *amount};
+}
+
+QCoro::Task<void> storeVariableInput(VariableTab::Store store, QVariant answer)
+{
+    const std::optional<VariableExpenseInput> input = variableInputOf(answer);
+    if (!input) {
+        co_return;
+    }
+    QCoro::Task<void> stored = store(*input);
+    co_await std::move(stored);
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<VariableExpenseInput>> VariableTab::askVariableExpense(QWidget* context, Store store)
 {
     namespace ui = platform::ui;
     QList<QLineEdit*> edits;
@@ -87,6 +117,9 @@ QCoro::Task<std::optional<VariableExpenseInput>> VariableTab::askVariableExpense
                                       m.insert(QStringLiteral("title"), edits.value(0) ? edits[0]->text() : QString());
                                       m.insert(QStringLiteral("amount"), edits.value(1) ? edits[1]->text() : QString());
                                       return QVariant(m);
+                                  },
+                                  [store = std::move(store)](const QVariant& answer) {
+                                      return storeVariableInput(store, answer);
                                   });
     QFuture<ui::ModalResult> future = dialog->result();
     dialog->open();
@@ -97,32 +130,25 @@ QCoro::Task<std::optional<VariableExpenseInput>> VariableTab::askVariableExpense
     if (!r) {
         co_return std::nullopt;
     }
-    const QVariantMap m = r->toMap();
-    const QString title = m.value(QStringLiteral("title")).toString().trimmed();
-    const std::optional<double> amount = parseAmountText(m.value(QStringLiteral("amount")).toString());
-    if (!m.value(QStringLiteral("save")).toBool() || title.isEmpty() || !amount) {
-        co_return std::nullopt;
-    }
-    QString category = m.value(QStringLiteral("category")).toString();
-    if (category.isEmpty()) {
-        category = BudgetVariableCategory::defaultKey;
-    }
-    co_return VariableExpenseInput{category, title, *amount};
+    co_return variableInputOf(*r);
 }
 
 QCoro::Task<void> VariableTab::add()
 {
-    platform::ProviderContainer* container = &this->container();
+    std::shared_ptr<BudgetRepository> repository = container().read(budgetRepositoryProvider);
     const int month = month_;
-    const std::optional<VariableExpenseInput> input = co_await askVariableExpense(this);
-    if (!input) {
-        co_return;
-    }
+    QCoro::Task<std::optional<VariableExpenseInput>> dialog = askVariableExpense(
+        this, [repository, month](const VariableExpenseInput& input) { return store(repository, month, input); });
+    co_await std::move(dialog);
+}
+
+QCoro::Task<void> VariableTab::store(std::shared_ptr<BudgetRepository> repository, int month, VariableExpenseInput input)
+{
     BudgetEntryOptions options;
-    options.category = input->category;
+    options.category = input.category;
     options.entryDate = platform::Clock::now();
-    const std::shared_ptr<BudgetRepository> repository = container->read(budgetRepositoryProvider);
-    co_await repository->addEntry(input->amount, BudgetEntryType::variable, month, input->title, options);
+    QCoro::Task<void> add = repository->addEntry(input.amount, BudgetEntryType::variable, month, input.title, options);
+    co_await std::move(add);
 }
 
 }  // namespace plenora

@@ -5,11 +5,13 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace plenora {
 
+class BudgetRepository;
 class BudgetRowEditors;
 class BudgetRowSet;
 class ExcelCell;
@@ -35,9 +37,12 @@ public:
     void setMonth(const BudgetMonthSummary& summary, int month) override;
 
     static void varRow(BudgetRowEditors& row, const BudgetEntry& entry);
-    // The dialog: a category choice starting at "comida_fuera", "Concepto" and "Monto $"; a
-    // value only for "Guardar" with a concept that is not blank and an amount that reads.
-    static QCoro::Task<std::optional<VariableExpenseInput>> askVariableExpense(QWidget* context);
+    // The dialog: a category choice starting at "comida_fuera", "Concepto" and "Monto $".
+    // "Guardar" with a concept that is not blank and an amount that reads runs store while the
+    // dialog stays open (once however often it is pressed; a failure keeps the dialog and what
+    // was typed) and gives that value; anything else stores nothing and gives none.
+    using Store = std::function<QCoro::Task<void>(VariableExpenseInput input)>;
+    static QCoro::Task<std::optional<VariableExpenseInput>> askVariableExpense(QWidget* context, Store store);
     // Runs the dialog and adds a valid confirmed expense, dated now, to the month shown.
     QCoro::Task<void> add();
 
@@ -46,6 +51,8 @@ public:
     int month() const { return month_; }
 
 private:
+    static QCoro::Task<void> store(std::shared_ptr<BudgetRepository> repository, int month, VariableExpenseInput input);
+
     ExcelTable* table_;
     ExcelCell* total_;
     std::unique_ptr<BudgetRowSet> rows_;

@@ -153,15 +153,17 @@ public:
 
     QFuture<std::shared_ptr<const ResultSet>> selectOnWorker(const SqlStatement& statement);
     // The same select with its rows read into values on the worker, where they are still in
-    // the cache: the caller's thread only takes the finished list.
+    // the cache: the caller's thread only takes the finished list. A row that cannot be read is
+    // left out of it (noted once for the table).
     template <typename Row>
     QFuture<std::shared_ptr<std::vector<Row>>> selectRowsOnWorker(const SqlStatement& statement,
-                                                                  std::function<Row(const RawRow&)> map)
+                                                                  std::function<Row(const RawRow&)> map,
+                                                                  QString table = {})
     {
-        return worker_.submit([statement, map = std::move(map)](Connection& c) {
+        return worker_.submit([statement, map = std::move(map), table = std::move(table)](Connection& c) {
             auto out = std::make_shared<std::vector<Row>>();
             c.selectEach(
-                statement, [&out, &map](const RawRow& row) { out->push_back(map(row)); },
+                statement, [&](const RawRow& row) { appendReadable(*out, map, row, table); },
                 [&out](int lastRows) { out->reserve(size_t(lastRows)); });
             return out;
         });
@@ -407,7 +409,8 @@ SqlStatement SelectQuery<T>::countStatement() const
 template <typename T>
 QCoro::Task<std::vector<typename T::RowType>> SelectQuery<T>::get() const
 {
-    return detail::fetch<Row>(QPointer<Database>(database_), database_->selectRowsOnWorker<Row>(statement(), mapper()));
+    return detail::fetch<Row>(QPointer<Database>(database_), database_->selectRowsOnWorker<Row>(statement(), mapper(),
+                                                                                               table_->entityName()));
 }
 
 template <typename T>

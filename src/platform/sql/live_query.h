@@ -2,6 +2,7 @@
 
 #include "platform/sql/connection.h"
 #include "platform/sql/result_set.h"
+#include "platform/sql/row_reading.h"
 #include "platform/sql/sql_statement.h"
 
 #include <QObject>
@@ -118,10 +119,12 @@ public:
 protected:
     Reader reader() const override
     {
-        return [mapper = mapper_](Connection& c, const SqlStatement& statement) -> std::shared_ptr<void> {
+        // A row that cannot be read is left out; the others still make the list.
+        return [mapper = mapper_, table = tables().values().join(QLatin1Char(','))](
+                   Connection& c, const SqlStatement& statement) -> std::shared_ptr<void> {
             auto mapped = std::make_shared<std::vector<Row>>();
             c.selectEach(
-                statement, [&mapped, &mapper](const RawRow& row) { mapped->push_back(mapper(row)); },
+                statement, [&](const RawRow& row) { appendReadable(*mapped, mapper, row, table); },
                 [&mapped](int lastRows) { mapped->reserve(size_t(lastRows)); });
             return mapped;
         };

@@ -73,6 +73,16 @@ QString Table::addColumnStatement(const ColumnDefinition& column) const
            column.clause() + QLatin1Char(';');
 }
 
+OrderingTerm Table::rowIdAsc() const
+{
+    return OrderingTerm{quoteIdentifier(aliasedName()) + QStringLiteral(".rowid"), false};
+}
+
+OrderingTerm Table::rowIdDesc() const
+{
+    return OrderingTerm{quoteIdentifier(aliasedName()) + QStringLiteral(".rowid"), true};
+}
+
 bool Table::operator==(const Table& other) const
 {
     return typeid(*this) == typeid(other) && aliasedName() == other.aliasedName() && database_ == other.database_;

@@ -2,6 +2,7 @@
 
 #include "platform/sql/column_definition.h"
 #include "platform/sql/column_map.h"
+#include "platform/sql/expression.h"
 #include "platform/sql/integrity.h"
 
 #include <QString>
@@ -33,6 +34,10 @@ public:
     const ColumnDefinition* columnNamed(const QString& name) const;
     // A new set (in insertion order) holding the key column.
     std::vector<const ColumnDefinition*> primaryKey() const;
+    // Ordering by the SQLite row id, that is by the order in which the rows were inserted: the
+    // tie-break of rows whose other terms are equal (two rows written within one second).
+    OrderingTerm rowIdAsc() const;
+    OrderingTerm rowIdDesc() const;
 
     // Checks the present columns of a change set: a null where the column takes none, and,
     // when inserting, a required column that is not present.

@@ -1,9 +1,11 @@
 // The statement builders and live queries of the persistence layer, on a real file.
 #include "notes_table.h"
 
+#include "platform/sql/row_reading.h"
 #include "platform/sql/sqlite_error.h"
 #include "platform/system/memory_release.h"
 #include "support/await.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -321,18 +323,27 @@ TEST_F(DatabaseTest, RowsReadOneByOneKeepEachRowsOwnValuesWhereAColumnRepeatsOrC
     }
 }
 
-TEST_F(DatabaseTest, ARowTheReaderRefusesFailsTheReadWithTheColumnsName)
+TEST_F(DatabaseTest, ARowTheReaderRefusesIsLeftOutOnceSaidAndTheOtherRowsAreRead)
 {
-    // Rows are read into their class on the worker: the refusal still reaches the caller.
+    // Rows are read into their class on the worker: one the reader refuses costs only itself.
     await(db->customStatement(QStringLiteral("DROP TABLE notes")));
     await(db->customStatement(QStringLiteral("CREATE TABLE notes (id TEXT, title TEXT, body TEXT, pinned INTEGER)")));
-    await(db->customStatement(QStringLiteral("INSERT INTO notes (id, pinned) VALUES ('a', 0)")));
-    try {
-        await(db->select(db->notes()).get());
-        ADD_FAILURE() << "the read gave rows";
-    } catch (const NullValueError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("notes.title"))) << e.message().toStdString();
+    await(db->customStatement(QStringLiteral("INSERT INTO notes (id, title, pinned) VALUES ('a', 'uno', 0), "
+                                             "('b', NULL, 0), ('c', 'tres', 'secreto'), ('d', 'cuatro', 1)")));
+    resetUnreadableRowNotesForTesting();
+    LogCapture log;
+    for (int read = 0; read < 2; ++read) {
+        const std::vector<Note> rows = await(db->select(db->notes()).orderBy({db->notes().id().asc()}).get());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].id, QStringLiteral("a"));
+        EXPECT_EQ(rows[1].id, QStringLiteral("d"));
     }
+    EXPECT_EQ(unreadableRowCount(), 4);
+    // Said once, naming the table and nothing the rows hold.
+    QStringList said = log.lines().filter(QStringLiteral("no se puede leer"));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("notes"))) << said[0].toStdString();
+    EXPECT_FALSE(said[0].contains(QStringLiteral("secreto"))) << said[0].toStdString();
 }
 
 // --- live queries -------------------------------------------------------------------------------
@@ -460,7 +471,7 @@ TEST_F(LiveQueryTest, RowsAreReadOnTheWorkerAndABurstOfWritesEmitsOnlyTheNewestR
     EXPECT_GT(*offOwner, 0);
 }
 
-TEST_F(LiveQueryTest, ReadAndMappingFailuresReachTheListenerAsErrors)
+TEST_F(LiveQueryTest, ReadFailuresReachTheListenerAsErrorsAndAnUnreadableRowIsLeftOut)
 {
     Recorder r;
     auto q = watchAll(r);
@@ -471,17 +482,21 @@ TEST_F(LiveQueryTest, ReadAndMappingFailuresReachTheListenerAsErrors)
     ASSERT_TRUE(waitUntil([&r] { return r.errors.size() == 1; }));
     EXPECT_TRUE(r.errors[0].contains(QStringLiteral("no such table"))) << r.errors[0].toStdString();
 
-    // A table without the NOT NULL constraint lets a row in that the reader refuses.
+    // A table without the NOT NULL constraint lets a row in that the reader refuses: the list
+    // leaves it out and still shows the others.
     await(db->customStatement(QStringLiteral("CREATE TABLE notes (id TEXT, title TEXT, body TEXT, pinned INTEGER)")));
     await(db->customStatement(QStringLiteral("INSERT INTO notes (id) VALUES ('a')"), {}, notes));
-    ASSERT_TRUE(waitUntil([&r] { return r.errors.size() == 2; }));
-    EXPECT_TRUE(r.errors[1].contains(QStringLiteral("notes.title"))) << r.errors[1].toStdString();
-
-    // The query goes on: once the row is readable it emits rows again.
-    await(db->customStatement(QStringLiteral("UPDATE notes SET title = 't', pinned = 0"), {}, notes));
-    ASSERT_TRUE(waitUntil([&r] { return r.values.size() == 2; }));
-    EXPECT_EQ(r.values[1].size(), 1u);
+    await(db->customStatement(QStringLiteral("INSERT INTO notes (id, title, pinned) VALUES ('b', 'bien', 0)"), {},
+                              notes));
+    ASSERT_TRUE(waitUntil([&r] { return !r.values.empty() && r.values.back().size() == 1; }));
+    EXPECT_EQ(r.values.back()[0].id, QStringLiteral("b"));
+    EXPECT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(q->error(), nullptr);
+
+    // Once the row is readable it is in the list again.
+    await(db->customStatement(QStringLiteral("UPDATE notes SET title = 't', pinned = 0 WHERE id = 'a'"), {}, notes));
+    ASSERT_TRUE(waitUntil([&r] { return r.values.back().size() == 2; }));
+    EXPECT_EQ(r.errors.size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "repository_fixture.h"
 
+#include "features/study/spaced_repetition.h"
+#include "platform/sql/row_reading.h"
+#include "support/log_capture.h"
+
 namespace plenora::test {
 namespace {
 
@@ -218,6 +222,62 @@ TEST_F(FlashcardRepositoryTest, ReviewUsesTheCardAsGivenAndIgnoresAMissingRow)
     await(db().remove(db().flashcards(), db().flashcards().id().equals(QStringLiteral("c"))));
     await(repo().reviewCard(asShown, 3));
     EXPECT_TRUE(cardsOf(QStringLiteral("s")).empty());
+}
+
+TEST_F(FlashcardRepositoryTest, EasyAfterEasyStaysReadableAndTheDueCountGoesOn)
+{
+    putCard(QStringLiteral("c"), kGuest, QStringLiteral("s"), QStringLiteral("a"), frozenNow());
+    putCard(QStringLiteral("d"), kGuest, QStringLiteral("s"), QStringLiteral("b"), frozenNow());
+    const auto& t = db().flashcards();
+    for (int i = 1; i <= 20; ++i) {
+        SCOPED_TRACE(i);
+        // Read as the review page reads it: a row that could not be read back would be missing.
+        const std::vector<Flashcard> cards = await(db().select(t).where(t.id().equals(QStringLiteral("c"))).get());
+        ASSERT_EQ(cards.size(), 1u);
+        await(repo().reviewCard(cards.front(), 3));
+    }
+    const Flashcard card = storedCard(QStringLiteral("c"));
+    EXPECT_EQ(card.intervalDays(), SpacedRepetition::kMaxIntervalDays);
+    EXPECT_EQ(card.repetitions(), 20);
+    EXPECT_EQ(card.nextReview(),
+              std::optional<QDateTime>(Clock::now().addSecs(qint64(SpacedRepetition::kMaxIntervalDays) * 86400)));
+    ASSERT_TRUE(waitUntil([&] { return container->read(dueFlashcardsCountProvider).hasValue(); }));
+    EXPECT_EQ(container->read(dueFlashcardsCountProvider).value(), 1);
+    EXPECT_EQ(fronts(firstRows(repo().watchSessionCards(QStringLiteral("s")))),
+              (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST_F(FlashcardRepositoryTest, ACardStoredPastTheDateSpanIsLeftOutOnceSaidAndTheOthersStillCount)
+{
+    platform::sql::resetUnreadableRowNotesForTesting();
+    putCard(QStringLiteral("new"), kGuest, QStringLiteral("s"), QStringLiteral("a"), std::nullopt);
+    putCard(QStringLiteral("far"), kGuest, QStringLiteral("s"), QStringLiteral("b"), frozenNow());
+    putCard(QStringLiteral("due"), kGuest, QStringLiteral("s"), QStringLiteral("c"), frozenNow());
+    // As a long run of "Fácil" left a card before intervals had a bound: due some 346 million
+    // days from now, past what a date-time read back can hold.
+    await(db().customStatement(
+        QStringLiteral("UPDATE flashcards SET interval_days = 346000000, next_review = ? WHERE id = 'far'"),
+        {qint64(frozenNow().toSecsSinceEpoch() + 346'000'000LL * 86400)}, {QStringLiteral("flashcards")}));
+    LogCapture log;
+
+    ASSERT_TRUE(waitUntil([&] { return container->read(dueFlashcardsCountProvider).hasValue(); }));
+    EXPECT_EQ(container->read(dueFlashcardsCountProvider).value(), 2);
+    EXPECT_EQ(fronts(firstRows(repo().watchDueCards())), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(fronts(firstRows(repo().watchSessionCards(QStringLiteral("s")))),
+              (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(cardsOf(QStringLiteral("s")).size(), 2u);
+
+    // Said once, without anything the row holds.
+    EXPECT_GE(platform::sql::unreadableRowCount(), 3);
+    int said = 0;
+    for (const QString& line : log.lines()) {
+        if (line.contains(QStringLiteral("no se puede leer"))) {
+            ++said;
+            EXPECT_TRUE(line.contains(QStringLiteral("flashcards"))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("346"))) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(said, 1);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace plenora::test {
 namespace {
 
@@ -49,6 +51,34 @@ TEST_F(SpacedRepetitionTest, DueTimeIsIntervalTimes24HoursAlsoAcrossAClockChange
         EXPECT_EQ(r.nextReview.toSecsSinceEpoch() - c.ratedAt.toSecsSinceEpoch(), 6 * 86400);
         EXPECT_EQ(r.nextReview.toLocalTime().time(), c.dueWallTime) << c.ratedAt.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(r.nextReview.date(), c.ratedAt.date().addDays(6));
+    }
+}
+
+TEST_F(SpacedRepetitionTest, IntervalsStopAtAHundredYearsAndNothingOverflows)
+{
+    Clock::setFixed(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
+    constexpr int kMax = SpacedRepetition::kMaxIntervalDays;
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int interval, rating, reps;
+        int wantInterval, wantReps;
+    };
+    const Case cases[] = {
+        {"easy, just under the bound", 10'000, 3, 5, 33'800, 6},
+        {"easy, past the bound", 20'000, 3, 5, kMax, 6},
+        {"good, past the bound", 20'000, 2, 5, kMax, 6},
+        {"easy at the bound stays there", kMax, 3, 40, kMax, 41},
+        {"hard from the bound, held at 365", kMax, 1, 5, 365, 6},
+        {"an interval past any int product", kIntMax, 3, 5, kMax, 6},
+        {"repetitions at the largest int", 6, 2, kIntMax, 15, kIntMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SrsResult r = SpacedRepetition::review(c.interval, c.rating, c.reps, 2.5);
+        EXPECT_EQ(r.intervalDays, c.wantInterval);
+        EXPECT_EQ(r.repetitions, c.wantReps);
+        EXPECT_EQ(r.nextReview, Clock::now().addSecs(qint64(c.wantInterval) * 86400));
     }
 }
 

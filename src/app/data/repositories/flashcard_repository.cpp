@@ -7,6 +7,9 @@
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace plenora {
 
 FlashcardRepository::FlashcardRepository(AppDatabase& db, QString userId, std::shared_ptr<WriteLanes> lanes)
@@ -21,7 +24,7 @@ std::shared_ptr<platform::sql::LiveQuery<Flashcard>> FlashcardRepository::watchD
     const FlashcardsTable& t = db.flashcards();
     auto q = db.select(t);
     q.where(t.userId().equals(userId_) && (t.nextReview().isNull() || t.nextReview().isSmallerOrEqual(instant)))
-        .orderBy({t.nextReview().asc()});
+        .orderBy({t.nextReview().asc(), t.rowIdAsc()});
     return q.watch();
 }
 
@@ -39,7 +42,7 @@ std::shared_ptr<platform::sql::LiveQuery<Flashcard>> FlashcardRepository::watchC
     AppDatabase& db = requireDatabase(db_);
     const FlashcardsTable& t = db.flashcards();
     auto q = db.select(t);
-    q.where(t.userId().equals(userId_)).orderBy({t.nextReview().asc()});
+    q.where(t.userId().equals(userId_)).orderBy({t.nextReview().asc(), t.rowIdAsc()});
     return q.watch();
 }
 
@@ -85,8 +88,12 @@ QCoro::Task<void> FlashcardRepository::storeCards(std::vector<FlashcardPair> car
 QCoro::Task<void> FlashcardRepository::reviewCard(Flashcard card, int rating)
 {
     const auto self = keepAlive(*this);
-    const SrsResult next = SpacedRepetition::review(static_cast<int>(card.intervalDays()), rating,
-                                                    static_cast<int>(card.repetitions()), card.easeFactor());
+    // The stored counts as ints, held to what the step takes (a row written before the interval
+    // had its bound may hold more).
+    const auto asInt = [](qint64 v, qint64 high) { return static_cast<int>(std::clamp<qint64>(v, 0, high)); };
+    const SrsResult next = SpacedRepetition::review(asInt(card.intervalDays(), SpacedRepetition::kMaxIntervalDays),
+                                                    rating, asInt(card.repetitions(), std::numeric_limits<int>::max()),
+                                                    card.easeFactor());
     const QDateTime now = platform::Clock::now();
     FlashcardsCompanion c;
     c.updatedAt = now;

@@ -31,11 +31,12 @@ public:
     const QString& userId() const { return userId_; }
 
     // The user's cards due at the moment of this call (never scheduled first, then by
-    // next_review); live, always against that same moment.
+    // next_review, cards of one moment in the order they were saved); live, always against that
+    // same moment.
     std::shared_ptr<platform::sql::LiveQuery<Flashcard>> watchDueCards();
     // The user's cards of one study session, by front text in byte order; live.
     std::shared_ptr<platform::sql::LiveQuery<Flashcard>> watchSessionCards(QString studySessionId);
-    // Every card of the user, by next_review; live.
+    // Every card of the user, by next_review, then in the order they were saved; live.
     std::shared_ptr<platform::sql::LiveQuery<Flashcard>> watchCards();
     // How many of the cards are due at a moment (never scheduled, or not later than it).
     static int countDue(const std::vector<Flashcard>& cards, const QDateTime& at);
@@ -43,7 +44,9 @@ public:
     // Stores a lesson's cards once: nothing when the user already has cards of that session.
     // The cards are due at once. Calls for one session run one after another.
     QCoro::Task<void> saveCards(std::vector<FlashcardPair> cards, QString studySessionId);
-    // One spaced-repetition step on the card as given, written to the row with its id.
+    // One spaced-repetition step on the card as given, written to the row with its id. The
+    // interval written is at most SpacedRepetition::kMaxIntervalDays, so that the row can always
+    // be read back.
     QCoro::Task<void> reviewCard(Flashcard card, int rating);
 
 private:

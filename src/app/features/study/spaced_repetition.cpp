@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plenora {
 
@@ -25,8 +26,16 @@ int qualityOf(int rating)
     }
 }
 
-// Rounds to the nearest whole number, halves away from zero.
-int nearest(double x) { return static_cast<int>(std::round(x)); }
+// Rounds to the nearest whole number of days, halves away from zero, held to the longest
+// interval (a value past it, also an infinite one, or none, gives the longest).
+int nearestDays(double x)
+{
+    const double days = std::round(x);
+    if (!(days < SpacedRepetition::kMaxIntervalDays)) {
+        return SpacedRepetition::kMaxIntervalDays;
+    }
+    return days > 0 ? static_cast<int>(days) : 0;
+}
 
 constexpr double kEaseFloor = 1.3;
 constexpr qint64 kDaySeconds = 24 * 60 * 60;
@@ -45,15 +54,16 @@ SrsResult SpacedRepetition::review(int intervalDays, int rating, int repetitions
     if (ease < kEaseFloor) {
         ease = kEaseFloor;
     }
-    const int reps = repetitions + 1;
-    int interval = reps == 1 ? 1 : reps == 2 ? 6 : nearest(intervalDays * ease);
+    const int reps = repetitions < std::numeric_limits<int>::max() ? repetitions + 1 : repetitions;
+    const int previous = std::clamp(intervalDays, 0, kMaxIntervalDays);
+    int interval = reps == 1 ? 1 : reps == 2 ? 6 : nearestDays(previous * ease);
     if (rating == 3) {
-        interval = nearest(interval * 1.3);
+        interval = nearestDays(interval * 1.3);
     } else if (rating == 1) {
-        interval = std::clamp(nearest(interval * 0.8), 1, 365);
+        interval = std::clamp(nearestDays(interval * 0.8), 1, 365);
     }
     // Fixed 24-hour steps: across a daylight-saving change the local hour moves.
-    return SrsResult{ease, interval, reps, now.addSecs(interval * kDaySeconds)};
+    return SrsResult{ease, interval, reps, now.addSecs(qint64(interval) * kDaySeconds)};
 }
 
 }  // namespace plenora

@@ -554,6 +554,52 @@ TEST_F(StudyPagesTest, EscapeStillClosesTheLessonAfterItsAnsweredControlsGo)
     EXPECT_TRUE(waitUntil([&] { return stack->top() == nullptr; }));
 }
 
+TEST_F(StudyPagesTest, ARatingGoesToTheCardOnScreenAndPressesBeforeTheNextOneRateNothing)
+{
+    putCard(QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("A"), frozenNow().addSecs(-300));
+    putCard(QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("B"), frozenNow().addSecs(-200));
+    putCard(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("C"), frozenNow().addSecs(-100));
+    container->notifier(authProvider).setAuthState(AppAuthState::guest());
+    platform::RouterView* view = buildRouterView(*container, window.get());
+    view->resize(window->size());
+    view->show();
+    platform::RouterModel& router = *container->read(routerProvider);
+    router.go(QStringLiteral("/"));
+    router.push(QStringLiteral("/estudio"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<StudyScreen*>(view->currentPageWidget()) != nullptr; }));
+    auto* home = qobject_cast<StudyScreen*>(view->currentPageWidget());
+    home->openReview();
+    auto* review = qobject_cast<FlashcardReviewScreen*>(home->pageStack()->top());
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(waitUntil([&] { return review->cards().size() == 3u; }));
+    QTest::qWait(20);
+    QTest::mouseClick(review->card(), Qt::LeftButton);
+    ASSERT_EQ(review->cardText()->text(), QStringLiteral("reverso de A"));
+
+    QTest::mouseClick(review->ratingButtons()[2], Qt::LeftButton);
+    {
+        // The rating is stored; the list after it waits behind this hold.
+        WorkerHold hold(db());
+        ASSERT_TRUE(waitUntil([&] { return review->cardIndex() == 1; }));
+        // A second press and a tap before the next card is on screen: A is still what shows.
+        QTest::mouseClick(review->ratingButtons()[3], Qt::LeftButton);
+        QTest::mouseClick(review->card(), Qt::LeftButton);
+        EXPECT_EQ(review->cardText()->text(), QStringLiteral("reverso de A"));
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(waitUntil([&] { return review->cards().size() == 2u && !review->isRating(); }));
+    EXPECT_EQ(review->cardText()->text(), QStringLiteral("C"));
+    EXPECT_FALSE(review->isFlipped());
+
+    // Only A was rated.
+    const auto& t = db().flashcards();
+    for (const Flashcard& card : await(db().select(t).orderBy({t.front().asc()}).get())) {
+        SCOPED_TRACE(card.front().toStdString());
+        EXPECT_EQ(card.repetitions(), card.id() == QStringLiteral("a") ? 1 : 0);
+        EXPECT_EQ(card.lastReviewed().has_value(), card.id() == QStringLiteral("a"));
+    }
+}
+
 TEST_F(StudyPagesTest, RouteOpensTheHubAndEveryPageHasAWayBack)
 {
     container->notifier(authProvider).setAuthState(AppAuthState::guest());

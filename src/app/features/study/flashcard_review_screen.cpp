@@ -6,6 +6,7 @@
 #include "data/repositories/flashcard_repository.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/single_flight.h"
 #include "shared/widgets/glass_card.h"
 
 #include <QHBoxLayout>
@@ -108,8 +109,10 @@ FlashcardReviewScreen::FlashcardReviewScreen(platform::ProviderContainer& contai
     for (int rating = 0; rating < int(kinds.size()); ++rating) {
         auto* b = new RatingButton(kinds[size_t(rating)].first, kinds[size_t(rating)].second, rating, buttons);
         connect(b, &QPushButton::clicked, this, [this, rating] {
-            if (const std::optional<Flashcard> shown = shownCard()) {
-                platform::logFailure(rate(*shown, rating), QStringLiteral("Repaso"));
+            // The card on screen, turned over: a press that comes before the next card is shown
+            // rates nothing.
+            if (onScreen_ && flipped_ && !rating_) {
+                platform::logFailure(rate(*onScreen_, rating), QStringLiteral("Repaso"));
             }
         });
         row->addWidget(b, 1);
@@ -140,7 +143,15 @@ void FlashcardReviewScreen::watch()
     queryContext_ = std::make_unique<QObject>();
     std::shared_ptr<FlashcardRepository> repository = container_.read(flashcardRepositoryProvider);
     query_ = sessionId_ ? repository->watchSessionCards(*sessionId_) : repository->watchDueCards();
-    query_->listen(queryContext_.get(), [this](const std::vector<Flashcard>& rows) { accept(rows); });
+    query_->listen(
+        queryContext_.get(), [this](const std::vector<Flashcard>& rows) { accept(rows); },
+        [this](std::exception_ptr) {
+            // No fresh list: the page stays on what it shows, and can be rated again.
+            if (rating_) {
+                rating_ = false;
+                present();
+            }
+        });
 }
 
 void FlashcardReviewScreen::accept(const std::vector<Flashcard>& rows)
@@ -149,6 +160,13 @@ void FlashcardReviewScreen::accept(const std::vector<Flashcard>& rows)
     if (index_ >= int(cards_.size())) {
         index_ = 0;
     }
+    // The list after a rating has arrived: the next card shows and can be rated.
+    rating_ = false;
+    // A list that puts another card where the turned one was shows the new card's front.
+    const std::optional<Flashcard> next = shownCard();
+    if (flipped_ && (!next || !onScreen_ || next->id() != onScreen_->id())) {
+        flipped_ = false;
+    }
     present();
     emit cardsShown();
 }
@@ -156,6 +174,7 @@ void FlashcardReviewScreen::accept(const std::vector<Flashcard>& rows)
 void FlashcardReviewScreen::present()
 {
     const std::optional<Flashcard> shown = shownCard();
+    onScreen_ = shown;
     if (!shown) {
         stack_->setCurrentWidget(empty_);
         return;
@@ -170,7 +189,7 @@ void FlashcardReviewScreen::present()
 
 void FlashcardReviewScreen::flip()
 {
-    if (cards_.empty()) {
+    if (cards_.empty() || rating_) {
         return;
     }
     flipped_ = !flipped_;
@@ -188,19 +207,20 @@ QCoro::Task<void> FlashcardReviewScreen::rate(Flashcard card, int rating)
     try {
         co_await repository->reviewCard(card, rating);
     } catch (...) {
-        // The card stays shown and turned over.
+        // The card stays shown and turned over, and the user is told it was not stored.
         if (alive) {
             rating_ = false;
         }
+        platform::ui::SingleFlight::reportFailure(std::current_exception());
         throw;
     }
     if (!alive) {
         co_return;
     }
-    rating_ = false;
     flipped_ = false;
     index_ = index_ + 1 < int(cards_.size()) ? index_ + 1 : 0;
-    // The next card shows with the fresh list (the rated one may have left it).
+    // The next card shows with the fresh list (the rated one may have left it); until then the
+    // rated card stays on screen and presses are ignored (rating_ stays set).
     watch();
 }
 

@@ -42,7 +42,8 @@ private:
 // Reviews stored cards one at a time: without a session id every due card of the user, with one
 // every card of that lesson. A tap turns the card over; one of four ratings schedules it and
 // moves on. The list is asked for afresh after every rating, so that the moment of "due" is the
-// moment of the request.
+// moment of the request. A rating applies to the card on screen, one at a time: from a press
+// until the fresh list is shown, further presses and taps are ignored.
 class FlashcardReviewScreen : public StudyPageFrame {
     Q_OBJECT
 
@@ -56,6 +57,8 @@ public:
     bool isFlipped() const { return flipped_; }
     // The card shown now, if any.
     std::optional<Flashcard> shownCard() const;
+    // A rating is being stored, or the list after it has not arrived yet.
+    bool isRating() const { return rating_; }
 
     void flip();
     QCoro::Task<void> rate(Flashcard card, int rating);
@@ -83,6 +86,8 @@ private:
     int index_ = 0;
     bool flipped_ = false;
     bool rating_ = false;
+    // The card the page shows (what the rating buttons rate).
+    std::optional<Flashcard> onScreen_;
     std::shared_ptr<platform::sql::LiveQuery<Flashcard>> query_;
     std::unique_ptr<QObject> queryContext_;
 

@@ -16,9 +16,12 @@
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -100,8 +103,31 @@ protected:
     }
     static QString titleOf(ExcelRow* row) { return editorAt(row, 0)->text(); }
 
+    // Another program holding the database for writing: a write fails once the busy time is up
+    // (set short before the file opens).
+    void holdLock()
+    {
+        await(db().customSelect(QStringLiteral("SELECT 1")));
+        ASSERT_EQ(sqlite3_open(dir.file(QStringLiteral("plenora.sqlite")).toUtf8().constData(), &other_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void releaseLock()
+    {
+        if (other_) {
+            sqlite3_exec(other_, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other_);
+            other_ = nullptr;
+        }
+    }
+    void TearDown() override
+    {
+        releaseLock();
+        RepositoryTest::TearDown();
+    }
+
 private:
     std::vector<std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>>> feeds_;
+    sqlite3* other_ = nullptr;
 };
 
 TEST_F(PlanTabsTest, FixedPageSeedsTheTemplateOnceAndShowsItEmpty)
@@ -248,6 +274,116 @@ TEST_F(PlanTabsTest, CreditRowsShowTheirColumnsAndTheTickStoresPaid)
     }));
     EXPECT_EQ(stored(1, QStringLiteral("credit")).size(), 1u);
     EXPECT_TRUE(waitUntil([&] { return checkAt(page->table()->rows()[0], 5)->value(); }));
+}
+
+TEST_F(PlanTabsTest, FixedAddsWithinOneSecondComeNewestFirst)
+{
+    auto page = open<FixedTab>(2);
+    ASSERT_TRUE(waitUntil([&] { return page->table()->rows().size() == 8; }));
+    settleTemplate(2);
+    auto* add = qobject_cast<QAbstractButton*>(page->table()->action());
+    ASSERT_TRUE(add);
+    // The clock stands still: every add is stamped with the second of the template's rows.
+    QStringList added;  // newest first
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }));
+        QSet<QString> before;
+        for (ExcelRow* r : page->table()->rows()) {
+            before.insert(r->key());
+        }
+        add->click();
+        ASSERT_TRUE(waitUntil([&] { return page->table()->rows().size() == 9 + i; }));
+        for (ExcelRow* r : page->table()->rows()) {
+            if (!before.contains(r->key())) {
+                added.prepend(r->key());
+            }
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }));
+    QStringList shown;
+    for (int i = 0; i < 5; ++i) {
+        shown << page->table()->rows()[i]->key();
+    }
+    EXPECT_EQ(shown, added);
+    EXPECT_EQ(titleOf(page->table()->rows()[5]), "Renta / Hipoteca");
+    // As a fresh read of the month gives them.
+    QStringList read;
+    for (const BudgetEntry& e : stored(2, QStringLiteral("fixed"))) {
+        if (e.title() == "Nuevo gasto fijo") {
+            read << e.id();
+        }
+    }
+    EXPECT_EQ(read, added);
+}
+
+TEST_F(PlanTabsTest, AFailedCellWriteShowsTheStoredValueAgainAndIsNotSentWithTheNextChange)
+{
+    db().setBusyTimeout(200);  // taken when the file opens
+    auto page = open<CreditTab>(1);
+    const QString id = addEntry(1, QStringLiteral("credit"), QStringLiteral("Visa"), 0);
+    ASSERT_TRUE(waitUntil([&] { return page->table()->rows().size() == 1; }));
+    ExcelRow* row = page->table()->rows()[0];
+    ExcelCheckbox* box = checkAt(row, 5);
+    ASSERT_FALSE(box->value());
+
+    holdLock();
+    QTest::mouseClick(box->checkBox(), Qt::LeftButton);
+    EXPECT_TRUE(box->value());  // while its write runs
+    // Refused: the mark shows the stored state again.
+    ASSERT_TRUE(waitUntil([&] { return !box->value(); }));
+    releaseLock();
+    EXPECT_FALSE(storedById(1, id)->isPaid());
+
+    // The next change of the row sends its own column only.
+    QLineEdit* title = editorAt(row, 0);
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_End);
+    QTest::keyClicks(title, " Oro");
+    ASSERT_TRUE(waitUntil([&] { return storedById(1, id)->title() == "Visa Oro"; }));
+    EXPECT_FALSE(storedById(1, id)->isPaid());
+    EXPECT_FALSE(checkAt(page->table()->rows()[0], 5)->value());
+}
+
+TEST_F(PlanTabsTest, AMoneyCellSayingAnotherValueThanTheStoredOneIsMarkedNotSaved)
+{
+    db().setBusyTimeout(200);
+    auto page = open<CreditTab>(1);
+    const QString id = addEntry(1, QStringLiteral("credit"), QStringLiteral("Visa"), 0);
+    ASSERT_TRUE(waitUntil([&] { return page->table()->rows().size() == 1; }));
+    auto* cell = qobject_cast<ExcelTextField*>(editorAt(page->table()->rows()[0], 4));
+    ASSERT_TRUE(cell);
+    const auto storedPaid = [&] { return storedById(1, id)->paidAmount(); };
+    EXPECT_FALSE(cell->isUnsaved());
+
+    cell->setFocus();
+    cell->selectAll();
+    QTest::keyClicks(cell, "1e30");
+    ASSERT_TRUE(waitUntil([&] { return storedPaid() == std::optional<double>(1e30) && !cell->isUnsaved(); }));
+    // "1e309" is no number a double holds: nothing is written, and the cell says so.
+    QTest::keyClicks(cell, "9");
+    EXPECT_EQ(cell->text(), "1e309");
+    EXPECT_TRUE(cell->isUnsaved());
+    EXPECT_EQ(cell->toolTip(), "No guardado");
+    EXPECT_EQ(storedPaid(), std::optional<double>(1e30));
+    // Back to what is stored: the mark goes.
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return !cell->isUnsaved(); }));
+    EXPECT_EQ(cell->toolTip(), "");
+    // An empty cell stores nothing and is marked too.
+    cell->selectAll();
+    QTest::keyClick(cell, Qt::Key_Delete);
+    EXPECT_TRUE(cell->isUnsaved());
+    EXPECT_EQ(storedPaid(), std::optional<double>(1e30));
+
+    // A refused write marks the cell once it has failed; a later stored one clears it.
+    holdLock();
+    QTest::keyClicks(cell, "7");
+    EXPECT_FALSE(cell->isUnsaved());  // while its write runs
+    ASSERT_TRUE(waitUntil([&] { return cell->isUnsaved(); }));
+    releaseLock();
+    EXPECT_EQ(storedPaid(), std::optional<double>(1e30));
+    QTest::keyClicks(cell, "5");
+    ASSERT_TRUE(waitUntil([&] { return storedPaid() == std::optional<double>(75) && !cell->isUnsaved(); }));
 }
 
 BudgetEntry goal(std::optional<double> target, double saved)

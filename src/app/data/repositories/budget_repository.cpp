@@ -72,7 +72,7 @@ std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> BudgetRepository::watchMo
     const BudgetEntriesTable& t = db.budgetEntries();
     auto q = db.select(t);
     q.where(t.userId().equals(userId_) && t.atemporalMonth().equals(month))
-        .orderBy({t.entryType().asc(), t.sortOrder().asc(), t.updatedAt().desc(), t.id().asc()});
+        .orderBy({t.entryType().asc(), t.sortOrder().asc(), t.updatedAt().desc(), t.rowIdDesc()});
     return q.watch();
 }
 

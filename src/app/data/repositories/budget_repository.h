@@ -77,8 +77,8 @@ public:
     void removeUpdateWatcher(BudgetUpdateWatcher* watcher);
 
     // The user's rows of the month, all types: by entry type, then sort order, then most
-    // recently changed first, then by id (rows changed in the same second come in the same
-    // order on every device); live.
+    // recently changed first; rows stamped with the same second come newest row first (by row
+    // id: two adds within one second keep the order in which they were made); live.
     std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> watchMonth(int month);
 
     // Inserts a row and queues an "insert".

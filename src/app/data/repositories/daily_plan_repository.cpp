@@ -23,7 +23,7 @@ platform::sql::SelectQuery<DailyPlansTable> DailyPlanRepository::dayQuery(int mo
     const DailyPlansTable& t = db.dailyPlans();
     auto q = db.select(t);
     q.where(t.userId().equals(userId_) && t.atemporalMonth().equals(month) && t.atemporalDay().equals(day))
-        .orderBy({t.updatedAt().desc(), t.id().asc()})
+        .orderBy({t.updatedAt().desc(), t.rowIdDesc()})
         .limit(1);
     return q;
 }

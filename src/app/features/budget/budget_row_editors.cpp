@@ -102,7 +102,7 @@ int BudgetEntryLedger::pending(const QString& id) const
     return it == records_.end() ? 0 : it->second.pending;
 }
 
-void BudgetEntryLedger::write(const std::shared_ptr<BudgetRepository>& repository, BudgetEntry entry)
+void BudgetEntryLedger::write(const std::shared_ptr<BudgetRepository>& repository, BudgetEntry entry, Done done)
 {
     if (!repository) {
         return;
@@ -111,23 +111,33 @@ void BudgetEntryLedger::write(const std::shared_ptr<BudgetRepository>& repositor
     r.sent = entry;
     ++r.pending;
     // Not awaited: the table follows the month's live list.
-    run(shared_from_this(), repository, std::move(entry));
+    run(shared_from_this(), repository, std::move(entry), std::move(done));
 }
 
 QCoro::Task<void> BudgetEntryLedger::run(std::shared_ptr<BudgetEntryLedger> self,
-                                         std::shared_ptr<BudgetRepository> repository, BudgetEntry entry)
+                                         std::shared_ptr<BudgetRepository> repository, BudgetEntry entry, Done done)
 {
     const QString id = entry.id();
+    bool stored = true;
     try {
         QCoro::Task<void> update = repository->updateEntry(std::move(entry));
         co_await std::move(update);
     } catch (...) {
-        // A failed write shows nothing: the cell keeps its text, the stored entry stays.
+        // The repository has told the user; the stored entry stays as it was.
+        stored = false;
     }
     const auto it = self->records_.find(id);
-    // The sent form stays the newest until the month's list has been read again after it.
+    // The sent form stays the newest until the month's list has been read again after it; when
+    // the last write under way failed, nothing will be read again, and the stored form is the
+    // newest.
     if (it != self->records_.end() && it->second.pending > 0) {
         --it->second.pending;
+        if (!stored && it->second.pending == 0) {
+            it->second.sent.reset();
+        }
+    }
+    if (done) {
+        done(stored);
     }
 }
 
@@ -135,18 +145,56 @@ QCoro::Task<void> BudgetEntryLedger::run(std::shared_ptr<BudgetEntryLedger> self
 
 namespace {
 
-// Writes the newest form of the entry with one change, through the repository of the moment.
-void writeChange(platform::ProviderContainer* container, const std::shared_ptr<BudgetEntryLedger>& ledger,
-                 const QString& id, const std::function<BudgetEntry(const BudgetEntry&)>& change)
+// What an editor knows of its own writes: whether the user has changed its text, and how many
+// of its writes are under way.
+struct EditorState {
+    bool edited = false;
+    int pending = 0;
+};
+
+// Marks the editor as not saved when, once changed and with no write of it under way, it says
+// another value than the newest known form of the entry (what is stored, or what a write under
+// way or just ended sends). A value of none (a text that is no number) never agrees.
+template <typename Value>
+void markAgreement(ExcelTextField* field, const EditorState& state, const std::optional<Value>& shown,
+                   const std::optional<Value>& stored)
 {
-    const std::optional<BudgetEntry> base = ledger->latest(id);
-    if (!base) {
-        return;
+    if (field) {
+        field->setUnsaved(state.edited && state.pending == 0 && (!shown || !stored || *shown != *stored));
     }
-    ledger->write(container->read(budgetRepositoryProvider), change(*base));
 }
 
 }  // namespace
+
+void BudgetRowEditors::writeChange(const std::function<BudgetEntry(const BudgetEntry&)>& change,
+                                   std::function<void(bool)> done)
+{
+    const std::optional<BudgetEntry> base = ledger_->latest(id_);
+    if (!base) {
+        return;
+    }
+    std::weak_ptr<BudgetRowEditors*> row = self_;
+    ledger_->write(container_.read(budgetRepositoryProvider), change(*base),
+                   [row, done = std::move(done)](bool stored) {
+                       const std::shared_ptr<BudgetRowEditors*> alive = row.lock();
+                       if (!alive) {
+                           return;
+                       }
+                       if (done) {
+                           done(stored);
+                       }
+                       if (!stored) {
+                           (*alive)->writeFailed();
+                       }
+                   });
+}
+
+void BudgetRowEditors::writeFailed()
+{
+    if (const std::optional<BudgetEntry> shown = ledger_->latest(id_)) {
+        refresh(*shown);
+    }
+}
 
 BudgetRowEditors::BudgetRowEditors(platform::ProviderContainer& container, std::shared_ptr<BudgetEntryLedger> ledger,
                                    QString id, ExcelRow* row)
@@ -158,38 +206,85 @@ BudgetEntry BudgetRowEditors::entry() const { return *ledger_->latest(id_); }
 
 ExcelCell* BudgetRowEditors::title(int flex)
 {
-    auto onChanged = [container = &container_, ledger = ledger_, id = id_](const QString& text) {
-        writeChange(container, ledger, id, [&text](const BudgetEntry& e) {
-            BudgetEntry::Changes c;
-            c.title = text;
-            return e.copyWith(c);
-        });
+    auto state = std::make_shared<EditorState>();
+    auto field = std::make_shared<QPointer<ExcelTextField>>();
+    // Whether the text agrees with the stored title.
+    auto check = [this, state, field] {
+        if (*field) {
+            const std::optional<BudgetEntry> known = ledger_->latest(id_);
+            markAgreement(field->data(), *state, std::optional<QString>((*field)->text()),
+                          known ? std::optional<QString>(known->title()) : std::nullopt);
+        }
     };
-    return custom(new ExcelCell(excelTextField(onChanged, entry().title()), flex));
+    auto onChanged = [this, row = std::weak_ptr<BudgetRowEditors*>(self_), state, check](const QString& text) {
+        if (row.expired()) {
+            return;
+        }
+        state->edited = true;
+        ++state->pending;
+        writeChange(
+            [&text](const BudgetEntry& e) {
+                BudgetEntry::Changes c;
+                c.title = text;
+                return e.copyWith(c);
+            },
+            [state, check](bool) {
+                --state->pending;
+                check();
+            });
+        check();
+    };
+    *field = excelTextField(onChanged, entry().title());
+    return custom(new ExcelCell(field->data(), flex), [check](const BudgetEntry&) { check(); });
 }
 
 ExcelCell* BudgetRowEditors::money(int flex, MoneyField field, ExcelAlign align)
 {
     const double shown = field.read(entry()).value_or(0.0);
-    auto onChanged = [container = &container_, ledger = ledger_, id = id_, write = field.write](const QString& text) {
-        const std::optional<double> value = parseMoneyCellText(text);
-        if (!value) {
+    auto state = std::make_shared<EditorState>();
+    auto editor = std::make_shared<QPointer<ExcelTextField>>();
+    // Whether the text says the stored value (a text that is no number never does).
+    auto check = [this, state, editor, read = field.read] {
+        if (*editor) {
+            const std::optional<BudgetEntry> known = ledger_->latest(id_);
+            markAgreement(editor->data(), *state, parseMoneyCellText((*editor)->text()),
+                          known ? std::optional<double>(read(*known).value_or(0.0)) : std::nullopt);
+        }
+    };
+    auto onChanged = [this, row = std::weak_ptr<BudgetRowEditors*>(self_), state, check,
+                      write = field.write](const QString& text) {
+        if (row.expired()) {
             return;
         }
-        writeChange(container, ledger, id, [&write, v = *value](const BudgetEntry& e) { return write(e, v); });
+        state->edited = true;
+        const std::optional<double> value = parseMoneyCellText(text);
+        if (value) {
+            ++state->pending;
+            writeChange([&write, v = *value](const BudgetEntry& e) { return write(e, v); },
+                        [state, check](bool) {
+                            --state->pending;
+                            check();
+                        });
+        }
+        check();
     };
-    return custom(new ExcelCell(excelTextField(onChanged, QString::number(shown, 'f', 2), align, true), flex, false,
-                                align));
+    *editor = excelTextField(onChanged, QString::number(shown, 'f', 2), align, true);
+    return custom(new ExcelCell(editor->data(), flex, false, align), [check](const BudgetEntry&) { check(); });
 }
 
 ExcelCell* BudgetRowEditors::paid(int flex)
 {
-    auto onChanged = [container = &container_, ledger = ledger_, id = id_](bool value) {
-        writeChange(container, ledger, id, [value](const BudgetEntry& e) {
-            BudgetEntry::Changes c;
-            c.isPaid = value;
-            return e.copyWith(c);
-        });
+    auto onChanged = [this, row = std::weak_ptr<BudgetRowEditors*>(self_)](bool value) {
+        if (row.expired()) {
+            return;
+        }
+        writeChange(
+            [value](const BudgetEntry& e) {
+                BudgetEntry::Changes c;
+                c.isPaid = value;
+                return e.copyWith(c);
+            },
+            {});
     };
     ExcelCheckbox* box = excelCheckbox(onChanged, entry().isPaid());
     QPointer<ExcelCheckbox> guard(box);

@@ -32,7 +32,9 @@ struct MoneyField {
 // The newest known form of each entry of one table, by id: the one the month's list emitted
 // last or, from a write until the list has been read again after the last write ended, the one
 // the last write sent. Every write
-// starts from it, so that editing one column never sends an older value of another one.
+// starts from it, so that editing one column never sends an older value of another one. When
+// the last write under way fails, the emitted form (what is stored) is the newest again, so a
+// value that was not stored is not sent again with the next change of another column.
 class BudgetEntryLedger : public std::enable_shared_from_this<BudgetEntryLedger> {
 public:
     // Takes an emitted entry (kept aside while own writes of it are under way); true when it
@@ -45,9 +47,11 @@ public:
     // How many writes of that entry are under way.
     int pending(const QString& id) const;
 
+    // Called when a write has ended: true when it was stored.
+    using Done = std::function<void(bool stored)>;
     // Writes the entry through the repository without waiting: issued now, so the writes of a
     // table reach the database in the order they were made. A failed write changes nothing.
-    void write(const std::shared_ptr<BudgetRepository>& repository, BudgetEntry entry);
+    void write(const std::shared_ptr<BudgetRepository>& repository, BudgetEntry entry, Done done = {});
 
 private:
     struct Record {
@@ -56,7 +60,7 @@ private:
         int pending = 0;
     };
     static QCoro::Task<void> run(std::shared_ptr<BudgetEntryLedger> self, std::shared_ptr<BudgetRepository> repository,
-                                 BudgetEntry entry);
+                                 BudgetEntry entry, Done done);
 
     std::unordered_map<QString, Record> records_;
 };
@@ -64,7 +68,10 @@ private:
 // The cells of one budget row, bound to one entry by id. Each call adds one cell at the right
 // of the row and gives it back. Editors write every change at once through
 // BudgetRepository::updateEntry and keep their own text; display cells are set again from the
-// newest entry whenever the month's list emits.
+// newest entry whenever the month's list emits, and from the stored entry when a write of the
+// row fails (the paid mark goes back). An editor whose text, once changed, says another value
+// than the stored one and has no write under way (a text that is no number, a write that
+// failed) is marked as not saved until the two agree again.
 class BudgetRowEditors {
 public:
     BudgetRowEditors(platform::ProviderContainer& container, std::shared_ptr<BudgetEntryLedger> ledger, QString id,
@@ -94,11 +101,19 @@ public:
     void refresh(const BudgetEntry& entry);
 
 private:
+    // Writes the newest form of the entry with one change; done is told how it ended, unless
+    // this row has gone by then.
+    void writeChange(const std::function<BudgetEntry(const BudgetEntry&)>& change, std::function<void(bool)> done);
+    // After a write of the row failed: the display cells show the stored entry again.
+    void writeFailed();
+
     platform::ProviderContainer& container_;
     std::shared_ptr<BudgetEntryLedger> ledger_;
     QString id_;
     ExcelRow* row_;
     std::vector<std::function<void(const BudgetEntry&)>> updates_;
+    // Held by this row alone; what a write calls back once it ends checks it is still there.
+    std::shared_ptr<BudgetRowEditors*> self_ = std::make_shared<BudgetRowEditors*>(this);
 };
 
 }  // namespace plenora

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
 
 namespace plenora {
 
@@ -35,6 +36,31 @@ void ExcelTextField::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) {
         restyle();
     }
+}
+
+void ExcelTextField::setUnsaved(bool unsaved)
+{
+    if (unsaved_ == unsaved) {
+        return;
+    }
+    unsaved_ = unsaved;
+    const QString note = unsaved ? QStringLiteral("No guardado") : QString();
+    setToolTip(note);
+    setAccessibleDescription(note);
+    update();
+}
+
+void ExcelTextField::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (!unsaved_) {
+        return;
+    }
+    // A line under the text in the error colour (darker on the light theme, to stand out).
+    QPainter p(this);
+    const Brightness b = platform::ui::brightnessOf(this);
+    const QColor line = b == Brightness::dark ? AppColors::error : AppColors::error.darker(135);
+    p.fillRect(QRect(0, height() - 2, width(), 2), line);
 }
 
 void ExcelTextField::restyle()

@@ -25,17 +25,23 @@ public:
                    ExcelAlign align = ExcelAlign::left, bool money = false, QWidget* parent = nullptr);
 
     bool isMoney() const { return money_; }
+    // Marks the cell as not saved (what it shows is not what is stored): a line in the error
+    // colour under the text and a tooltip saying so.
+    void setUnsaved(bool unsaved);
+    bool isUnsaved() const { return unsaved_; }
 
     static constexpr int kFontSize = 12;
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void restyle();
 
     std::function<void(const QString&)> onChanged_;
     bool money_;
+    bool unsaved_ = false;
     bool restyling_ = false;
 };
 

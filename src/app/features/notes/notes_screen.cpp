@@ -222,7 +222,7 @@ void NotesScreen::rebuildSection()
         const QString userId = container_.read(currentUserIdProvider);
         const CanvasPagesTable& t = db->canvasPages();
         auto q = db->select(t);
-        q.where(t.userId().equals(userId)).orderBy({t.updatedAt().desc()});
+        q.where(t.userId().equals(userId)).orderBy({t.updatedAt().desc(), t.rowIdDesc()});
         pages_ = q.watch();
         pages_->listen(
             this, [this](const std::vector<CanvasPage>& rows) { showPages(rows); },

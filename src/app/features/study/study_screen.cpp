@@ -307,7 +307,7 @@ void StudyScreen::follow()
     const QString userId = container_.read(currentUserIdProvider);
     const StudySessionsTable& t = db->studySessions();
     auto q = db->select(t);
-    q.where(t.userId().equals(userId)).orderBy({t.updatedAt().desc()});
+    q.where(t.userId().equals(userId)).orderBy({t.updatedAt().desc(), t.rowIdDesc()});
     queryContext_ = std::make_unique<QObject>();
     query_ = q.watch();
     query_->listen(queryContext_.get(), [this](const std::vector<StudySession>& rows) {

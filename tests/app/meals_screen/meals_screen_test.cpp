@@ -460,3 +460,72 @@ TEST_F(MealsScreenTest, APageClosedDuringASearchDropsTheAnswerAndRecordsNothing)
 
 }  // namespace
 }  // namespace plenora::test
+
+namespace plenora::test {
+namespace {
+
+TEST_F(MealsRouteTest, AddsToOneCellThatOverlapLeaveOneRowAndTheChipAddsOnceAtATime)
+{
+    ServiceSettings::set(ServiceSettings::Key::RecipeApiUrl, FakeHttpServer::refusingUrl("/api/json/v1/1").toString());
+    container->notifier(authProvider).setAuthState(AppAuthState::guest());
+    platform::RouterView* view = buildRouterView(*container, window.get());
+    view->resize(window->size());
+    view->show();
+    platform::RouterModel& router = *container->read(routerProvider);
+    router.go("/");
+    router.push("/comidas");
+    MealsScreen* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = view->findChild<MealsScreen*>()) != nullptr && page->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->dailyCards().size() == 4; }));
+    const auto inCell = [&](int day, const QString& type) {
+        std::vector<MealPlan> out;
+        for (const MealPlan& m : rows()) {
+            if (m.dayIndex() == day && m.mealType() == type) {
+                out.push_back(m);
+            }
+        }
+        return out;
+    };
+
+    // Two adds to Monday's snack, the second started before the first has read or written.
+    {
+        std::vector<QCoro::Task<void>> adds;
+        WorkerHold hold(db());
+        adds.push_back(page->saveMealToPlan(0, "Snack", recipe("One", {})));
+        adds.push_back(page->saveMealToPlan(0, "Snack", recipe("Two", {"1 egg"})));
+        hold.release();
+        awaitAll(adds);
+    }
+    std::vector<MealPlan> monday = inCell(0, "Snack");
+    ASSERT_EQ(monday.size(), 1u);
+    EXPECT_EQ(monday[0].recipe(), "ES Two");
+    EXPECT_EQ(monday[0].note(), "1 egg");
+
+    // A dialog opened on a cell shown empty, saved after an add has filled the cell: the cell's
+    // entry takes the text and keeps its note.
+    MealPlanCell* tuesdayDinner = page->planGrid()->cell(1, "Cena");
+    QTest::mouseClick(tuesdayDinner, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(dialogButton("Guardar"));
+    await(page->saveMealToPlan(1, "Cena", recipe("Three", {"2 tomatoes"})));
+    dialog()->findChild<QPlainTextEdit*>()->setPlainText("Sopa");
+    dialogButton("Guardar")->click();
+    ASSERT_TRUE(waitUntil([&] { return tuesdayDinner->shownText() == "Sopa"; }));
+    std::vector<MealPlan> tuesday = inCell(1, "Cena");
+    ASSERT_EQ(tuesday.size(), 1u);
+    EXPECT_EQ(tuesday[0].note(), "2 tomatoes");
+
+    // A card's chip: while its day picker is open and its add is stored, a press does nothing.
+    MealSuggestionCard* snackCard = page->dailyCards()[3];
+    snackCard->addChip()->click();
+    ASSERT_TRUE(dialogButton("Lun"));
+    EXPECT_FALSE(snackCard->addChip()->isEnabled());
+    EXPECT_FALSE(snackCard->startAdd());
+    dialogButton("Lun")->click();
+    ASSERT_TRUE(waitUntil([&] { return snackCard->addChip()->isEnabled(); }));
+    monday = inCell(0, "Snack");
+    ASSERT_EQ(monday.size(), 1u);
+    EXPECT_EQ(monday[0].recipe(), "Planifica tu Snack");
+}
+
+}  // namespace
+}  // namespace plenora::test

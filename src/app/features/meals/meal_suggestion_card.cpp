@@ -7,6 +7,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/brightness.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/single_flight.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/cached_network_image.h"
 #include "shared/widgets/glass_card.h"
@@ -160,7 +161,9 @@ MealSuggestionCard::MealSuggestionCard(MealSuggestion suggestion, AddToPlan onAd
     text->addStretch(1);
     layout->addLayout(text, 1);
     chip_ = new ActionChip(QStringLiteral("+") + cardMealType(), QString(), row);
-    connect(chip_, &QAbstractButton::clicked, this, [this] { platform::logFailure(pickDay(), QStringLiteral("comidas")); });
+    // One add at a time: the chip is off from the press until the day is picked and stored.
+    adding_ = new platform::ui::SingleFlight(this);
+    adding_->bind(chip_, [this] { return pickDay(); });
     layout->addWidget(chip_, 0, Qt::AlignVCenter);
 
     auto* card = new GlassCard(row, {.padding = QMarginsF(12, 12, 12, 12),
@@ -247,8 +250,13 @@ QCoro::Task<void> MealSuggestionCard::pickDay()
         co_return;
     }
     if (onAddToPlan_) {
-        onAddToPlan_(chosen->toInt(), mealType);
+        co_await onAddToPlan_(chosen->toInt(), mealType);
     }
+}
+
+bool MealSuggestionCard::startAdd()
+{
+    return adding_->run([this] { return pickDay(); });
 }
 
 QCoro::Task<void> MealSuggestionCard::showDetail()

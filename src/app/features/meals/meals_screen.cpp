@@ -196,7 +196,8 @@ void MealsScreen::followUser()
     showPlan();
     const MealPlansTable& t = db->mealPlans();
     auto q = db->select(t);
-    q.where(t.userId().equals(userId_));
+    // In the order the rows were written: a cell shows its oldest row, the one adds write to.
+    q.where(t.userId().equals(userId_)).orderBy({t.rowIdAsc()});
     live_ = q.watch();
     // Until the first answer, and after a read error, the grid shows an empty week.
     live_->listen(
@@ -353,9 +354,7 @@ void MealsScreen::showResult()
         for (const MealSuggestion& meal : result.meals) {
             auto* card = new MealSuggestionCard(
                 meal,
-                [this, meal](int day, const QString& type) {
-                    platform::logFailure(saveMealToPlan(day, type, meal), QStringLiteral("comidas"));
-                },
+                [this, meal](int day, const QString& type) { return saveMealToPlan(day, type, meal); },
                 std::nullopt, images_);
             resultLayout_->addWidget(card);
             resultCards_.append(card);
@@ -389,9 +388,7 @@ void MealsScreen::showDaily()
         for (const MealSuggestion& meal : entry.meals) {
             auto* card = new MealSuggestionCard(
                 meal,
-                [this, meal](int day, const QString& mealType) {
-                    platform::logFailure(saveMealToPlan(day, mealType, meal), QStringLiteral("comidas"));
-                },
+                [this, meal](int day, const QString& mealType) { return saveMealToPlan(day, mealType, meal); },
                 std::nullopt, images_);
             dailyLayout_->addWidget(card);
             dailyCards_.append(card);
@@ -404,7 +401,7 @@ QCoro::Task<void> MealsScreen::editMeal(int dayIndex, QString mealType, std::opt
     auto* edit = new ThreeLineEdit(entry && entry->recipe() ? *entry->recipe() : QString());
     const QString title = mealType + QStringLiteral(" · ") + mealDayLetters().value(dayIndex);
     // One id for the dialog: a second try after a failed write stores the same entry.
-    const MealCell cell{db_, userId_, entry ? entry->id() : platform::uuidV4(), dayIndex, mealType};
+    const MealCell cell{db_, userId_, entry ? entry->id() : platform::uuidV4(), dayIndex, mealType, entry.has_value()};
     auto* dialog = new platform::ui::Dialog(
         this, title, edit,
         {{QStringLiteral("Cancelar"), QVariant()}, {QStringLiteral("Guardar"), QVariant(true)}},
@@ -420,11 +417,56 @@ QCoro::Task<void> MealsScreen::storeMeal(MealCell cell, QVariant answer)
     if (answer.isNull()) {
         co_return;  // "Cancelar"
     }
+    if (!cell.shownEntry) {
+        // A cell shown empty: should an entry have come meanwhile (a second dialog, an add from
+        // a card), it takes the text, so the cell still holds one row.
+        co_await storeInCell(cell.db, cell.userId, cell.id, cell.dayIndex, cell.mealType, answer.toString(),
+                             std::nullopt);
+        co_return;
+    }
     AppDatabase& db = requireDatabase(cell.db);
     co_await db.upsert(db.mealPlans(), MealPlansCompanion::insert(cell.id, cell.userId, platform::Clock::now(),
                                                                    QStringLiteral("pending"), 0, cell.dayIndex,
                                                                    cell.mealType,
                                                                    {.recipe = std::optional<QString>(answer.toString())}));
+}
+
+QCoro::Task<void> MealsScreen::storeInCell(QPointer<AppDatabase> database, QString userId, QString newId,
+                                           int dayIndex, QString mealType, QString recipe,
+                                           std::optional<QString> note)
+{
+    using platform::sql::SqlStatement;
+    using platform::sql::SqlValue;
+    AppDatabase& db = requireDatabase(database);
+    const SqlValue at = platform::sql::toSqlValue(platform::sql::BindValue(platform::Clock::now()));
+    const SqlValue pending = QStringLiteral("pending");
+    const std::vector<SqlValue> cellKey{userId, qint64(dayIndex), mealType};
+    const QString inCell = QStringLiteral("\"user_id\" = ? AND \"day_index\" = ? AND \"meal_type\" = ?");
+    // The cell's first row (the one the grid shows) takes the text...
+    SqlStatement update{QStringLiteral("UPDATE \"meal_plans\" SET \"updated_at\" = ?, \"sync_status\" = ?, "
+                                       "\"recipe\" = ?") +
+                            (note ? QStringLiteral(", \"note\" = ?") : QString()) +
+                            QStringLiteral(" WHERE rowid = (SELECT rowid FROM \"meal_plans\" WHERE ") + inCell +
+                            QStringLiteral(" ORDER BY rowid LIMIT 1)"),
+                        {at, pending, recipe}};
+    if (note) {
+        update.args.push_back(*note);
+    }
+    update.args.insert(update.args.end(), cellKey.begin(), cellKey.end());
+    // ...or, when the cell has none, a new row holds it.
+    SqlStatement insert{QStringLiteral("INSERT INTO \"meal_plans\" (\"id\", \"user_id\", \"updated_at\", "
+                                       "\"sync_status\", \"week_index\", \"day_index\", \"meal_type\", "
+                                       "\"recipe\"") +
+                            (note ? QStringLiteral(", \"note\") SELECT ?, ?, ?, ?, 0, ?, ?, ?, ?")
+                                  : QStringLiteral(") SELECT ?, ?, ?, ?, 0, ?, ?, ?")) +
+                            QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM \"meal_plans\" WHERE ") + inCell +
+                            QLatin1Char(')'),
+                        {newId, userId, at, pending, qint64(dayIndex), mealType, recipe}};
+    if (note) {
+        insert.args.push_back(*note);
+    }
+    insert.args.insert(insert.args.end(), cellKey.begin(), cellKey.end());
+    co_await db.writeTogether({std::move(update), std::move(insert)}, {QStringLiteral("meal_plans")});
 }
 
 QCoro::Task<void> MealsScreen::clearMeal(QString id)
@@ -436,21 +478,10 @@ QCoro::Task<void> MealsScreen::clearMeal(QString id)
 QCoro::Task<void> MealsScreen::saveMealToPlan(int dayIndex, QString mealType, MealSuggestion recipe)
 {
     const platform::LifetimeGuard::Token alive = guard_.token();
-    AppDatabase& db = requireDatabase(db_);
-    const QString userId = userId_;
-    const MealPlansTable& t = db.mealPlans();
-    auto q = db.select(t);
-    q.where(t.userId().equals(userId) && t.dayIndex().equals(dayIndex) && t.mealType().equals(mealType));
-    // Overlapping saves can leave two rows for one cell; the first one (the one the grid shows)
-    // is reused.
-    const std::vector<MealPlan> existing = co_await q.get();
-    const QString id = existing.empty() ? platform::uuidV4() : existing.front().id();
     const QString name = recipe.shownName();
     const QString note = recipe.ingredients.mid(0, 5).join(QStringLiteral(", "));
-    co_await db.upsert(t, MealPlansCompanion::insert(id, userId, platform::Clock::now(), QStringLiteral("pending"), 0,
-                                                     dayIndex, mealType,
-                                                     {.recipe = std::optional<QString>(name),
-                                                      .note = std::optional<QString>(note)}));
+    // The cell's entry (the first row, should a file hold more) keeps its id and takes the recipe.
+    co_await storeInCell(db_, userId_, platform::uuidV4(), dayIndex, mealType, name, note);
     if (alive) {
         platform::ui::SnackBar::show(this, name + QStringLiteral(" → ") + mealDayNames().value(dayIndex) +
                                                QStringLiteral(" ") + mealType);

@@ -58,6 +58,8 @@ public:
     QCoro::Task<void> editMeal(int dayIndex, QString mealType, std::optional<MealPlan> entry);
     QCoro::Task<void> clearMeal(QString id);
     // Stores a recipe as the entry of that day and meal type and confirms it with a snack bar.
+    // The cell's entry takes it, or a new row when the cell has none, in one transaction: adds
+    // that overlap still leave one row in the cell.
     QCoro::Task<void> saveMealToPlan(int dayIndex, QString mealType, MealSuggestion recipe);
 
     // The entry a cell shows: the first of the user's rows with that day and meal type.
@@ -91,8 +93,14 @@ private:
         QString id;
         int dayIndex = 0;
         QString mealType;
+        // The id is that of the entry the cell showed (else a new one, for a cell shown empty).
+        bool shownEntry = false;
     };
     static QCoro::Task<void> storeMeal(MealCell cell, QVariant answer);
+    // Writes recipe (and note, when given) on the first row of the user's cell, or inserts a row
+    // with newId when the cell has none; both in one transaction.
+    static QCoro::Task<void> storeInCell(QPointer<AppDatabase> db, QString userId, QString newId, int dayIndex,
+                                         QString mealType, QString recipe, std::optional<QString> note);
 
     void followUser();
     void showResult();

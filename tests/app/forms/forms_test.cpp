@@ -14,6 +14,8 @@
 #include "features/budget/tabs/credit_tab.h"
 #include "features/calendar/add_event_dialog.h"
 #include "features/calendar/daily_calendar_screen.h"
+#include "features/canvas/canvas_editor_screen.h"
+#include "features/canvas/canvas_editor_screen_state.h"
 #include "features/goals/goals_screen.h"
 #include "features/habits/habits_screen.h"
 #include "features/wellness/gastos_hormiga_screen.h"
@@ -22,6 +24,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/store/secure_storage.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/icon_button.h"
 #include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/action_chip.h"
@@ -265,6 +268,31 @@ TEST_F(FormsTest, ARefusedWriteKeepsTheFormAndWhatWasTypedAndIsSaidOnce)
             delete w;
         }
     }
+}
+
+TEST_F(FormsTest, ARefusedCanvasSaveIsSaidOnceAndThePageStaysUnsaved)
+{
+    auto* screen = new CanvasEditorScreen(*container, QStringLiteral("note"), std::nullopt, window.get());
+    screen->resize(window->size());
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->contentShown(); }));
+    screen->state()->setTitle(QStringLiteral("Ideas"));
+    ASSERT_TRUE(screen->state()->hasUnsavedChanges());
+
+    QSignalSpy told(&WriteFailures::instance(), &WriteFailures::failed);
+    holdLock();
+    screen->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return told.size() >= 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0][0].toString(), kBusy);
+    EXPECT_TRUE(screen->state()->hasUnsavedChanges());
+    EXPECT_EQ(rowsOf(db().canvasPages()), 0);
+
+    releaseLock();
+    screen->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !screen->state()->hasUnsavedChanges(); }));
+    EXPECT_EQ(rowsOf(db().canvasPages()), 1);
 }
 
 TEST_F(FormsTest, FailedSavesOfTheDailyPageAreSaidOnce)

@@ -12,11 +12,13 @@
 #include "features/canvas/canvas_editor_screen.h"
 #include "features/canvas/canvas_editor_widgets.h"
 #include "features/dashboard/dashboard_screen.h"
+#include "features/eisenhower/eisenhower_screen.h"
 #include "features/wellness/brain_dump_screen.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/desktop_wellness_widgets.h"
 #include "shared/widgets/gratitude_journal.h"
+#include "platform/async/log_failure.h"
 #include "shared/widgets/hydration_widget.h"
 #include "shared/widgets/routine_toggle.h"
 #include "shared/widgets/self_care_tracker.h"
@@ -360,6 +362,40 @@ TEST_F(ShownAgainTest, TheBrainDumpPageAsksBeforeDroppingTextNotSaved)
     await(page->save());
     QTest::keyClick(page->editor(), Qt::Key_Left, Qt::AltModifier);
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/"); })) << location().toStdString();
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(ShownAgainTest, TheEisenhowerPageAsksBeforeItsEscapeOrAltLeftDropsTasksNotSaved)
+{
+    tapSection(0);
+    router().push(QStringLiteral("/eisenhower"));
+    QApplication::processEvents();
+    auto* page = current<EisenhowerScreen>();
+    ASSERT_TRUE(page);
+    platform::logFailure(page->addTo(page->state().matrix().front().first), QStringLiteral("test"));
+    ASSERT_TRUE(waitUntil([&] { return openDialog() != nullptr; }));
+    QTest::keyClicks(openDialog()->findChild<QLineEdit*>(), QStringLiteral("Llamar"));
+    dialogButton(QStringLiteral("OK"))->click();
+    ASSERT_TRUE(waitUntil([&] { return openDialog() == nullptr; }));
+    ASSERT_EQ(page->state().matrix().front().second, QStringList{QStringLiteral("Llamar")});
+
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::AltModifier, Qt::Key_Left)}) {
+        page->scaffold()->setFocus();
+        QTest::keyClick(page->scaffold(), keys.key(), keys.keyboardModifiers());
+        ASSERT_TRUE(waitUntil([&] { return dialogButton(QStringLiteral("Seguir editando")) != nullptr; }))
+            << "nothing asked";
+        dialogButton(QStringLiteral("Seguir editando"))->click();
+        ASSERT_TRUE(waitUntil([&] { return openDialog() == nullptr; }));
+        QApplication::processEvents();
+        EXPECT_EQ(location(), QStringLiteral("/eisenhower"));
+    }
+    // Once saved, a way back asks nothing.
+    page->saveButton()->click();
+    ASSERT_FALSE(page->saveButton()->isEnabled());  // while it writes
+    ASSERT_TRUE(waitUntil([&] { return page->saveButton()->isEnabled(); }));
+    QApplication::processEvents();
+    QTest::keyClick(page->scaffold(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return location() != QStringLiteral("/eisenhower"); })) << location().toStdString();
     EXPECT_EQ(openDialog(), nullptr);
 }
 

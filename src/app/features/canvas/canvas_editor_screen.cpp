@@ -7,6 +7,7 @@
 #include "features/canvas/color_picker_sheet.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
+#include "platform/ui/single_flight.h"
 #include "shared/widgets/discard_changes.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"
@@ -135,8 +136,14 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     save_ = new platform::ui::IconButton(QStringLiteral("save"));
     connect(save_, &QAbstractButton::clicked, this, [this] {
         platform::logFailure([](QPointer<CanvasEditorScreenState> s) -> QCoro::Task<void> {
-            if (s) {
+            if (!s) {
+                co_return;
+            }
+            try {
                 co_await s->save();
+            } catch (...) {
+                // Said where the user is looking; the page keeps what is drawn, still unsaved.
+                platform::ui::SingleFlight::reportFailure(std::current_exception());
             }
         }(state_), QStringLiteral("canvas save"));
     });

@@ -218,6 +218,7 @@ EisenhowerScreen::EisenhowerScreen(platform::ProviderContainer& container, QWidg
     column->addStretch(1);
 
     scaffold_ = new SubPageScaffold(QStringLiteral("Eisenhower"), scroll, QStringLiteral("/calendario/diario"));
+    scaffold_->setUnsavedWork([this] { return unsaved_; });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold_);
@@ -271,6 +272,7 @@ QCoro::Task<void> EisenhowerScreen::addTo(QString key)
         co_return;
     }
     state_.appendTo(key, *task);
+    unsaved_ = true;
     refresh();
 }
 
@@ -282,6 +284,7 @@ QCoro::Task<void> EisenhowerScreen::addParaManana()
         co_return;
     }
     state_.appendParaManana(*task);
+    unsaved_ = true;
     refresh();
 }
 
@@ -296,6 +299,7 @@ QCoro::Task<void> EisenhowerScreen::save()
     changes.paraManana = state_.paraMananaJson();
     co_await repository->savePlan(day, month_, std::move(changes));
     if (self) {
+        self->unsaved_ = false;
         platform::ui::SnackBar::show(self, QStringLiteral("Plan guardado"), platform::ui::kSnackBarDuration);
     }
 }

@@ -99,6 +99,8 @@ private:
     platform::ProviderContainer& container_;
     EisenhowerScreenState state_;
     int month_ = 0;
+    // Tasks were added since the page opened or was last saved: a way out asks first.
+    bool unsaved_ = false;
 
     SubPageScaffold* scaffold_;
     QList<QuadrantCard*> cards_;

@@ -4,6 +4,7 @@
 #include "platform/ui/icon_loader.h"
 
 #include "shared/widgets/pop_or_go.h"
+#include "shared/widgets/sub_page_scaffold.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -84,7 +85,12 @@ void installBackKeys(QWidget* page, const QString& fallbackPath)
         auto* shortcut = new QShortcut(key, page);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(shortcut, &QShortcut::activated, page, [page, fallbackPath] {
-            // Later, as the back arrow does: the pop may delete the page.
+            // Through the page's back arrow when it has one, which asks first when work is not
+            // saved; later, as the back arrow does: the pop may delete the page.
+            if (auto* scaffold = page->findChild<SubPageScaffold*>(); scaffold && scaffold->backButton()) {
+                scaffold->backButton()->click();
+                return;
+            }
             QTimer::singleShot(0, page, [page, fallbackPath] { popOrGo(page, fallbackPath); });
         });
     }

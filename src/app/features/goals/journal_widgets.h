@@ -35,7 +35,8 @@ protected:
 };
 
 // The keyboard's ways back from a full-window page, Escape and Alt+Left, which pop the page (or
-// go to the fallback path) like its back arrow. They act while the focus is inside the page, so
+// go to the fallback path) like its back arrow; a page framed by a SubPageScaffold goes through
+// that back arrow, so work it has not saved is asked about first. They act while the focus is inside the page, so
 // an open sheet or dialog keeps Escape for itself; the page takes the focus when it is shown and
 // nothing inside it has it.
 void installBackKeys(QWidget* page, const QString& fallbackPath);

@@ -216,6 +216,8 @@ TEST_F(BudgetRowSetTest, MoneyCellsWriteOnlyWhatReadsAsANumber)
         EXPECT_EQ(updatesQueued() - before, c.writes ? 1 : 0);
         EXPECT_EQ(storedById(id)->amount(), c.stored);
         EXPECT_EQ(amount->text(), QString::fromUtf8(c.typed));  // the cell keeps the text
+        // What is not written is marked as not saved: the text is not what is stored.
+        EXPECT_EQ(amount->isUnsaved(), !c.writes);
     }
 
     // An empty title is written as such.

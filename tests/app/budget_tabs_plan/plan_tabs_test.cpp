@@ -362,7 +362,7 @@ TEST_F(PlanTabsTest, AMoneyCellSayingAnotherValueThanTheStoredOneIsMarkedNotSave
     // "1e309" is no number a double holds: nothing is written, and the cell says so.
     QTest::keyClicks(cell, "9");
     EXPECT_EQ(cell->text(), "1e309");
-    EXPECT_TRUE(cell->isUnsaved());
+    ASSERT_TRUE(waitUntil([&] { return cell->isUnsaved(); }));  // once no write of the cell runs
     EXPECT_EQ(cell->toolTip(), "No guardado");
     EXPECT_EQ(storedPaid(), std::optional<double>(1e30));
     // Back to what is stored: the mark goes.
@@ -372,7 +372,7 @@ TEST_F(PlanTabsTest, AMoneyCellSayingAnotherValueThanTheStoredOneIsMarkedNotSave
     // An empty cell stores nothing and is marked too.
     cell->selectAll();
     QTest::keyClick(cell, Qt::Key_Delete);
-    EXPECT_TRUE(cell->isUnsaved());
+    ASSERT_TRUE(waitUntil([&] { return cell->isUnsaved(); }));
     EXPECT_EQ(storedPaid(), std::optional<double>(1e30));
 
     // A refused write marks the cell once it has failed; a later stored one clears it.

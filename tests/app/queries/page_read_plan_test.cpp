@@ -1,6 +1,7 @@
-// The pages' list reads go through the indexes made for them, without sorting their rows, and
-// give the same rows in the same order as the plain plan did (a sort over the user's or the
-// month's rows), ties included.
+// The pages' list reads go through the indexes made for them, without sorting their rows (the
+// budget month, the note pages and the lessons sort only each group of rows stamped in one
+// second, by row id), and give the same rows in the same order as the plain plan did (a sort
+// over the user's or the month's rows), ties included.
 #include "app/repositories/repository_fixture.h"
 
 #include "data/repositories/budget_repository.h"
@@ -28,6 +29,9 @@ struct PageRead {
     SqlStatement statement;
     const char* index;  // the index the read goes through
     bool covering = false;  // read from the index alone
+    // Ties of the index's order (rows of one second) are put in row-id order by a sort of each
+    // group of ties alone, not of the whole list.
+    bool tiesSorted = false;
 };
 
 class PageReadPlan : public RepositoryTest {
@@ -78,21 +82,21 @@ protected:
     {
         std::vector<PageRead> out;
         out.push_back({"budget month", container->read(budgetRepositoryProvider)->watchMonth(4)->statement(),
-                       "idx_budget_entries_user_month_rows", true});
+                       "idx_budget_entries_user_month_rows", true, true});
         out.push_back({"calendar month", container->read(calendarRepositoryProvider)->watchMonth(4)->statement(),
                        "idx_calendar_events_user_month_day"});
         {
             // As the notes page and the study page ask for them.
             const CanvasPagesTable& t = db().canvasPages();
             auto q = db().select(t);
-            q.where(t.userId().equals(kGuest)).orderBy({t.updatedAt().desc()});
-            out.push_back({"note pages", q.statement(), "idx_canvas_pages_user_updated_at"});
+            q.where(t.userId().equals(kGuest)).orderBy({t.updatedAt().desc(), t.rowIdDesc()});
+            out.push_back({"note pages", q.statement(), "idx_canvas_pages_user_updated_at", false, true});
         }
         {
             const StudySessionsTable& t = db().studySessions();
             auto q = db().select(t);
-            q.where(t.userId().equals(kGuest)).orderBy({t.updatedAt().desc()});
-            out.push_back({"lessons", q.statement(), "idx_study_sessions_user_updated_at"});
+            q.where(t.userId().equals(kGuest)).orderBy({t.updatedAt().desc(), t.rowIdDesc()});
+            out.push_back({"lessons", q.statement(), "idx_study_sessions_user_updated_at", false, true});
         }
         out.push_back({"due cards", container->read(flashcardRepositoryProvider)->watchDueCards()->statement(),
                        "idx_flashcards_user_next_review"});
@@ -132,7 +136,11 @@ TEST_F(PageReadPlan, ListReadsUseTheirIndexesAndKeepThePlainPlansOrder)
     for (const PageRead& r : all) {
         const QString p = plan(r.statement);
         EXPECT_TRUE(p.contains(QLatin1StringView(r.index))) << r.name << ": " << p.toStdString();
-        EXPECT_FALSE(p.contains(QStringLiteral("TEMP B-TREE"))) << r.name << ": " << p.toStdString();
+        if (r.tiesSorted) {
+            EXPECT_FALSE(p.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY"))) << r.name << ": " << p.toStdString();
+        } else {
+            EXPECT_FALSE(p.contains(QStringLiteral("TEMP B-TREE"))) << r.name << ": " << p.toStdString();
+        }
         if (r.covering) {
             EXPECT_TRUE(p.contains(QStringLiteral("COVERING INDEX"))) << r.name << ": " << p.toStdString();
         }

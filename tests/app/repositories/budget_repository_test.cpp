@@ -204,7 +204,8 @@ TEST_F(BudgetRepositoryTest, AMonthListShowsAnUpdateAtOnceWhereItsReadBackPutsIt
     const auto read = [this] {
         const auto& t = db().budgetEntries();
         auto q = db().select(t);
-        q.where(t.atemporalMonth().equals(4)).orderBy({t.entryType().asc(), t.sortOrder().asc(), t.updatedAt().desc()});
+        q.where(t.atemporalMonth().equals(4))
+            .orderBy({t.entryType().asc(), t.sortOrder().asc(), t.updatedAt().desc(), t.rowIdDesc()});
         return await(q.get());
     };
 

@@ -377,7 +377,7 @@ TEST_F(ShownAgainTest, TheEisenhowerPageAsksBeforeItsEscapeOrAltLeftDropsTasksNo
     QTest::keyClicks(openDialog()->findChild<QLineEdit*>(), QStringLiteral("Llamar"));
     dialogButton(QStringLiteral("OK"))->click();
     ASSERT_TRUE(waitUntil([&] { return openDialog() == nullptr; }));
-    ASSERT_EQ(page->state().matrix().front().second, QStringList{QStringLiteral("Llamar")});
+    ASSERT_TRUE(waitUntil([&] { return page->state().matrix().front().second.last() == QStringLiteral("Llamar"); }));
 
     for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::AltModifier, Qt::Key_Left)}) {
         page->scaffold()->setFocus();

@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     all.append(gallery::canvasScenes());
     all.append(gallery::plannerScenes());
     all.append(gallery::mealScenes());
+    all.append(gallery::statusScenes());
     // PLENORA_GALLERY_ONLY: render only the scenes whose name starts with it.
     const QString only = qEnvironmentVariable("PLENORA_GALLERY_ONLY");
     for (const auto& scene : all) {

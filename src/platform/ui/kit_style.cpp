@@ -25,10 +25,10 @@ double KitStyle::buttonRadius(const QWidget* button)
     return std::min(button->height() / 2.0, 20.0);
 }
 
-void KitStyle::paintRing(QPainter* painter, const QRectF& area, double radius, const QPalette& palette)
+void KitStyle::paintRing(QPainter* painter, const QRectF& area, double radius, const QColor& colour)
 {
-    QColor ring = palette.color(QPalette::WindowText);
-    ring.setAlphaF(0.7);
+    QColor ring = colour;
+    ring.setAlphaF(0.8);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
@@ -50,11 +50,12 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         return;  // a focus the mouse gave shows nothing
     }
     if (qobject_cast<const QAbstractButton*>(widget) && widget->inherits("QPushButton")) {
-        // Around the whole pill, not a square inside its label.
-        paintRing(painter, QRectF(widget->rect()), buttonRadius(widget), option->palette);
+        // Around the whole pill, not a square inside its label, in the colour of that label (ink
+        // on a lavender fill, the text colour of a text button): it reads wherever the label does.
+        paintRing(painter, QRectF(widget->rect()), buttonRadius(widget), option->palette.color(QPalette::ButtonText));
         return;
     }
-    paintRing(painter, QRectF(option->rect), 6, option->palette);
+    paintRing(painter, QRectF(option->rect), 6, option->palette.color(QPalette::WindowText));
 }
 
 namespace {

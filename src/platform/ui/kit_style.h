@@ -22,7 +22,7 @@ public:
 
     // The ring a control with keyboard focus shows: `area` is the control's outline and `radius`
     // its corners.
-    static void paintRing(QPainter* painter, const QRectF& area, double radius, const QPalette& palette);
+    static void paintRing(QPainter* painter, const QRectF& area, double radius, const QColor& colour);
     // The corner radius of a button's outline: its "focusRadius" property when set, else that of
     // the kit's pills (half its height, at most 20).
     static double buttonRadius(const QWidget* button);

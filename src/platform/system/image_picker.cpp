@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QSplitter>
 #include <QTreeView>
 #include <QImage>
 #include <QImageReader>
@@ -161,6 +162,9 @@ QFileDialog* DialogImagePicker::makeDialog(QWidget* window, const QString& start
         for (int c = 1; c < 4; ++c) {
             list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         }
+    }
+    if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter"))) {
+        split->setSizes({170, 600});  // the places at the left read whole
     }
     if (window) {
         dialog->resize(std::clamp(window->width() - 80, 560, 900), std::clamp(window->height() - 80, 380, 600));

@@ -67,6 +67,17 @@ QWidget* drawnPage(const QString& type, const QString& title)
     return screen;
 }
 
+// A fresh page with the default ink pen: the palette icon and the size dot in ink, which the dark
+// toolbar would swallow without their disc and ring.
+QWidget* inkPenPage(Brightness)
+{
+    auto* screen = new CanvasEditorScreen(container(), QStringLiteral("lines"), std::nullopt);
+    screen->titleField()->setText(QStringLiteral("Mi página"));
+    screen->state()->setPenWidth(14);
+    stroke(screen->state(), wave(40, 80, 420, 18));
+    return screen;
+}
+
 std::vector<QCoro::Task<std::optional<QColor>>>& colorTasks()
 {
     static std::vector<QCoro::Task<std::optional<QColor>>> tasks;
@@ -100,6 +111,8 @@ QList<Scene> canvasScenes()
 {
     return {
         {QStringLiteral("canvas_editor_dots"), QSize(1280, 720), [](Brightness) { return drawnPage(QStringLiteral("dots"), QStringLiteral("Ideas de fin de semana con un título muy largo para ver cómo se corta")); }, {}, 500},
+        {QStringLiteral("canvas_toolbar_ink_pen"), QSize(1280, 400), inkPenPage, {}, 500},
+        {QStringLiteral("canvas_toolbar_ink_pen_narrow"), QSize(700, 400), inkPenPage, {}, 500},
         {QStringLiteral("canvas_editor_lines_narrow"), QSize(700, 720), [](Brightness) { return drawnPage(QStringLiteral("lines"), QStringLiteral("Mi página")); }, {}, 500},
         {QStringLiteral("canvas_editor_vision"), QSize(1000, 640), [](Brightness) { return drawnPage(QStringLiteral("vision"), QStringLiteral("Mi Vision Board")); }, {}, 500},
         {QStringLiteral("canvas_color_sheet"), QSize(700, 720), [](Brightness) { return drawnPage(QStringLiteral("blank"), QStringLiteral("Mi página")); }, openColors, 700},

@@ -19,8 +19,11 @@
 #include "features/habits/games/puzzles/word_search_screen.h"
 #include "platform/state/provider.h"
 
+#include <QAbstractButton>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace gallery {
 
@@ -85,6 +88,29 @@ void typeCrossword(QWidget* w)
     }
 }
 
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Two rounds right (4 and 5 items), then a wrong first pick in the round of 6: the row goes back
+// to the 4 slots of the next round.
+void loseOrderMemory(QWidget* w)
+{
+    auto* g = static_cast<OrderMemoryGame*>(w);
+    OrderMemoryGameState& s = g->state();
+    for (int round = 0; round < 2; ++round) {
+        wait(3100);
+        for (int icon : std::vector<int>(s.sequence())) {
+            g->picks()[icon]->click();
+        }
+    }
+    wait(3100);
+    g->picks()[(s.sequence()[0] + 1) % 6]->click();
+}
+
 void turnTwo(QWidget* w)
 {
     auto* s = static_cast<PairsGame*>(w);
@@ -114,6 +140,8 @@ QList<Scene> gameScenes()
         {QStringLiteral("game_color_sequence"), QSize(700, 720), page<ColorSequenceGame>, {}, 200},
         {QStringLiteral("game_order_memory"), QSize(700, 600), page<OrderMemoryGame>, {}, 300},
         {QStringLiteral("game_order_memory_playing"), QSize(700, 600), page<OrderMemoryGame>, {}, 3300},
+        {QStringLiteral("game_order_memory_lost"), QSize(1280, 600), page<OrderMemoryGame>, loseOrderMemory, 300},
+        {QStringLiteral("game_order_memory_lost_narrow"), QSize(700, 600), page<OrderMemoryGame>, loseOrderMemory, 300},
         {QStringLiteral("game_pairs"), QSize(700, 720), page<PairsGame>, turnTwo, 350},
         {QStringLiteral("game_word_of_day"), QSize(700, 600), page<WordOfDayGame>, {}, 300},
         {QStringLiteral("game_word_of_day_recall"), QSize(700, 600), page<WordOfDayGame>, recall, 300},

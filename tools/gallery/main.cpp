@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "platform/ui/font_loader.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/qt_translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
 
     const QStringList families = plenora::platform::ui::FontLoader::registerFolder(data + QStringLiteral("/lumen_assets/fonts"));
     plenora::platform::ui::IconLoader::setFolder(data + QStringLiteral("/lumen_assets/icons"));
+    plenora::platform::ui::QtTranslations::installSpanish(&app);  // Qt's own parts, as in the program
     QTextStream err(stderr);
     err << "fonts: " << families.join(QStringLiteral(", ")) << "\n";
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv)
     all.append(gallery::canvasScenes());
     all.append(gallery::plannerScenes());
     all.append(gallery::mealScenes());
+    all.append(gallery::statusScenes());
     // PLENORA_GALLERY_ONLY: render only the scenes whose name starts with it.
     const QString only = qEnvironmentVariable("PLENORA_GALLERY_ONLY");
     for (const auto& scene : all) {

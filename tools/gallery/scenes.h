@@ -29,6 +29,8 @@ QList<Scene> canvasScenes();
 QList<Scene> plannerScenes();
 // The meals page.
 QList<Scene> mealScenes();
+// The update banner with an error, and the study page's list.
+QList<Scene> statusScenes();
 
 // The container the scenes that read or write data share: a database in a temporary folder.
 plenora::platform::ProviderContainer& sceneContainer();

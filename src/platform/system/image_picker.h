@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace plenora::platform {
@@ -46,6 +47,11 @@ public:
 class DialogImagePicker : public ImagePicker {
 public:
     QCoro::Task<std::optional<QString>> pickImage(QWidget* context, ImagePickOptions options = {}) override;
+
+    // The dialog, titled "Elegir foto", opening at `start`, sized to its window. Where it is the
+    // toolkit's own (not the system's) its columns read Spanish: names, sizes, type names and
+    // dates, whatever the language of the system.
+    static QFileDialog* makeDialog(QWidget* window, const QString& start);
 };
 
 }  // namespace plenora::platform

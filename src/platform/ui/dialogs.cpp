@@ -4,6 +4,7 @@
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,16 +57,28 @@ Dialog::Dialog(QWidget* context, const QString& title, QWidget* content, const Q
             flight_->addControl(b);
         }
         column->addLayout(row);
-        // Return in a one-line field presses the last action (the one that confirms).
-        QPushButton* last = buttons_.constLast();
-        for (QLineEdit* field : panel_->findChildren<QLineEdit*>()) {
-            connect(field, &QLineEdit::returnPressed, last, [last] {
-                if (last->isEnabled()) {
-                    last->click();
-                }
-            });
-        }
     }
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event)
+{
+    // Return presses the action the keyboard stands on, else the last one (the one that
+    // confirms): from a one-line field, a spin box, a drop-down or the dialog itself. What takes
+    // Return for itself (a text of several lines) keeps it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !buttons_.isEmpty()) {
+        event->accept();
+        QPushButton* target = buttons_.constLast();
+        for (QPushButton* b : std::as_const(buttons_)) {
+            if (b->hasFocus()) {
+                target = b;
+            }
+        }
+        if (target->isEnabled()) {
+            target->click();
+        }
+        return;
+    }
+    ModalOverlay::keyPressEvent(event);
 }
 
 void Dialog::press(const QVariant& value)

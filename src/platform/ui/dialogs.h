@@ -56,6 +56,7 @@ public:
 
 protected:
     QRect panelArea() const override;
+    void keyPressEvent(QKeyEvent* event) override;
     void layoutPanel() override;
 
 private:

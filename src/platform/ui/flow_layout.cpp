@@ -11,15 +11,25 @@ FlowLayout::FlowLayout(QWidget* parent, int spacing, int runSpacing)
 {
 }
 
-QList<QRect> FlowLayout::place(const QList<QSize>& sizes, int width, int spacing, int runSpacing)
+QList<QRect> FlowLayout::place(const QList<QSize>& sizes, int width, int spacing, int runSpacing, bool centred)
 {
     QList<QRect> out;
     int x = 0;
     int y = 0;
     int rowHeight = 0;
+    qsizetype rowStart = 0;
+    // Moves the row that ends at `end` (its right edge before the spacing) to the middle.
+    auto centre = [&](qsizetype end, int rowRight) {
+        const int shift = centred ? std::max(0, (width - rowRight) / 2) : 0;
+        for (qsizetype i = rowStart; i < end; ++i) {
+            out[i].translate(shift, 0);
+        }
+    };
     for (QSize s : sizes) {
         s.setWidth(std::min(s.width(), std::max(0, width)));
         if (x > 0 && x + s.width() > width) {
+            centre(out.size(), x - spacing);
+            rowStart = out.size();
             x = 0;
             y += rowHeight + runSpacing;
             rowHeight = 0;
@@ -27,6 +37,9 @@ QList<QRect> FlowLayout::place(const QList<QSize>& sizes, int width, int spacing
         out.append(QRect(QPoint(x, y), s));
         x += s.width() + spacing;
         rowHeight = std::max(rowHeight, s.height());
+    }
+    if (!out.isEmpty()) {
+        centre(out.size(), x - spacing);
     }
     return out;
 }
@@ -44,7 +57,7 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
         shown.append(item);
         sizes.append(item->sizeHint());
     }
-    const QList<QRect> rects = place(sizes, area.width(), spacing_, runSpacing_);
+    const QList<QRect> rects = place(sizes, area.width(), spacing_, runSpacing_, centred_);
     int bottom = 0;
     for (int i = 0; i < rects.size(); ++i) {
         bottom = std::max(bottom, rects[i].bottom() + 1);

@@ -18,6 +18,9 @@ public:
     int spacing() const override { return spacing_; }
     void setRunSpacing(int s) { runSpacing_ = s; invalidate(); }
     int runSpacing() const { return runSpacing_; }
+    // Each row centred in the width (left-aligned unless set).
+    void setCentred(bool centred) { centred_ = centred; invalidate(); }
+    bool isCentred() const { return centred_; }
 
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
@@ -27,13 +30,14 @@ public:
     void setGeometry(const QRect& rect) override;
 
     // The rectangles items get within a width (pure placement; used by setGeometry).
-    static QList<QRect> place(const QList<QSize>& sizes, int width, int spacing, int runSpacing);
+    static QList<QRect> place(const QList<QSize>& sizes, int width, int spacing, int runSpacing, bool centred = false);
 
 private:
     int doLayout(const QRect& rect, bool apply) const;
 
     int spacing_;
     int runSpacing_;
+    bool centred_ = false;
 };
 
 }  // namespace plenora::platform::ui

@@ -33,6 +33,14 @@ void IconButton::setIconColor(std::optional<QColor> color)
     update();
 }
 
+void IconButton::setBackdrop(std::optional<QColor> color)
+{
+    if (backdrop_ != color) {
+        backdrop_ = color;
+        update();
+    }
+}
+
 void IconButton::setIconSize(double size)
 {
     iconSize_ = size;
@@ -58,6 +66,12 @@ void IconButton::paintEvent(QPaintEvent*)
     QColor iconColor = fg;
     if (!isEnabled()) {
         iconColor.setAlphaF(0.38);
+    }
+    if (backdrop_) {
+        const double d = iconSize_ + 10;
+        p.setPen(Qt::NoPen);
+        p.setBrush(*backdrop_);
+        p.drawEllipse(QRectF(QPointF(width() / 2.0 - d / 2, height() / 2.0 - d / 2), QSizeF(d, d)));
     }
     const QRectF iconRect(QPointF(width() / 2.0 - iconSize_ / 2, height() / 2.0 - iconSize_ / 2),
                           QSizeF(iconSize_, iconSize_));

@@ -21,6 +21,10 @@ public:
     QString iconName() const { return iconName_; }
     void setIconName(const QString& name);
     void setIconColor(std::optional<QColor> color);
+    std::optional<QColor> iconColor() const { return color_; }
+    // A disc behind the icon (none by default), for an icon colour that would vanish on its ground.
+    void setBackdrop(std::optional<QColor> color);
+    std::optional<QColor> backdrop() const { return backdrop_; }
     void setIconSize(double size);
     double iconPixelSize() const { return iconSize_; }
 
@@ -37,6 +41,7 @@ protected:
 private:
     QString iconName_;
     std::optional<QColor> color_;
+    std::optional<QColor> backdrop_;
     double iconSize_ = 22;
     bool hovered_ = false;
     PressRipple* ripple_;

@@ -320,6 +320,17 @@ TEST_F(CanvasEditorTest, ScreenShowsTheStateAndItsControlsDrawAndSave)
     EXPECT_EQ(screen->widthLabel()->text(), QStringLiteral("4px"));
     EXPECT_TRUE(screen->stickerHint()->isHidden());
     EXPECT_TRUE(screen->swatches()[5]->isCheckShown());
+    // The palette icon in the ink pen stands on a cream disc on the dark toolbar, where ink
+    // would vanish; in the light theme it needs none. Each paint follows the theme in force.
+    auto backdropShown = [&] {
+        screen->paletteButton()->grab();
+        return screen->paletteButton()->backdrop();
+    };
+    EXPECT_EQ(backdropShown(), std::nullopt);
+    platform::ui::setBrightness(screen, Brightness::dark);
+    EXPECT_EQ(backdropShown(), std::optional<QColor>(AppColors::cream));
+    platform::ui::setBrightness(screen, std::nullopt);
+    EXPECT_EQ(backdropShown(), std::nullopt);
 
     CanvasPageArea* area = screen->pageArea();
     // A click starts no stroke and takes no snapshot; a drag draws one.

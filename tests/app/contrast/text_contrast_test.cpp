@@ -3,6 +3,9 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_typography.h"
+#include "features/canvas/canvas_editor_screen.h"
+#include "features/canvas/canvas_editor_widgets.h"
+#include "features/updates/update_availability_banner.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -73,6 +76,46 @@ TEST(TextContrast, TextButtonsReadOnThePageTheSurfacesAndTheirPressedFill)
         // The fills keep the named lavender.
         EXPECT_EQ(t.colorScheme.primary, AppColors::lavender);
         EXPECT_EQ(t.floatingActionButton.background, AppColors::lavender);
+    }
+}
+
+// The update banner's error, in the theme's error red deepened as far as it must be, reads on
+// the lavender strip (the plain red stands at 1.7 : 1 in the light theme and 1.4 : 1 in the dark).
+TEST(TextContrast, TheUpdateBannersErrorReadsOnItsStrip)
+{
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(b == Brightness::light ? "light" : "dark");
+        const QColor strip = UpdateAvailabilityBanner::stripColor(b);
+        EXPECT_LT(AppColors::contrast(AppColors::error, strip), 2.0);
+        const QColor text = UpdateAvailabilityBanner::errorTextColor(b);
+        EXPECT_GE(AppColors::contrast(text, strip), 4.5) << name(text) << " on " << name(strip);
+        EXPECT_GT(text.red(), text.green()) << "still a red";
+    }
+}
+
+// The canvas toolbar's palette icon is drawn in the pen colour, which the user picks; every pen
+// colour of the strip stays visible on the toolbar (3 : 1 for an icon): by itself, or on a disc
+// that stands out both from the icon and from the toolbar. The ink pen on the dark toolbar is
+// the case that vanished.
+TEST(TextContrast, ThePenColouredPaletteIconIsSeenOnTheToolbarInBothThemes)
+{
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(b == Brightness::light ? "light" : "dark");
+        QWidget toolbar;
+        platform::ui::setBrightness(&toolbar, b);
+        const QColor ground = canvasToolbarGround(&toolbar);
+        for (QRgb rgb : CanvasEditorScreen::swatchColors()) {
+            const QColor pen = QColor::fromRgba(rgb);
+            SCOPED_TRACE(name(pen));
+            if (!fadesIntoToolbar(pen, &toolbar)) {
+                EXPECT_GE(AppColors::contrast(pen, ground), 3.0);
+                continue;
+            }
+            const QColor disc = AppColors::backdropFor(pen);
+            EXPECT_GE(AppColors::contrast(pen, disc), 3.0);
+            EXPECT_GE(AppColors::contrast(disc, ground), 3.0);
+        }
+        EXPECT_EQ(fadesIntoToolbar(AppColors::ink, &toolbar), b == Brightness::dark);
     }
 }
 

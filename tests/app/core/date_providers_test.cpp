@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace plenora;
 using platform::Clock;
 using platform::ProviderContainer;
@@ -126,6 +128,70 @@ TEST(CalendarUtilsTest, WeeksStartOnMondayMidnight)
     EXPECT_EQ(spring.first(), QDateTime(QDate(2026, 3, 23), QTime(0, 0)));
     EXPECT_EQ(spring.last(), QDateTime(QDate(2026, 3, 29), QTime(0, 0)));
 }
+
+#if !defined(_WIN32)
+// Runs the body with TZ set to a zone (the C library reads it again), then puts the old one back.
+// (On Windows the zone is one of the system's settings, not something TZ changes.)
+template <typename Body>
+void inZone(const char* zone, Body body)
+{
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", zone);
+    ::tzset();
+    body();
+    if (before.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", before);
+    }
+    ::tzset();
+}
+
+// A week is seven calendar dates at their local midnights, also where the clock changes inside
+// the week: in Jerusalem on Friday 28 March 2025 (02:00 became 03:00), in Madrid on Sunday
+// 30 March 2025 and Sunday 26 October 2025.
+TEST(CalendarUtilsTest, WeeksAcrossAClockChangeAreCalendarDays)
+{
+    struct Case {
+        const char* zone;
+        QDate any;     // a date of the week
+        QDate monday;  // its Monday
+    };
+    const Case cases[] = {
+        {"Asia/Jerusalem", QDate(2025, 3, 24), QDate(2025, 3, 24)},
+        {"Asia/Jerusalem", QDate(2025, 3, 29), QDate(2025, 3, 24)},
+        {"Asia/Jerusalem", QDate(2025, 3, 30), QDate(2025, 3, 24)},
+        {"Asia/Jerusalem", QDate(2025, 10, 26), QDate(2025, 10, 20)},
+        {"Europe/Madrid", QDate(2025, 3, 30), QDate(2025, 3, 24)},
+        {"Europe/Madrid", QDate(2025, 3, 31), QDate(2025, 3, 31)},
+        {"Europe/Madrid", QDate(2025, 10, 26), QDate(2025, 10, 20)},
+    };
+    for (const Case& c : cases) {
+        inZone(c.zone, [&] {
+            SCOPED_TRACE(std::string(c.zone) + " " + c.any.toString(Qt::ISODate).toStdString());
+            const QDateTime start = CalendarUtils::weekStart(c.any);
+            EXPECT_EQ(start.date(), c.monday);
+            EXPECT_EQ(start.time(), QTime(0, 0));
+            EXPECT_EQ(CalendarUtils::weekStart(QDateTime(c.any, QTime(23, 30))), start);
+            const QList<QDateTime> days = CalendarUtils::weekDaysFrom(c.any);
+            ASSERT_EQ(days.size(), 7);
+            for (int i = 0; i < 7; ++i) {
+                EXPECT_EQ(days[i].date(), c.monday.addDays(i)) << "day " << i;
+                EXPECT_EQ(days[i].time(), QTime(0, 0)) << "day " << i;
+                EXPECT_EQ(CalendarUtils::formatShortDate(days[i]), CalendarUtils::formatShortDate(c.monday.addDays(i)));
+            }
+        });
+    }
+    // Jerusalem's short Friday: the card labels read 24 to 30 mar, none missing.
+    inZone("Asia/Jerusalem", [] {
+        QStringList labels;
+        for (const QDateTime& d : CalendarUtils::weekDaysFrom(QDate(2025, 3, 30))) {
+            labels << CalendarUtils::formatShortDate(d);
+        }
+        EXPECT_EQ(labels.join(QLatin1Char(',')), QStringLiteral("24 mar,25 mar,26 mar,27 mar,28 mar,29 mar,30 mar"));
+    });
+}
+#endif
 
 TEST(CalendarUtilsTest, ShortDates)
 {

@@ -1,10 +1,15 @@
 #include "fake_timer_source.h"
 
 #include "features/habits/games/memory/memory_games.h"
+#include "features/habits/games/memory/order_memory_game.h"
 #include "features/habits/games/puzzles/word_games.h"
 #include "platform/system/clock.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QSet>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +123,58 @@ TEST(OrderMemoryGameState, CountsGrowToSixAndALossStartsAgainAtFour)
     EXPECT_EQ(s.score(), 0);
     s.startRound();  // "Reintentar"
     EXPECT_EQ(s.sequence().size(), 4u);
+}
+
+// The page after a loss at six items: the row shows the four "?" slots of the next round (not the
+// six of the lost one), centred in its card, and wraps on a narrow window.
+TEST(OrderMemoryGame, AfterALossTheRowShowsTheNextRoundsSlotsCentred)
+{
+    auto owned = std::make_unique<FakeTimerSource>();
+    FakeTimerSource* timers = owned.get();
+    OrderMemoryGame game(std::move(owned), platform::Rng(2));
+    game.resize(1280, 800);
+    game.show();
+    OrderMemoryGameState& s = game.state();
+    while (s.itemCount() < 6 || s.phase() != OrderMemoryGameState::Phase::showing) {
+        timers->advance(3000ms);
+        for (int icon : std::vector<int>(s.sequence())) {
+            game.picks()[icon]->click();
+        }
+    }
+    timers->advance(3000ms);
+    game.picks()[(s.sequence()[0] + 1) % 6]->click();
+    ASSERT_EQ(s.phase(), OrderMemoryGameState::Phase::lost);
+    QApplication::processEvents();
+    auto shownSlots = [&] {
+        QList<QWidget*> out;
+        for (QWidget* slot : game.slotViews()) {
+            if (slot->isVisible()) {
+                out.append(slot);
+            }
+        }
+        return out;
+    };
+    const QList<QWidget*> shown = shownSlots();
+    ASSERT_EQ(shown.size(), 4);
+    QWidget* box = shown.first()->parentWidget();
+    const int left = shown.first()->geometry().left();
+    const int right = box->width() - shown.last()->geometry().right() - 1;
+    EXPECT_LE(std::abs(left - right), 1) << left << " | " << right;
+    EXPECT_EQ(shown.first()->y(), shown.last()->y()) << "one row at 1280";
+    // Narrow: the six slots of a round of six wrap to a second row, each row centred.
+    game.resize(340, 800);
+    s.startRound();
+    for (int i = 0; i < 2; ++i) {
+        timers->advance(3000ms);
+        for (int icon : std::vector<int>(s.sequence())) {
+            game.picks()[icon]->click();
+        }
+    }
+    ASSERT_EQ(s.itemCount(), 6);
+    QApplication::processEvents();
+    const QList<QWidget*> six = shownSlots();
+    ASSERT_EQ(six.size(), 6);
+    EXPECT_GT(six.last()->y(), six.first()->y());
 }
 
 // Two cards of the same icon, and the index of a card of another icon.

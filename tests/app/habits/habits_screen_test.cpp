@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace plenora::test {
 namespace {
@@ -257,6 +258,54 @@ TEST_F(HabitsScreenTest, ATickIsStoredAtWholeDaysFromTheWeekStartAndShownFromThe
     ASSERT_TRUE(waitUntil([&] { return !screen->rows()[0]->cell(6)->value(); }));
     EXPECT_TRUE(logs().empty());
     EXPECT_EQ(screen->ring()->percentageText(), "0%");
+}
+
+// Where the clock changes mid-week (Jerusalem, Friday 28 March 2025 at 02:00) the ticks keep
+// the 24-hour steps of their week start, yet every tick shows on the day it was ticked, on any
+// later day of that week: the grid places a tick by its day of the week, and the week read (7 ×
+// 24 hours from the start of that day) holds every tick of the week whenever it was made.
+TEST_F(HabitsScreenTest, TicksOfAWeekWithAMidWeekClockChangeShowOnTheirDays)
+{
+    platform::Clock::setTimeZone("Asia/Jerusalem");
+    putHabit("h1", "Agua", "daily");
+    auto at = [](QDate d) { return QDateTime(d, QTime(10, 0), Qt::LocalTime); };
+    auto shownOn = [&](QDate today) {
+        platform::Clock::setFixed(at(today));
+        auto* screen = open();
+        EXPECT_TRUE(waitUntil([&] { return screen->rows().size() == 1; }));
+        return screen;
+    };
+    const struct {
+        QDate today;
+        int day;
+    } ticks[] = {{QDate(2025, 3, 24), 0}, {QDate(2025, 3, 25), 5}, {QDate(2025, 3, 28), 4},
+                 {QDate(2025, 3, 29), 3}, {QDate(2025, 3, 30), 6}};
+    QList<int> ticked;
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.today.toString(Qt::ISODate).toStdString());
+        HabitsScreen* screen = shownOn(t.today);
+        ASSERT_FALSE(screen->rows().isEmpty());
+        screen->rows()[0]->cell(t.day)->click();
+        ticked << t.day;
+        ASSERT_TRUE(waitUntil([&] {
+            for (int d = 0; d < 7; ++d) {
+                if (screen->rows()[0]->cell(d)->value() != ticked.contains(d)) {
+                    return false;
+                }
+            }
+            return true;
+        })) << "ticked " << ticked.size();
+        delete screen;
+    }
+    ASSERT_EQ(logs().size(), 5u);
+    // The next Monday starts a week of its own.
+    HabitsScreen* next = shownOn(QDate(2025, 3, 31));
+    QTest::qWait(100);  // the week's logs have been read
+    for (int d = 0; d < 7; ++d) {
+        EXPECT_FALSE(next->rows()[0]->cell(d)->value()) << d;
+    }
+    platform::Clock::setTimeZone("Europe/Madrid");
+    platform::Clock::reset();
 }
 
 TEST_F(HabitsScreenTest, ATickAfterTheWeekTurnedShowsTheNewWeek)

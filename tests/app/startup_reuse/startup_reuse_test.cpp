@@ -55,19 +55,22 @@ TEST(StartupReuse, TheStyleSheetsIconsAreDrawnIntoTheCacheFolderOncePerIconAndCo
     const QString dark = AppTheme::styleSheet(AppTheme::build(Brightness::dark));
     platform::Folders::setCacheForTesting({});
 
+    // The drop-down arrow, the tick, and the two chevrons of a tab bar's scroll buttons.
     const QStringList lightFiles = imageFiles(light);
-    ASSERT_EQ(lightFiles.size(), 2) << light.toStdString();
+    ASSERT_EQ(lightFiles.size(), 4) << light.toStdString();
     EXPECT_EQ(imageFiles(again), lightFiles);
     const QString folder = QDir(cache.path()).filePath(QStringLiteral("style-icons"));
     for (const QString& file : lightFiles) {
         EXPECT_EQ(QFileInfo(file).absolutePath(), folder) << file.toStdString();
     }
-    // The drop-down arrow takes the text colour, the tick is ink in both: three pictures.
+    // The arrow and the chevrons take the text colour, the tick is ink in both: seven pictures.
     const QStringList darkFiles = imageFiles(dark);
-    ASSERT_EQ(darkFiles.size(), 2);
+    ASSERT_EQ(darkFiles.size(), 4);
     EXPECT_NE(darkFiles[0], lightFiles[0]);
     EXPECT_EQ(darkFiles[1], lightFiles[1]);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+    EXPECT_NE(darkFiles[2], lightFiles[2]);
+    EXPECT_NE(darkFiles[3], lightFiles[3]);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 7);
 
     // Each is the icon as drawn in its colour at twice its size.
     const struct {
@@ -77,7 +80,9 @@ TEST(StartupReuse, TheStyleSheetsIconsAreDrawnIntoTheCacheFolderOncePerIconAndCo
         int size;
     } cases[] = {{lightFiles[0], "keyboard_arrow_down", AppColors::ink, 18},
                  {darkFiles[0], "keyboard_arrow_down", AppColors::cream, 18},
-                 {lightFiles[1], "check", AppColors::ink, 16}};
+                 {lightFiles[1], "check", AppColors::ink, 16},
+                 {lightFiles[2], "chevron_left", AppColors::ink, 20},
+                 {darkFiles[3], "chevron_right", AppColors::cream, 20}};
     for (const auto& c : cases) {
         const QImage stored(c.file);
         const QImage drawn = platform::ui::IconLoader::pixmap(QString::fromLatin1(c.icon), c.colour, c.size, 2.0).toImage();

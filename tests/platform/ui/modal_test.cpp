@@ -7,6 +7,7 @@
 #include "support/await.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +185,34 @@ TEST(Dialogs, ReturnInAFieldPressesTheLastAction)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->action, QVariant(2));
     EXPECT_EQ(answer->texts, (QStringList{QStringLiteral("Leer"), QString()}));
+}
+
+// Return presses a dialog's last action (the one that confirms) from any field that does not take
+// Return itself, a drop-down too; on an action the keyboard went to, it presses that one.
+TEST(Dialogs, ReturnPressesTheDefaultActionOrTheFocusedOne)
+{
+    for (bool onCancel : {false, true}) {
+        SCOPED_TRACE(onCancel ? "on Cancelar" : "in the drop-down");
+        Window win;
+        QApplication::setActiveWindow(win.w.get());
+        auto* types = new QComboBox();
+        types->addItems({QStringLiteral("Diario"), QStringLiteral("Semanal")});
+        auto task = Dialog::show(win.w.get(), QStringLiteral("Nuevo hábito"), types,
+                                 {{QStringLiteral("Cancelar"), false}, {QStringLiteral("Guardar"), true}});
+        auto* dialog = win.find<Dialog>();
+        ASSERT_TRUE(dialog);
+        if (onCancel) {
+            dialog->actionButtons()[0]->setFocus(Qt::TabFocusReason);
+        } else {
+            types->setFocus(Qt::TabFocusReason);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(win.w->focusWidget());
+        QTest::keyClick(win.w->focusWidget(), Qt::Key_Return);
+        const ModalResult r = await(std::move(task));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->toBool(), !onCancel);
+    }
 }
 
 TEST(Dialogs, ConfirmGivesTrueFalseOrNone)

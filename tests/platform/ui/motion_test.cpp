@@ -152,14 +152,19 @@ TEST(FlowLayout, PlacesItemsInRowsThatWrap)
         QList<QSize> sizes;
         int width;
         QList<QPoint> at;
+        bool centred = false;
+        int spacing = 8;
     } cases[] = {
         {{{40, 20}, {40, 20}, {40, 20}}, 100, {{0, 0}, {48, 0}, {0, 28}}},
         {{{40, 20}, {40, 30}, {40, 20}}, 200, {{0, 0}, {48, 0}, {96, 0}}},
         {{{40, 20}, {40, 30}, {40, 20}}, 90, {{0, 0}, {48, 0}, {0, 38}}},  // the taller item sets the row
         {{{150, 20}, {10, 10}}, 100, {{0, 0}, {0, 28}}},                     // too wide: alone, capped
+        // Centred: each row on its own, the last shorter one too.
+        {{{40, 20}, {40, 20}, {40, 20}}, 100, {{6, 0}, {54, 0}, {30, 28}}, true},
+        {{{64, 64}, {64, 64}, {64, 64}, {64, 64}}, 400, {{48, 0}, {128, 0}, {208, 0}, {288, 0}}, true, 16},
     };
     for (const Case& c : cases) {
-        const QList<QRect> rects = FlowLayout::place(c.sizes, c.width, 8, 8);
+        const QList<QRect> rects = FlowLayout::place(c.sizes, c.width, c.spacing, 8, c.centred);
         ASSERT_EQ(rects.size(), c.at.size());
         for (int i = 0; i < rects.size(); ++i) {
             EXPECT_EQ(rects[i].topLeft(), c.at[i]) << "width " << c.width << " item " << i;

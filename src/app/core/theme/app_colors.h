@@ -36,6 +36,17 @@ public:
 
     // The colour at alpha a (0 to 1), 8-bit alpha rounded halves up.
     static QColor withAlpha(const QColor& c, double a) { return platform::ui::withAlpha(c, a); }
+
+    // `over` laid on an opaque `under`: the opaque colour the eye sees.
+    static QColor composed(const QColor& over, const QColor& under);
+    // The contrast ratio of two opaque colours (1 to 21), from their relative luminance.
+    static double contrast(const QColor& a, const QColor& b);
+    // `c` itself when it stands out from `ground` by `ratio`; otherwise `c` taken step by step
+    // toward black (on a light ground) or white (on a dark one) until it does, keeping its hue.
+    static QColor readableOn(const QColor& c, const QColor& ground, double ratio);
+    // Whichever of ink and cream stands out more from `c`: a backdrop for a colour that would
+    // vanish on its ground.
+    static QColor backdropFor(const QColor& c);
 };
 
 }  // namespace plenora

@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "platform/system/folders.h"
+#include "platform/ui/kit_style.h"
 #include "platform/ui/icon_loader.h"
 
 #include <QApplication>
@@ -255,7 +256,7 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
              .arg(css(cs.surface), css(cs.onSurface), css(edge), font(tt.bodyMedium),
                   css(AppColors::withAlpha(AppColors::lavender, 0.4)), css(AppColors::withAlpha(muted, 0.7)));
     // Drop-downs: a filled pill like the text fields, a rounded list.
-    s += QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; padding: 8px 14px; min-height: 20px; %4 }\n"
+    s += QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; padding: 8px 14px; min-height: 20px; combobox-popup: 0; %4 }\n"
                         "QComboBox:focus, QComboBox:on { border: 2px solid %5; }\n"
                         "QComboBox::drop-down { border: none; width: 30px; subcontrol-origin: padding; subcontrol-position: center right; }\n"
                         "QComboBox::down-arrow { %6 width: 18px; height: 18px; }\n"
@@ -277,6 +278,17 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
                   css(isDark(t.brightness) ? AppColors::nightField : AppColors::white),
                   css(AppColors::withAlpha(AppColors::lavender, 0.3)), css(AppColors::lavender),
                   imageRule(iconFile(QStringLiteral("check"), AppColors::ink, 16)), css(AppColors::withAlpha(muted, 0.5)));
+    // The arrows of a tab bar too full for its width: round field-coloured buttons with the
+    // kit's chevrons, big enough to hit.
+    s += QStringLiteral("QTabBar::scroller { width: 72px; }\n"
+                        "QTabBar QToolButton { background: %1; border: 1px solid %2; border-radius: 16px; margin: 4px 2px; min-width: 32px; min-height: 32px; }\n"
+                        "QTabBar QToolButton:hover { background: %3; }\n"
+                        "QTabBar QToolButton:disabled { background: transparent; border-color: transparent; }\n"
+                        "QTabBar QToolButton::left-arrow { %4 width: 20px; height: 20px; }\n"
+                        "QTabBar QToolButton::right-arrow { %5 width: 20px; height: 20px; }\n")
+             .arg(css(field), css(AppColors::glassBorder(t.brightness)), css(AppColors::withAlpha(AppColors::lavender, 0.4)),
+                  imageRule(iconFile(QStringLiteral("chevron_left"), cs.onSurface, 20)),
+                  imageRule(iconFile(QStringLiteral("chevron_right"), cs.onSurface, 20)));
     // Thin scroll bars.
     s += QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }\n"
                         "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"
@@ -293,6 +305,8 @@ void AppTheme::apply(QApplication* app, Brightness b)
         return;
     }
     const ThemeTokens t = build(b);
+    // Focus in each control's own shape, under the style sheet.
+    platform::ui::KitStyle::install(app);
     // The brightness first: views read it when the palette change reaches them.
     platform::ui::setApplicationBrightness(b);
     QApplication::setPalette(palette(t));

@@ -42,6 +42,13 @@ DecoratedField::DecoratedField(QWidget* editor, const QString& hint, QWidget* pa
     restyleEditor();
 }
 
+DecoratedField* DecoratedField::dense(QWidget* editor, const QString& hint, QWidget* parent)
+{
+    auto* field = new DecoratedField(editor, hint, parent);
+    field->layout()->setContentsMargins(12, 8, 12, 8);
+    return field;
+}
+
 InputDecoration DecoratedField::decoration() const
 {
     return AppDecorations::inputDecoration(platform::ui::brightnessOf(this), hint_);

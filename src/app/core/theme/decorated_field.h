@@ -15,6 +15,9 @@ class DecoratedField : public QWidget {
     Q_OBJECT
 public:
     DecoratedField(QWidget* editor, const QString& hint, QWidget* parent = nullptr);
+    // A dense field: 8 above and below the text and 12 at its sides in place of 16 all round,
+    // for short lines set one under the other.
+    static DecoratedField* dense(QWidget* editor, const QString& hint, QWidget* parent = nullptr);
 
     QWidget* editor() const { return editor_; }
     InputDecoration decoration() const;

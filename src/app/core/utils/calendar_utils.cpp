@@ -5,10 +5,6 @@
 
 namespace plenora {
 
-namespace {
-constexpr qint64 kDaySecs = 24 * 60 * 60;
-}
-
 int CalendarUtils::daysInMonth(int year, int month0)
 {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -32,19 +28,21 @@ QDateTime CalendarUtils::localMidnight(const QDate& date) { return date.startOfD
 
 QDateTime CalendarUtils::weekStart(const QDateTime& date) { return weekStart(date.toLocalTime().date()); }
 
+// Calendar days, not 24-hour steps: where a clock change falls inside the week, a whole day is
+// shorter or longer than 24 hours, and stepping by hours would land on the wrong date.
 QDateTime CalendarUtils::weekStart(const QDate& date)
 {
-    return localMidnight(date).addSecs(-(date.dayOfWeek() - 1) * kDaySecs);
+    return localMidnight(date.addDays(-(date.dayOfWeek() - 1)));
 }
 
 QList<QDateTime> CalendarUtils::weekDaysFrom(const QDateTime& date) { return weekDaysFrom(date.toLocalTime().date()); }
 
 QList<QDateTime> CalendarUtils::weekDaysFrom(const QDate& date)
 {
-    const QDateTime w = weekStart(date);
+    const QDate monday = date.addDays(-(date.dayOfWeek() - 1));
     QList<QDateTime> days;
     for (int i = 0; i < 7; ++i) {
-        days.append(w.addSecs(i * kDaySecs));
+        days.append(localMidnight(monday.addDays(i)));
     }
     return days;
 }

@@ -18,10 +18,11 @@ public:
     static int weekdayIndex(const QDate& date);
     static int weekdayIndex(const QDateTime& date) { return weekdayIndex(date.date()); }
     static bool isToday(int year, int month0, int day);
-    // The Monday of the date's week: local midnight of the date minus (weekday - 1) x 24 hours.
+    // The Monday of the date's week at local midnight (calendar days back, whatever the clock
+    // changes of the week).
     static QDateTime weekStart(const QDateTime& date);
     static QDateTime weekStart(const QDate& date);
-    // weekStart + 0..6 x 24 hours.
+    // The local midnights of the week's seven dates, Monday first.
     static QList<QDateTime> weekDaysFrom(const QDateTime& date);
     static QList<QDateTime> weekDaysFrom(const QDate& date);
     // "3 mar".

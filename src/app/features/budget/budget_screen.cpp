@@ -137,13 +137,11 @@ void BudgetScreen::restyleTabs()
                        "padding: 12px 16px 9px 16px; margin: 0px; color: %1; font-family: \"%2\"; font-size: %3px; "
                        "font-weight: %4; }\n"
                        "QTabBar::tab:selected { color: %5; border-bottom: 3px solid %6; }\n"
-                       "QTabBar::tab:hover:!selected { color: %5; }\n"
-                       "QTabBar QToolButton { background: %7; border: none; border-radius: 8px; }\n")
+                       "QTabBar::tab:hover:!selected { color: %5; }\n")
             .arg(css(AppTypography::mutedText(b)), label.family)
             .arg(label.size)
             .arg(label.weight)
-            .arg(css(AppTypography::text(b)), css(AppColors::lavender),
-                 css(platform::ui::isDark(b) ? AppColors::nightField : AppColors::sand)));
+            .arg(css(AppTypography::text(b)), css(AppColors::lavender)));
 }
 
 }  // namespace plenora

@@ -43,6 +43,22 @@ protected:
     }
 };
 
+// The palette button: its icon in the pen colour, on a disc of ink or cream where that colour
+// would vanish on the toolbar (the ink pen in the dark theme), decided in the theme it is drawn in.
+class PaletteButton : public platform::ui::IconButton {
+public:
+    PaletteButton() : IconButton(QStringLiteral("palette"), QStringLiteral("Paleta completa")) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const std::optional<QColor> pen = iconColor();
+        setBackdrop(pen && fadesIntoToolbar(*pen, this) ? std::optional<QColor>(AppColors::backdropFor(*pen))
+                                                        : std::nullopt);
+        IconButton::paintEvent(event);
+    }
+};
+
 // The page behind the bars: the theme's page colour.
 class EditorBackground : public QWidget {
 public:
@@ -185,7 +201,7 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
         swatches_.push_back(swatch);
         tools->addWidget(swatch);
     }
-    palette_ = new platform::ui::IconButton(QStringLiteral("palette"), QStringLiteral("Paleta completa"));
+    palette_ = new PaletteButton();
     connect(palette_, &QAbstractButton::clicked, this, [this] { platform::logFailure(pickPenColor(), QStringLiteral("pen colour")); });
     tools->addWidget(palette_);
     tools->addStretch(1);

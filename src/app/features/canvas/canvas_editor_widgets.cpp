@@ -69,6 +69,17 @@ void ToolButton::paintEvent(QPaintEvent*)
     paintCanvasFocusRing(p, this, ring);
 }
 
+QColor canvasToolbarGround(const QWidget* w)
+{
+    const Brightness b = platform::ui::brightnessOf(w);
+    return AppColors::composed(AppColors::glassOverlay(b), isDark(b) ? AppColors::nightBackground : AppColors::cream);
+}
+
+bool fadesIntoToolbar(const QColor& c, const QWidget* w)
+{
+    return AppColors::contrast(c, canvasToolbarGround(w)) < 3.0;
+}
+
 // --- StrokeSizePreview ------------------------------------------------------------------------
 
 StrokeSizePreview::StrokeSizePreview(double width, QColor color, QWidget* parent)
@@ -106,6 +117,12 @@ void StrokeSizePreview::paintEvent(QPaintEvent*)
     p.drawEllipse(c, r + 5, r + 5);
     p.setBrush(color_);
     p.drawEllipse(c, r, r);
+    // A dot of a colour that vanishes on the toolbar (the ink pen in the dark theme) is ringed.
+    if (fadesIntoToolbar(color_, this)) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(AppColors::backdropFor(color_), 1.5));
+        p.drawEllipse(c, r + 1.5, r + 1.5);
+    }
 }
 
 // --- ColorSwatch ------------------------------------------------------------------------------

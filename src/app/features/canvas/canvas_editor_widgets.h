@@ -46,6 +46,12 @@ private:
 
 // A dot as wide as the pen (2 to 24), in the pen colour, or inkMuted while erasing, with a soft
 // glow; a change of width moves over 150 ms.
+// The colour the toolbar's controls stand on: the glass overlay over the page, in the theme of `w`.
+QColor canvasToolbarGround(const QWidget* w);
+// Whether a control drawn in `c` needs a contrasting ring or backdrop to be seen on the toolbar
+// (less than 3 : 1, the least for a control's shape).
+bool fadesIntoToolbar(const QColor& c, const QWidget* w);
+
 class StrokeSizePreview : public QWidget {
     Q_OBJECT
 public:

@@ -229,6 +229,18 @@ void UpdateAvailabilityBanner::present(const UpdateCheckResult& state)
     install_->setText(state.installing ? QStringLiteral("Instalando…") : QStringLiteral("Actualizar"));
 }
 
+QColor UpdateAvailabilityBanner::stripColor(Brightness b)
+{
+    return AppColors::composed(AppColors::withAlpha(AppColors::lavender, 0.92),
+                               isDark(b) ? AppColors::nightBackground : AppColors::cream);
+}
+
+QColor UpdateAvailabilityBanner::errorTextColor(Brightness b)
+{
+    // The theme's error red, deepened until it reads on the lavender strip (at least 4.5 : 1).
+    return AppColors::readableOn(AppColors::error, stripColor(b), 4.5);
+}
+
 void UpdateAvailabilityBanner::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -249,7 +261,7 @@ void UpdateAvailabilityBanner::restyle()
     const Brightness b = platform::ui::brightnessOf(this);
     AppTypography::bodyMedium(b).withWeight(700).withColor(AppColors::ink).applyTo(title_);
     AppTypography::bodyMedium(b).withSize(12).withColor(AppColors::ink).applyTo(notes_);
-    AppTypography::bodySmall(b).withSize(11).withColor(AppColors::error).applyTo(error_);
+    AppTypography::bodySmall(b).withSize(11).withColor(errorTextColor(b)).applyTo(error_);
     restyling_ = false;
 }
 

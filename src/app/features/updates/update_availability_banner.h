@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/updates/update_check_result.h"
+#include "core/theme/app_colors.h"
 #include "platform/state/provider.h"
 
 #include <QVariantAnimation>
@@ -76,6 +77,10 @@ public:
     QLabel* errorLabel() const { return error_; }
     QPushButton* laterButton() const { return later_; }
     QPushButton* installButton() const { return install_; }
+
+    // The strip as it shows over the page of a theme, and the error's text colour on it.
+    static QColor stripColor(Brightness b);
+    static QColor errorTextColor(Brightness b);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

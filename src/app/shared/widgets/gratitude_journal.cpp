@@ -65,7 +65,7 @@ GratitudeJournal::GratitudeJournal(std::array<TextController*, 3> controllers, s
                 }
             });
         }
-        auto* field = new DecoratedField(edit, QStringLiteral("%1. …").arg(i + 1), body);
+        auto* field = DecoratedField::dense(edit, QStringLiteral("%1. …").arg(i + 1), body);
         col->addWidget(field);
     }
     auto* outer = new QVBoxLayout(this);

@@ -80,7 +80,9 @@ void ProgressRing::paintEvent(QPaintEvent*)
     RingPainter(v, strokeWidth_, color_, track).paint(p, QSizeF(size_, size_));
 
     const TextStyle percentStyle = AppTypography::labelLarge(b).withSize(0.2 * size_);
-    const TextStyle labelStyle = AppTypography::labelMedium(b).withSize(0.12 * size_);
+    // Under a percentage the label is a caption (0.12 × size); alone it carries the ring's value
+    // (the study page's "40%" on a 56 ring) and takes the percentage's size, 0.2 × size, to read.
+    const TextStyle labelStyle = AppTypography::labelMedium(b).withSize((showPercentage_ ? 0.12 : 0.2) * size_);
     const auto percentLine = platform::ui::measureTextLine(percentageText(), percentStyle);
     const auto labelLine = platform::ui::measureTextLine(label_, labelStyle);
     const double total = (showPercentage_ ? percentLine.height : 0) + labelLine.height;

@@ -108,7 +108,9 @@ GameList::GameList(platform::ProviderContainer& container, const std::vector<Gam
 {
     auto* content = new QWidget();
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 12, 20, 24);
+    // Room below the last card for the shell's brain-dump button (40 high, 16 from the bottom),
+    // so that the list scrolled to its end shows every card whole.
+    column->setContentsMargins(20, 12, 20, 72);
     column->setSpacing(12);
     platform::ProviderContainer* c = &container;
     for (const GameItem& item : items) {

@@ -175,6 +175,7 @@ OrderMemoryGame::OrderMemoryGame(std::unique_ptr<TimerSource> timers, platform::
     slotsBox_ = new QWidget();
     auto* flow = new platform::ui::FlowLayout(slotsBox_, 16, 16);
     flow->setContentsMargins(0, 0, 0, 0);
+    flow->setCentred(true);
     for (int k = 0; k < 6; ++k) {
         auto* slot = new games::PadButton(QString(), AppColors::withAlpha(kCycle[k % 5], 0.6), QSize(64, 64), 16, 16, slotsBox_);
         slot->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -187,6 +188,7 @@ OrderMemoryGame::OrderMemoryGame(std::unique_ptr<TimerSource> timers, platform::
     picksBox_ = new QWidget();
     auto* picks = new platform::ui::FlowLayout(picksBox_, 8, 8);
     picks->setContentsMargins(0, 0, 0, 0);
+    picks->setCentred(true);
     for (int i = 0; i < OrderMemoryGameState::kIcons; ++i) {
         auto* b = new games::PadButton(QString(), AppColors::withAlpha(AppColors::lavender, 0.5), QSize(52, 52), 16, 26, picksBox_);
         b->setIconName(iconNames()[i], 26);
@@ -219,13 +221,12 @@ void OrderMemoryGame::refresh()
     prompt_->setText(s.phase() == Phase::showing ? QStringLiteral("Memoriza el orden (") + QString::number(s.itemCount()) +
                                                        QStringLiteral(" ítems)")
                                                  : QStringLiteral("Toca en el mismo orden"));
+    // As many slots as the round's item count: after a loss, the 4 of the next round.
     for (int k = 0; k < slots_.size(); ++k) {
         auto* slot = static_cast<games::PadButton*>(slots_[k]);
-        slot->setVisible(k < int(s.sequence().size()));
-        if (k < int(s.sequence().size())) {
-            slot->setIconName(s.phase() == Phase::showing ? iconNames()[s.sequence()[size_t(k)]] : QStringLiteral("question_mark"),
-                              32);
-        }
+        slot->setVisible(k < s.itemCount());
+        const bool shown = s.phase() == Phase::showing && k < int(s.sequence().size());
+        slot->setIconName(shown ? iconNames()[s.sequence()[size_t(k)]] : QStringLiteral("question_mark"), 32);
     }
     picksBox_->setVisible(s.phase() == Phase::playing);
     retry_->setVisible(s.phase() == Phase::lost);

@@ -26,6 +26,8 @@ public:
     SubPageScaffold* scaffold() const { return scaffold_; }
     ThemedLabel* prompt() const { return prompt_; }
     const QList<QAbstractButton*>& picks() const { return picks_; }
+    // The six slots of the row; as many show as the round has items.
+    const QList<QWidget*>& slotViews() const { return slots_; }
     QAbstractButton* retryButton() const { return retry_; }
 
     // The icons by index: sun, lotus, heart, star, flower, sparkles.

@@ -12,7 +12,11 @@
 // dbus-run-session as scripts/bench does: a desktop session has a session bus, and without one
 // the bus library of each program forks to start one), else on the offscreen platform.
 //
-//   startup_probe [--program P] [--empty E] [--runs N] [--keep-home]
+// With --baseline B a third program (another build of plenora, as it was before a change) runs
+// in every round too, its place before or after the program taking turns, and is reported the
+// same way: the two builds then meet the same load of the machine.
+//
+//   startup_probe [--program P] [--empty E] [--baseline B] [--runs N] [--keep-home]
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -186,6 +190,7 @@ int main(int argc, char** argv)
 {
     std::string program = PLENORA_PROGRAM;
     std::string empty = PLENORA_EMPTY_WINDOW;
+    std::string baseline;
     int runs = 10;
     bool keepHome = false;
     for (int i = 1; i < argc; ++i) {
@@ -195,6 +200,8 @@ int main(int argc, char** argv)
             program = absolutePath(argv[++i]);
         } else if (std::strcmp(argv[i], "--empty") == 0 && i + 1 < argc) {
             empty = absolutePath(argv[++i]);
+        } else if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
+            baseline = absolutePath(argv[++i]);
         } else if (std::strcmp(argv[i], "--keep-home") == 0) {
             keepHome = true;
         }
@@ -217,11 +224,29 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> times, peaks, emptyTimes, emptyPeaks, ratios, cpus, emptyCpus, faults, emptyFaults;
+    std::vector<double> baseTimes, basePeaks, baseRatios, baseCpus, baseFaults;
     for (int i = 0; i < runs; ++i) {
         const std::optional<Sample> floor = runOnce(empty, home);
+        std::optional<Sample> base;
+        if (!baseline.empty() && i % 2 == 0 && !(base = runOnce(baseline, home))) {
+            return 1;
+        }
         const std::optional<Sample> sample = runOnce(program, home);
+        if (!baseline.empty() && i % 2 == 1 && !(base = runOnce(baseline, home))) {
+            return 1;
+        }
         if (!floor || !sample) {
             return 1;
+        }
+        if (base) {
+            std::printf("pair %2d: baseline %7.1f ms (cpu %6.1f ms, %5.0f faults), peak %5.1f MB | %.2fx\n", i + 1,
+                        base->milliseconds, base->cpuMilliseconds, base->faults, base->peakMegabytes,
+                        base->milliseconds / floor->milliseconds);
+            baseTimes.push_back(base->milliseconds);
+            basePeaks.push_back(base->peakMegabytes);
+            baseRatios.push_back(base->milliseconds / floor->milliseconds);
+            baseCpus.push_back(base->cpuMilliseconds);
+            baseFaults.push_back(base->faults);
         }
         std::printf("pair %2d: plenora %7.1f ms (cpu %6.1f ms, %5.0f faults), peak %5.1f MB | empty window %7.1f ms "
                     "(cpu %6.1f ms, %5.0f faults), peak %5.1f MB | %.2fx\n",
@@ -245,6 +270,12 @@ int main(int argc, char** argv)
     std::printf("up to the first paint, median: plenora %.1f ms of processor time and %.0f page faults; empty window "
                 "%.1f ms and %.0f page faults; processor time ratio %.2fx\n",
                 median(cpus), median(faults), median(emptyCpus), median(emptyFaults), median(cpus) / median(emptyCpus));
+    if (!baseTimes.empty()) {
+        std::printf("baseline, median over %d rounds: %.1f ms (peak %.1f MB), ratio of medians %.2fx, median of ratios "
+                    "%.2fx; %.1f ms of processor time and %.0f page faults\n",
+                    runs, median(baseTimes), median(basePeaks), median(baseTimes) / median(emptyTimes),
+                    median(baseRatios), median(baseCpus), median(baseFaults));
+    }
     if (!keepHome) {
         const std::string command = "rm -rf '" + home + "'";
         if (std::system(command.c_str()) != 0) {

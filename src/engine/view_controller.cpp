@@ -19,6 +19,9 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <dlfcn.h>
 #include <unistd.h>
 #endif
 
@@ -69,6 +72,16 @@ void moduleSendResponse(LumenMessengerRef messenger, LumenMessageResponseHandleR
 {
     LumenMessengerSendResponse(messenger, response, data, size);
 }
+
+#if !defined(_WIN32) && QT_CONFIG(xcb)
+// The one X request the view makes itself, looked up in the toolkit's own X library (loaded
+// with its platform plugin) rather than linked.
+struct XcbCookie {
+    unsigned int sequence;
+};
+using XcbChangeWindowAttributes = XcbCookie (*)(xcb_connection_t*, uint32_t window, uint32_t mask, const uint32_t* values);
+constexpr uint32_t kXcbBackPixel = 2;  // XCB_CW_BACK_PIXEL
+#endif
 
 }  // namespace
 
@@ -402,6 +415,31 @@ void ViewController::prepareWindowBuffer()
     });
 }
 
+void ViewController::setNativeBackground()
+{
+#if QT_CONFIG(xcb)
+    // The X server fills a mapped window with its background before the program paints it: by
+    // default nothing (the screen under it, black on a bare display, shows until the first paint
+    // reaches the screen). The root view's page colour is painted instead, so the moment the
+    // window is mapped shows the page and then the frame, and an area a resize uncovers shows
+    // the page too.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !view_ || !root_) {
+        return;
+    }
+    static const auto change =
+        reinterpret_cast<XcbChangeWindowAttributes>(::dlsym(RTLD_DEFAULT, "xcb_change_window_attributes"));
+    if (!change) {
+        return;
+    }
+    const QColor page = root_->palette().color(QPalette::Window);
+    const QWindow* window = view_->windowHandle();
+    const bool alpha = window && window->format().hasAlpha();
+    const uint32_t pixel = alpha ? uint32_t(qPremultiply(page.rgba())) : (uint32_t(page.rgb()) & 0xFFFFFFu);
+    change(x11->connection(), uint32_t(view_->winId()), kXcbBackPixel, &pixel);
+#endif
+}
+
 bool ViewController::paintIntoWindow()
 {
     if (bufferPages_.joinable()) {
@@ -426,6 +464,7 @@ bool ViewController::paintIntoWindow()
     }
     view_->render(device, QPoint(), QRegion(area));
     store->endPaint();
+    setNativeBackground();
     // Until the window has been painted on screen once, an opaque cover that paints nothing
     // stands over the view: the toolkit paints no widget under it and flushes the buffer as it
     // is. Once the window is on screen the cover goes, and the widgets under it are painted

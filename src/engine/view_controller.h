@@ -83,6 +83,9 @@ private:
     bool paintIntoWindow();
     // Makes the hidden view's window and its buffer, whose pages are brought in on a thread.
     void prepareWindowBuffer();
+    // Gives the view's native window the root view's page colour as its background, which the
+    // window system shows before the window's first paint reaches the screen.
+    void setNativeBackground();
 #endif
     static void report(const std::string& line);
 

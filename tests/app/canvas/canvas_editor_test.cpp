@@ -414,6 +414,22 @@ TEST_F(CanvasEditorTest, ExportRendersThePageAreaAndWritesAPng)
     EXPECT_EQ(State::exportFileName(QStringLiteral("   "), frozenNow()), QStringLiteral("pagina_2025-06-18_10-30-00.png"));
 }
 
+TEST_F(CanvasEditorTest, AnExportIsEncodedAndWrittenOffTheUiThreadOneAtATime)
+{
+    CanvasEditorScreen* screen = openScreen(QStringLiteral("lines"));
+    // Rendered at once; the PNG is written on another thread while this one goes on.
+    QCoro::Task<std::optional<CanvasExport>> first = screen->state()->exportImage();
+    EXPECT_FALSE(await(screen->state()->exportImage()));  // a second press while it is written
+    const std::optional<CanvasExport> out = await(std::move(first));
+    ASSERT_TRUE(out);
+    ASSERT_FALSE(out->filePath.isEmpty());
+    EXPECT_EQ(QImageReader(out->filePath).size(), out->image.size());
+    EXPECT_TRUE(snack().startsWith(QStringLiteral("Imagen exportada")));
+    const std::optional<CanvasExport> next = await(screen->state()->exportImage());
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->filePath, out->filePath);
+}
+
 TEST_F(CanvasEditorTest, AFailedExportWriteReportsNoSuccess)
 {
     QFile blocker(dir.file(QStringLiteral("Imágenes")));

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace plenora::test {
 namespace {
 
@@ -130,6 +132,7 @@ TEST_F(VisionBoardTest, TilesAre160WideWithAPhotoAnd140WithoutAndAMissingPhotoSh
         EXPECT_EQ(c.tile->color(), goalCardColor(c.tile->title()));
     }
     EXPECT_TRUE(beach->hasPhotoPath());
+    ASSERT_TRUE(waitUntil([&] { return beach->isPhotoRead(); }));
     EXPECT_FALSE(beach->isPhotoBroken());
     EXPECT_EQ(longOne->titleLines().size(), 3);
     EXPECT_TRUE(longOne->titleLines().last().endsWith(QStringLiteral("…")));
@@ -139,8 +142,36 @@ TEST_F(VisionBoardTest, TilesAre160WideWithAPhotoAnd140WithoutAndAMissingPhotoSh
     VisionBoardScreen* again = open();
     ASSERT_TRUE(waitUntil([&] { return again->tiles().size() == 3; }));
     EXPECT_TRUE(again->tiles()[1]->hasPhotoPath());
+    ASSERT_TRUE(waitUntil([&] { return again->tiles()[1]->isPhotoRead(); }));
     EXPECT_TRUE(again->tiles()[1]->isPhotoBroken());
     EXPECT_EQ(again->tiles()[1]->width(), 166);
+}
+
+TEST_F(VisionBoardTest, EachPhotoIsReadOnceAndKeptWhileTheGoalListChanges)
+{
+    const QString beach = writeImage(dir.file(QStringLiteral("playa.jpg")), QSize(300, 200));
+    const QString hill = writeImage(dir.file(QStringLiteral("monte.png")), QSize(200, 100));
+    await(repo().addGoal(QStringLiteral("Playa"), {.category = std::nullopt, .imageUrl = beach}));
+    await(repo().addGoal(QStringLiteral("Monte"), {.category = std::nullopt, .imageUrl = hill}));
+    VisionBoardScreen* screen = open();
+    const auto allRead = [&] {
+        return std::all_of(screen->tiles().begin(), screen->tiles().end(),
+                           [](const GoalTile* t) { return !t->hasPhotoPath() || t->isPhotoRead(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return screen->tiles().size() == 2 && allRead(); }));
+    for (const GoalTile* t : screen->tiles()) {
+        EXPECT_FALSE(t->isPhotoBroken()) << t->title().toStdString();
+    }
+
+    // The files go; the goals' tiles are made again for a new goal, with the photos as read.
+    ASSERT_TRUE(QFile::remove(beach));
+    ASSERT_TRUE(QFile::remove(hill));
+    await(repo().addGoal(QStringLiteral("Correr"), {.category = std::nullopt, .imageUrl = std::nullopt}));
+    ASSERT_TRUE(waitUntil([&] { return screen->tiles().size() == 3 && allRead(); }));
+    for (const GoalTile* t : screen->tiles()) {
+        EXPECT_TRUE(t->hasPhotoPath() ? t->isPhotoRead() && !t->isPhotoBroken() : !t->isPhotoBroken())
+            << t->title().toStdString();
+    }
 }
 
 TEST_F(VisionBoardTest, TheSheetPicksAPhotoKeepsItOnCancelAndStoresTheGoalWithItsPath)

@@ -67,6 +67,19 @@ TEST_F(NotesTest, TheFiveNewestPagesOfTheUserShowAndAFreshSaveMovesAPageToTheTop
     EXPECT_FALSE(screen->pageTitles().contains("De otra persona"));
 }
 
+TEST_F(NotesTest, TheListReadsOnlyWhatItShowsSoAPageWithAnUnreadableColumnStillShows)
+{
+    for (int i = 0; i < 3; ++i) {
+        putPage(QStringLiteral("p%1").arg(i), kGuest, QStringLiteral("Página %1").arg(i), "lines", 10 * i);
+    }
+    // A column the hub does not show holds what cannot be read as its kind.
+    await(db().customStatement(QStringLiteral("UPDATE canvas_pages SET sort_order = 'x', content = ? WHERE id = ?"),
+                               {QString(200000, QLatin1Char('s')), QStringLiteral("p1")}, {QStringLiteral("canvas_pages")}));
+    NotesScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->pageCards().size() == 3; }));
+    EXPECT_EQ(screen->pageTitles(), (QStringList{"Página 0", "Página 1", "Página 2"}));
+}
+
 TEST_F(NotesTest, EachFilterOffersItsTemplatesAndWatchesPagesOnlyOnRecent)
 {
     NotesScreen* screen = open();

@@ -10,11 +10,13 @@
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/pop_or_go.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -359,10 +361,33 @@ QString CanvasEditorScreenState::exportFileName(const QString& title, const QDat
     return base + QLatin1Char('_') + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".png");
 }
 
+namespace {
+
+// Writes the image as a PNG named `name` in the folder (made when missing), under a name of its
+// own when one is taken ("name-2.png", ...); gives the path written, empty when it failed. Runs
+// on a thread of the pool: encoding a page's worth of pixels takes a while.
+QString writePng(const QImage& image, const QString& folder, const QString& name)
+{
+    if (!QDir().mkpath(folder)) {
+        return {};
+    }
+    QString path = QDir(folder).filePath(name);
+    for (int n = 2; QFileInfo::exists(path) && n < 1000; ++n) {
+        path = QDir(folder).filePath(name.chopped(4) + QStringLiteral("-%1.png").arg(n));
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) {
+        return path;
+    }
+    return {};
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<CanvasExport>> CanvasEditorScreenState::exportImage()
 {
     QWidget* area = pageArea_;
-    if (!area || !area->isVisible() || area->width() <= 0 || area->height() <= 0) {
+    if (!area || !area->isVisible() || area->width() <= 0 || area->height() <= 0 || exporting_) {
         co_return std::nullopt;
     }
     CanvasExport out;
@@ -375,18 +400,17 @@ QCoro::Task<std::optional<CanvasExport>> CanvasEditorScreenState::exportImage()
         co_return std::nullopt;
     }
 
+    // The page is rendered here; the encoding and the writing leave the UI thread. One export
+    // runs at a time, so that two never pick the same free name.
+    exporting_ = true;
+    QPointer<CanvasEditorScreenState> self(this);
     const QString folder = QDir(platform::Folders::pictures()).filePath(QStringLiteral("Plenora"));
-    if (QDir().mkpath(folder)) {
-        const QString name = exportFileName(title_, platform::Clock::now());
-        QString path = QDir(folder).filePath(name);
-        for (int n = 2; QFileInfo::exists(path) && n < 1000; ++n) {
-            path = QDir(folder).filePath(name.chopped(4) + QStringLiteral("-%1.png").arg(n));
-        }
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && out.image.save(&file, "PNG") && file.commit()) {
-            out.filePath = path;
-        }
+    const QString name = exportFileName(title_, platform::Clock::now());
+    out.filePath = co_await QtConcurrent::run(writePng, out.image, folder, name);
+    if (!self) {
+        co_return out;
     }
+    exporting_ = false;
     if (QWidget* view = view_) {
         if (out.filePath.isEmpty()) {
             platform::ui::SnackBar::show(view, QStringLiteral("No se pudo guardar la imagen en la carpeta Imágenes."));

@@ -101,8 +101,9 @@ public:
     // Writes the page; when written and the view is still there, confirms it and closes the page.
     // A failure reaches the caller and leaves the page as it is. False when nothing was written.
     QCoro::Task<bool> save();
-    // Renders the page area, writes it as a PNG into the Pictures folder and reports its size.
-    // None when the page area is not shown.
+    // Renders the page area, writes it as a PNG into the Pictures folder (encoded and written
+    // off the UI thread) and reports its size. None when the page area is not shown or an export
+    // is still being written.
     QCoro::Task<std::optional<CanvasExport>> exportImage();
     // Opens the sticker picker; a chosen emoji waits to be placed.
     QCoro::Task<void> pickSticker();
@@ -148,6 +149,7 @@ private:
     QString title_ = QStringLiteral("Mi página");
     bool loaded_ = false;
     bool saving_ = false;
+    bool exporting_ = false;
     quint64 strokesRevision_ = 0;
     QString saved_;  // savedForm() as read or last written
 

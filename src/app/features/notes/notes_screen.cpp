@@ -7,6 +7,7 @@
 #include "data/app_database.h"
 #include "data/database_provider.h"
 #include "features/auth/auth_notifier.h"
+#include "platform/sql/column_definition.h"
 #include "platform/system/debug_log.h"
 #include "platform/ui/aspect_grid_layout.h"
 #include "platform/ui/entrance_effect.h"
@@ -42,6 +43,33 @@ QLabel* iconLabel(const QString& icon, const QColor& color, QWidget* parent)
     label->setFixedSize(28, 28);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+// The user's newest pages, as many as the hub lists, with only the columns it shows: a page's
+// content (its strokes and stickers) can be large and is not read here, and a save of one page
+// reads these few short rows again, not every page.
+std::shared_ptr<platform::sql::LiveQuery<NotesPageItem>> watchNewestPages(AppDatabase* db, const QString& userId)
+{
+    using platform::sql::quoteIdentifier;
+    const CanvasPagesTable& t = db->canvasPages();
+    platform::sql::SqlStatement statement;
+    statement.sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6 DESC, rowid DESC LIMIT ?")
+                        .arg(quoteIdentifier(t.id().name()), quoteIdentifier(t.title().name()),
+                             quoteIdentifier(t.pageType().name()), quoteIdentifier(t.entityName()),
+                             quoteIdentifier(t.userId().name()), quoteIdentifier(t.updatedAt().name()));
+    statement.args = {userId, qint64(NotesScreen::kShownPages)};
+    const auto text = [](const platform::sql::SqlValue* v) {
+        const QString* s = v ? std::get_if<QString>(v) : nullptr;
+        return s ? *s : QString();
+    };
+    const QString id = t.id().name();
+    const QString title = t.title().name();
+    const QString pageType = t.pageType().name();
+    return std::make_shared<platform::sql::LiveQuery<NotesPageItem>>(
+        db, std::move(statement), QSet<QString>{t.entityName()},
+        [text, id, title, pageType](const platform::sql::RawRow& row) {
+            return NotesPageItem{text(row.find(id)), text(row.find(title)), text(row.find(pageType))};
+        });
 }
 
 }  // namespace
@@ -220,12 +248,9 @@ void NotesScreen::rebuildSection()
         sectionLayout_->addWidget(sectionText_);
         AppDatabase* db = container_.read(databaseProvider);
         const QString userId = container_.read(currentUserIdProvider);
-        const CanvasPagesTable& t = db->canvasPages();
-        auto q = db->select(t);
-        q.where(t.userId().equals(userId)).orderBy({t.updatedAt().desc(), t.rowIdDesc()});
-        pages_ = q.watch();
+        pages_ = watchNewestPages(db, userId);
         pages_->listen(
-            this, [this](const std::vector<CanvasPage>& rows) { showPages(rows); },
+            this, [this](const std::vector<NotesPageItem>& rows) { showPages(rows); },
             [](std::exception_ptr) { platform::debugLog(QStringLiteral("notes hub: the pages could not be read")); });
         break;
     }
@@ -242,7 +267,7 @@ void NotesScreen::rebuildSection()
     }
 }
 
-void NotesScreen::showPages(const std::vector<CanvasPage>& rows)
+void NotesScreen::showPages(const std::vector<NotesPageItem>& rows)
 {
     if (filter_ != NotesFilter::recientes) {
         return;
@@ -254,7 +279,7 @@ void NotesScreen::showPages(const std::vector<CanvasPage>& rows)
     pageCards_.clear();
     sectionText_->setVisible(rows.empty());
     for (std::size_t i = 0; i < rows.size() && i < std::size_t(kShownPages); ++i) {
-        const CanvasPage& p = rows[i];
+        const NotesPageItem& p = rows[i];
         auto* content = new QWidget();
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
@@ -262,19 +287,19 @@ void NotesScreen::showPages(const std::vector<CanvasPage>& rows)
         row->addWidget(iconLabel(QStringLiteral("description"), AppColors::lavender, content));
         auto* text = new QVBoxLayout();
         text->setSpacing(2);
-        auto* title = new ThemedLabel(p.title(), [](Brightness b) { return AppTypography::titleMedium(b); }, content);
-        auto* type = new ThemedLabel(p.pageType(), [](Brightness b) {
+        auto* title = new ThemedLabel(p.title, [](Brightness b) { return AppTypography::titleMedium(b); }, content);
+        auto* type = new ThemedLabel(p.pageType, [](Brightness b) {
             return AppTypography::bodySmall(b).withColor(AppTypography::mutedText(b));
         }, content);
         text->addWidget(title);
         text->addWidget(type);
         row->addLayout(text, 1);
         GlassCardOptions options;
-        const QString location = pageLocation(p.pageType(), p.id());
-        const bool push = p.pageType() != QLatin1String("onboarding");
+        const QString location = pageLocation(p.pageType, p.id);
+        const bool push = p.pageType != QLatin1String("onboarding");
         options.onTap = [this, location, push] { open(location, push); };
         auto* card = new GlassCard(content, options, section_);
-        card->setProperty("pageTitle", p.title());
+        card->setProperty("pageTitle", p.title);
         card->setProperty("location", location);
         sectionLayout_->addWidget(card);
         pageCards_.append(card);

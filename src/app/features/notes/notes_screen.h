@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/tables/canvas_pages.h"
 #include "platform/sql/live_query.h"
 #include "platform/state/provider.h"
 
@@ -32,6 +31,13 @@ struct NoteTemplate {
     QString subtitle;
     QString icon;  // Material Symbols name
     QColor color;
+    QString pageType;
+};
+
+// A page as the hub lists it: what its card shows and where it opens.
+struct NotesPageItem {
+    QString id;
+    QString title;
     QString pageType;
 };
 
@@ -80,7 +86,7 @@ public:
 private:
     void rebuildSection();
     void rebuildTemplates();
-    void showPages(const std::vector<CanvasPage>& rows);
+    void showPages(const std::vector<NotesPageItem>& rows);
     void open(const QString& location, bool push);
     GlassCard* textCard(const QString& icon, const QColor& color, const QString& text, std::function<void()> onTap);
 
@@ -95,7 +101,7 @@ private:
     platform::ui::AspectGridLayout* templates_ = nullptr;
     QList<GlassCard*> pageCards_;
     QList<GlassCard*> templateTiles_;
-    std::shared_ptr<platform::sql::LiveQuery<CanvasPage>> pages_;
+    std::shared_ptr<platform::sql::LiveQuery<NotesPageItem>> pages_;
 };
 
 }  // namespace plenora

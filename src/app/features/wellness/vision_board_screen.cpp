@@ -23,6 +23,8 @@
 #include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
 
+#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLineEdit>
@@ -32,6 +34,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
 
 namespace plenora {
@@ -54,6 +59,20 @@ QImage readCover(const QString& path, QSize box)
     }
     image = image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     return image.copy((image.width() - box.width()) / 2, (image.height() - box.height()) / 2, box.width(), box.height());
+}
+
+// Where the board's photos are read: one thread at a time, below the UI thread's priority, so
+// that reading many does not take the processor from the UI thread.
+QThreadPool* photoReading()
+{
+    static QThreadPool* pool = [] {
+        // Owned by the application, which waits for a read still running when it ends.
+        auto* p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return pool;
 }
 
 // The text broken into at most maxLines lines of the width; the last line ends in "…" when
@@ -153,14 +172,11 @@ const QStringList& boardPhrases()
 // --- GoalTile --------------------------------------------------------------------------------
 
 GoalTile::GoalTile(const Goal& goal, QWidget* parent)
-    : QWidget(parent), title_(goal.title()), category_(goal.category()), photoPath_(goal.imageUrl()),
+    : QWidget(parent), goal_(goal), title_(goal.title()), category_(goal.category()), photoPath_(goal.imageUrl()),
       color_(goalCardColor(goal.title()))
 {
     setObjectName(QStringLiteral("GoalTile"));
     const int width = hasPhotoPath() ? kPhotoWidth : kPlainWidth;
-    if (photoPath_) {
-        photo_ = readCover(*photoPath_, QSize(width, kPhotoHeight));
-    }
     const Brightness b = platform::ui::applicationBrightness();
     const QFont titleFont = AppTypography::labelLarge(b).font();
     const QFont categoryFont = AppTypography::bodySmall(b).font();
@@ -173,6 +189,13 @@ GoalTile::GoalTile(const Goal& goal, QWidget* parent)
     setToolTip(title_);
     // The widget is the tile plus room for its shadow at the right and the bottom.
     setFixedSize(width + kShadowRoom, height + kShadowRoom);
+}
+
+void GoalTile::setPhoto(const QImage& photo)
+{
+    photo_ = photo;
+    photoRead_ = true;
+    update();
 }
 
 QRectF GoalTile::cardRect() const { return QRectF(0, 0, width() - kShadowRoom, height() - kShadowRoom); }
@@ -200,7 +223,9 @@ void GoalTile::paintEvent(QPaintEvent*)
     double y = card.top();
     if (hasPhotoPath()) {
         const QRectF photoRect(card.left(), y, card.width(), kPhotoHeight);
-        if (photo_.isNull()) {
+        if (!photoRead_) {
+            p.fillRect(photoRect, AppColors::withAlpha(color_, 0.3));
+        } else if (photo_.isNull()) {
             p.fillRect(photoRect, AppColors::withAlpha(color_, 0.3));
             platform::ui::IconLoader::paint(p, QRectF(photoRect.center() - QPointF(16, 16), QSizeF(32, 32)),
                                             QStringLiteral("broken_image"), AppColors::inkMuted);
@@ -412,18 +437,83 @@ bool VisionBoardScreen::isEmptyShown() const { return !emptyCard_->isHidden(); }
 
 void VisionBoardScreen::refresh()
 {
+    // A goal as it was keeps its tile; a new or changed one gets a new tile, in the list's order.
+    QMultiHash<QString, GoalTile*> previous;
     for (GoalTile* t : tiles_) {
+        previous.insert(t->goal().id(), t);
+    }
+    tiles_.clear();
+    QLayout* flow = tileBox_->layout();
+    while (QLayoutItem* item = flow->takeAt(0)) {
+        delete item;
+    }
+    for (const Goal& g : goals_) {
+        GoalTile* tile = nullptr;
+        for (auto it = previous.find(g.id()); it != previous.end() && it.key() == g.id(); ++it) {
+            if (it.value()->goal() == g) {
+                tile = it.value();
+                previous.erase(it);
+                break;
+            }
+        }
+        if (!tile) {
+            tile = new GoalTile(g, tileBox_);
+        }
+        flow->addWidget(tile);
+        tiles_.append(tile);
+    }
+    for (GoalTile* t : std::as_const(previous)) {
         t->hide();
         t->deleteLater();
     }
-    tiles_.clear();
-    for (const Goal& g : goals_) {
-        auto* tile = new GoalTile(g, tileBox_);
-        tileBox_->layout()->addWidget(tile);
-        tiles_.append(tile);
-    }
     tileBox_->setVisible(!goals_.empty());
     emptyCard_->setVisible(goals_.empty());
+    givePhotos();
+}
+
+void VisionBoardScreen::givePhotos()
+{
+    // Photos of goals no longer on the board are let go.
+    QSet<QString> shown;
+    for (const Goal& g : goals_) {
+        if (g.imageUrl()) {
+            shown.insert(*g.imageUrl());
+        }
+    }
+    photos_.removeIf([&shown](const QHash<QString, QImage>::iterator& it) { return !shown.contains(it.key()); });
+
+    for (GoalTile* tile : tiles_) {
+        const std::optional<QString> path = tile->photoPath();
+        if (!path || tile->isPhotoRead()) {
+            continue;
+        }
+        if (const auto found = photos_.constFind(*path); found != photos_.constEnd()) {
+            tile->setPhoto(found.value());
+            continue;
+        }
+        if (photosReading_.contains(*path)) {
+            continue;
+        }
+        photosReading_.insert(*path);
+        auto* watcher = new QFutureWatcher<QImage>(this);
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, path = *path] {
+            watcher->deleteLater();
+            photosReading_.remove(path);
+            const QImage photo = watcher->result();
+            bool wanted = false;
+            for (GoalTile* t : tiles_) {
+                if (t->photoPath() == path) {
+                    t->setPhoto(photo);
+                    wanted = true;
+                }
+            }
+            if (wanted) {
+                photos_.insert(path, photo);
+            }
+        });
+        const QSize box(GoalTile::kPhotoWidth, GoalTile::kPhotoHeight);
+        watcher->setFuture(QtConcurrent::run(photoReading(), readCover, *path, box));
+    }
 }
 
 void VisionBoardScreen::addGoal() { platform::logFailure(runAddSheet(), QStringLiteral("vision board")); }

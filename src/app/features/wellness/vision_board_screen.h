@@ -5,6 +5,8 @@
 #include "platform/state/provider.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 #include <QCoroTask>
 #include <QImage>
 #include <QList>
@@ -35,18 +37,27 @@ const QStringList& boardPhrases();
 
 // One goal pinned on the board: the title's colour at 55 % behind it, corners of 16 and a soft
 // shadow; with a photo path, the photo 100 high on top (a block with a broken-image icon when
-// the file cannot be read); then a pin, the title (at most three lines) and the category.
+// the file cannot be read); then a pin, the title (at most three lines) and the category. The
+// photo is read elsewhere (off the UI thread) and handed over with setPhoto; until then its
+// block shows the colour alone.
 class GoalTile : public QWidget {
     Q_OBJECT
 public:
     explicit GoalTile(const Goal& goal, QWidget* parent = nullptr);
 
+    // The goal as the tile shows it.
+    const Goal& goal() const { return goal_; }
     QString title() const { return title_; }
     std::optional<QString> category() const { return category_; }
     QColor color() const { return color_; }
     bool hasPhotoPath() const { return photoPath_.has_value(); }
-    // With a photo path: whether the file could not be read as an image.
-    bool isPhotoBroken() const { return hasPhotoPath() && photo_.isNull(); }
+    std::optional<QString> photoPath() const { return photoPath_; }
+    // With a photo path: whether it has been read yet.
+    bool isPhotoRead() const { return photoRead_; }
+    // With a photo path: whether the file was read and could not be read as an image.
+    bool isPhotoBroken() const { return hasPhotoPath() && photoRead_ && photo_.isNull(); }
+    // The photo as read for the tile's box (a null image: the file could not be read).
+    void setPhoto(const QImage& photo);
     // The title as painted: its lines, the last one cut with an ellipsis when the text is longer.
     QStringList titleLines() const { return titleLines_; }
 
@@ -60,11 +71,13 @@ protected:
 private:
     QRectF cardRect() const;
 
+    Goal goal_;
     QString title_;
     std::optional<QString> category_;
     std::optional<QString> photoPath_;
     QColor color_;
     QImage photo_;
+    bool photoRead_ = false;
     QStringList titleLines_;
 };
 
@@ -126,6 +139,8 @@ public:
 private:
     void openQuery();
     void refresh();
+    // Hands each tile its photo: one already read, or one read now on a thread of the pool.
+    void givePhotos();
     void openCanvas();
     QCoro::Task<void> runAddSheet();
 
@@ -139,6 +154,10 @@ private:
     QList<PastelChip*> chips_;
     QWidget* tileBox_;
     QList<GoalTile*> tiles_;
+    // The photos read so far, by path: each file is read once while the board is open, not
+    // again when the goal list changes.
+    QHash<QString, QImage> photos_;
+    QSet<QString> photosReading_;
     GlassCard* emptyCard_;
 };
 

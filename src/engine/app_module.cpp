@@ -1,4 +1,5 @@
 #include "engine/app_module.h"
+#include "engine/sanitized_build.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -87,6 +88,7 @@ namespace {
 // into the process now, on the loading thread: the first run of a page of code otherwise costs
 // the thread that runs it a fault (and, on a virtual machine that maps guest pages lazily, a
 // trap per page), several microseconds each, thousands of them as the first screen is built.
+#if !PLENORA_SANITIZED_BUILD
 void bringInCode(void* library)
 {
     link_map* map = nullptr;
@@ -114,6 +116,7 @@ void bringInCode(void* library)
         },
         &base);
 }
+#endif
 
 }  // namespace
 
@@ -130,7 +133,11 @@ bool AppModule::load(const std::string& path, const std::string& entryName, std:
         *error = "cannot load the app module " + path + ": " + (reason ? reason : "unknown error");
         return false;
     }
+#if !PLENORA_SANITIZED_BUILD
+    // A sanitizer build leaves it out: AddressSanitizer takes a read that lands on the guard
+    // bytes around a constant for an overflow, and such a build is not timed anyway.
     bringInCode(library_);
+#endif
     const std::string name = entryName.empty() ? std::string("lumen_app_main") : entryName;
     ::dlerror();
     entry_ = reinterpret_cast<LumenAppMainFn>(::dlsym(library_, name.c_str()));

@@ -1,14 +1,15 @@
 #include "engine/heap_warmup.h"
+#include "engine/sanitized_build.h"
 
 #include <cstdlib>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !PLENORA_SANITIZED_BUILD
 #include <unistd.h>
 #endif
 
 namespace plenora::lumen {
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !PLENORA_SANITIZED_BUILD
 namespace {
 // Under the C library's bound for blocks mapped on their own (128 KiB unless raised), so that
 // every piece comes from the heap.
@@ -26,7 +27,7 @@ HeapWarmup::~HeapWarmup()
 
 void HeapWarmup::begin(size_t bytes)
 {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !PLENORA_SANITIZED_BUILD
     if (thread_.joinable() || bytes == 0) {
         return;
     }

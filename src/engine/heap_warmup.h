@@ -11,7 +11,8 @@
 // after the pieces and kept keeps the heap's top beyond them, so that the pieces given back
 // are not returned to the system at once.
 //
-// Only where the C library is glibc; elsewhere it does nothing.
+// Only where the C library is glibc; elsewhere it does nothing, and in a sanitizer build too
+// (its allocator is not the C library's, and the kept block would be reported as a leak).
 
 #include <cstddef>
 #include <thread>

@@ -1,5 +1,7 @@
 // The heap's next pages brought in ahead of the allocations that use them, in a fresh process
 // (heap_warmup_child) as at the program's start.
+#include "engine/sanitized_build.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -26,6 +28,9 @@ long faultsAfterWarming(size_t warm)
 
 TEST(HeapWarmup, TheStartsAllocationsTakeNoFaultsOnTheirThread)
 {
+    if (PLENORA_SANITIZED_BUILD) {
+        GTEST_SKIP() << "a sanitizer build has no warm-up (its allocator is its own)";
+    }
     // Without it, every page the blocks lie on faults as it is first written.
     EXPECT_GE(faultsAfterWarming(0), 400);
     const long warmed = faultsAfterWarming(4 * 1024 * 1024);

@@ -3,7 +3,7 @@
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace plenora::platform {
 
@@ -15,14 +15,17 @@ QString text(const nlohmann::ordered_json& json, const char* name)
     return it != json.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-std::optional<double> number(const nlohmann::ordered_json& json, const char* name)
+// The latest expiry kept: the last second of the year 9999, which every date type here holds. An
+// answer that claims a later one, or an earlier one than 1970, is held to these ends.
+constexpr qint64 kLatestExpirySecs = 253'402'300'799;
+
+std::optional<qint64> seconds(const nlohmann::ordered_json& json, const char* name, qint64 lo, qint64 hi)
 {
     const auto it = json.find(name);
-    if (it == json.end() || !it->is_number()) {
+    if (it == json.end()) {
         return std::nullopt;
     }
-    const double value = it->get<double>();
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    return clampedInteger(*it, lo, hi);
 }
 
 }  // namespace
@@ -55,11 +58,12 @@ std::optional<CloudSession> CloudSession::fromJson(const nlohmann::ordered_json&
         return std::nullopt;
     }
     session.user = std::move(*parsed);
-    if (const auto at = number(json, "expires_at")) {
-        session.expiresAt = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*at), Qt::UTC);
-    } else if (const auto in = number(json, "expires_in")) {
-        session.expiresAt =
-            QDateTime::fromMSecsSinceEpoch(Clock::nowMsecs() + static_cast<qint64>(*in * 1000.0), Qt::UTC);
+    if (const auto at = seconds(json, "expires_at", 0, kLatestExpirySecs)) {
+        session.expiresAt = QDateTime::fromSecsSinceEpoch(*at, Qt::UTC);
+    } else if (const auto in = seconds(json, "expires_in", 0, kLatestExpirySecs)) {
+        const qint64 nowSecs = Clock::nowMsecs() / 1000;
+        session.expiresAt = QDateTime::fromMSecsSinceEpoch(
+            Clock::nowMsecs() + std::min(*in, kLatestExpirySecs - nowSecs) * 1000, Qt::UTC);
     }
     return session;
 }

@@ -56,6 +56,11 @@ struct LoopbackRequest {
     QUrlQuery query;
 };
 
+// The request line of an HTTP request head (the bytes up to its blank line): method, target and
+// the target's decoded path and query. Whatever the bytes, a request comes out (empty parts for
+// what is missing).
+LoopbackRequest parseLoopbackRequest(const QByteArray& head);
+
 // Which request a loopback listener takes.
 using LoopbackFilter = std::function<bool(const LoopbackRequest&)>;
 

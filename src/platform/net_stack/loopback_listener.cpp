@@ -139,18 +139,6 @@ private:
         }
     }
 
-    static LoopbackRequest parse(const QByteArray& head)
-    {
-        const QList<QByteArray> line = head.left(head.indexOf("\r\n")).split(' ');
-        LoopbackRequest request;
-        request.method = line.value(0);
-        request.target = line.value(1);
-        const QUrl url = QUrl::fromEncoded(request.target);
-        request.path = url.path(QUrl::FullyDecoded);
-        request.query = QUrlQuery(url.query(QUrl::FullyEncoded));
-        return request;
-    }
-
     void onReadyRead(QTcpSocket* socket)
     {
         if (request_ || socket->property("loopbackAnswered").toBool()) {
@@ -168,7 +156,7 @@ private:
             }
             return;
         }
-        LoopbackRequest request = parse(head);
+        LoopbackRequest request = parseLoopbackRequest(head);
         if (accept_ && !accept_(request)) {
             // Not the redirect: this connection is answered and closed, the wait goes on.
             pending_.removeAll(QPointer<QTcpSocket>(socket));

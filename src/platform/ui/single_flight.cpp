@@ -140,7 +140,9 @@ bool TitleSubmit::submit()
 
 bool TitleSubmit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == title_ && event->type() == QEvent::Show) {
+    // The event's type first: the field still sends events (its focus leaving) while it is being
+    // destroyed, when the guarded pointer may no longer be read as a line edit.
+    if (event->type() == QEvent::Show && watched == title_) {
         // After the sheet or dialog has taken the focus for itself.
         QTimer::singleShot(0, title_, [t = title_] {
             if (t) {

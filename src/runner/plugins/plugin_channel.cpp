@@ -1,5 +1,7 @@
 #include "runner/plugins/plugin_channel.h"
 
+#include "platform/system/bounded_json.h"
+
 namespace plenora::plugins {
 
 std::string unknownMethod(const std::string& method) { return "Método desconocido: " + method; }
@@ -28,19 +30,35 @@ std::string PluginChannel::text(const Json& args, const char* name)
     return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+std::optional<PluginChannel::Request> PluginChannel::readRequest(const uint8_t* message, size_t size)
+{
+    if (!message) {
+        return std::nullopt;
+    }
+    // Depth-bounded: a request nested thousands deep would overflow the stack of the parser.
+    const Json request = platform::parseJson<Json>(std::string_view(reinterpret_cast<const char*>(message), size));
+    if (!request.is_object()) {
+        return std::nullopt;
+    }
+    const auto method = request.find("method");
+    if (method == request.end() || !method->is_string()) {
+        return std::nullopt;
+    }
+    const auto args = request.find("args");
+    return Request{method->get<std::string>(), args != request.end() && args->is_object() ? *args : Json::object()};
+}
+
 void PluginChannel::onMessage(LumenMessengerRef messenger, const char*, const uint8_t* message, size_t size,
                               LumenMessageResponseHandleRef response, void* self)
 {
     auto* channel = static_cast<PluginChannel*>(self);
     const PluginReply reply(messenger, response);
-    const char* begin = reinterpret_cast<const char*>(message);
-    const Json request = message ? Json::parse(begin, begin + size, nullptr, false) : Json();
-    if (!request.is_object() || !request.contains("method") || !request["method"].is_string()) {
+    const std::optional<Request> request = readRequest(message, size);
+    if (!request) {
         reply.error("Solicitud no válida");
         return;
     }
-    const Json args = request.contains("args") && request["args"].is_object() ? request["args"] : Json::object();
-    channel->handler_(request["method"].get<std::string>(), args, reply);
+    channel->handler_(request->method, request->args, reply);
 }
 
 }  // namespace plenora::plugins

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace plenora::plugins {
@@ -40,6 +41,15 @@ public:
 
     // A text argument, or empty (absent or not text).
     static std::string text(const Json& args, const char* name);
+
+    // A request's method and arguments (an empty object when it has none or they are not an
+    // object); none when the bytes are not a JSON object with a text "method", or nest deeper
+    // than the bound of every outside document.
+    struct Request {
+        std::string method;
+        Json args;
+    };
+    static std::optional<Request> readRequest(const uint8_t* message, size_t size);
 
 private:
     static void onMessage(LumenMessengerRef messenger, const char* channel, const uint8_t* message, size_t size,

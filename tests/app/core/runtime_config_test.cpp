@@ -120,6 +120,21 @@ TEST_F(RuntimeConfigTest, AFolderInTheFilesPlaceAndNonObjectsAreSkipped)
     EXPECT_EQ(RuntimeConfig::updateManifestUrl(), QStringLiteral("https://u/m.json"));
 }
 
+// A number no double holds makes the library throw while reading, not fail to parse: that file is
+// reported and passed over like any other unreadable one, wherever the number stands.
+TEST_F(RuntimeConfigTest, ANumberTooLargeForADoubleIsReportedAndTheSearchGoesOn)
+{
+    write(1, "{\"n\": 1e400}");
+    write(2, "{\"SUPABASE_URL\": \"https://a.supabase.co\", \"x\": [{\"y\": -1e999}]}");
+    write(3, "{\"SUPABASE_URL\": \"https://b.supabase.co\"}");
+    test::LogCapture log;
+    EXPECT_NO_THROW(load());
+    ASSERT_EQ(log.lines().size(), 3);
+    EXPECT_EQ(log.lines()[0], QStringLiteral("Error leyendo config.local.json: JSON con un número fuera de rango"));
+    EXPECT_TRUE(log.lines()[1].startsWith(QStringLiteral("Error leyendo ../config.local.json: ")));
+    EXPECT_EQ(RuntimeConfig::supabaseUrl(), QStringLiteral("https://b.supabase.co"));
+}
+
 TEST(ReleaseGuardTest, GuardAndSwitchTable)
 {
     struct Case {

@@ -54,6 +54,24 @@ TEST(DailyTimeBlocks, ReadingKeepsTheBlocksBeforeTheFirstMisfit)
     }
 }
 
+// A column of many blocks, each hour retitled later on: every block keeps its first place and
+// takes its last title.
+TEST(DailyTimeBlocks, AColumnOfManyBlocksReadsWhole)
+{
+    const int n = 20'000;
+    QString text = QStringLiteral("[");
+    for (int i = 0; i < 2 * n; ++i) {
+        text += QStringLiteral(R"(%1{"hour":%2,"title":"t%3"})").arg(i ? QStringLiteral(",") : QString()).arg(n - 1 - i % n).arg(i);
+    }
+    text += QLatin1Char(']');
+    const DailyTimeBlocks blocks = DailyTimeBlocks::parse(text);
+    ASSERT_EQ(blocks.size(), n);
+    for (int k : {0, 1, n / 2, n - 1}) {
+        EXPECT_EQ(blocks.blocks()[std::size_t(k)].hour, n - 1 - k);
+        EXPECT_EQ(blocks.blocks()[std::size_t(k)].title, QStringLiteral("t%1").arg(n + k));
+    }
+}
+
 TEST(DailyTimeBlocks, WritesCompactInMapOrderWithOnlyTheNeededEscapes)
 {
     DailyTimeBlocks blocks;

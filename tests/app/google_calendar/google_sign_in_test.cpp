@@ -297,6 +297,32 @@ TEST_F(GoogleSignInTest, AnExpiredTokenIsRenewedWithTheRefreshToken)
     EXPECT_EQ(client->credentials().refreshToken, kRefreshToken);
 }
 
+// A token answer's lifetime is held to [0 s, a hundred years] before it becomes a date: one
+// below zero is over at once, one beyond any integer is far off but still a date.
+TEST_F(GoogleSignInTest, ATokenLifetimeOutOfRangeIsHeldWithinIt)
+{
+    constexpr qint64 kCentury = 36'525LL * 24 * 3600;
+    const struct {
+        const char* lifetime;
+        qint64 secs;
+    } cases[] = {{"1e300", kCentury}, {"18446744073709551615", kCentury}, {"-1e300", 0}, {"-50", 0}, {"120.9", 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lifetime);
+        google.setToken(FakeHttpReply::json(QByteArray(R"({"access_token":"ACCESS-TOKEN-3","expires_in":)") +
+                                            c.lifetime + "}"));
+        GoogleCredentials expired;
+        expired.accessToken = kAccessToken;
+        expired.refreshToken = kRefreshToken;
+        expired.expiry = platform::Clock::now().toUTC().addSecs(-60);
+        GoogleAuthorizedClient client(std::make_shared<platform::HttpClient>(), expired, kClientId, kClientSecret,
+                                      google.server.url("/token"));
+        EXPECT_EQ(await(client.get(google.server.url("/oauth2/v2/userinfo"))).statusCode, 200);
+        ASSERT_EQ(client.credentials().accessToken, "ACCESS-TOKEN-3");
+        ASSERT_TRUE(client.credentials().expiry.isValid());
+        EXPECT_NEAR(double(platform::Clock::now().toUTC().secsTo(client.credentials().expiry)), double(c.secs), 2.0);
+    }
+}
+
 TEST_F(GoogleSignInTest, NoTokenCodeOrSecretReachesTheLog)
 {
     ASSERT_TRUE(await(service().signIn()));

@@ -134,3 +134,22 @@ TEST(LazyColumn, NewRowsReplaceTheRowsMadeBefore)
     EXPECT_EQ(page.made(), 0);
     EXPECT_EQ(page.column->count(), 0);
 }
+
+// A page closed while its column is shown: the scroll area, as it is destroyed, still hides its
+// viewport and the viewport tells the column (a sanitizer build reports any call the column
+// makes through the scroll area then); the column's viewport filter is let go with it.
+TEST(LazyColumn, APageClosedWithItsColumnShownLeavesNothingBehind)
+{
+    for (const int rows : {0, 3, 200}) {
+        SCOPED_TRACE(rows);
+        Page page(rows);
+        page.settle();
+        QPointer<LazyColumn> column = page.column;
+        QPointer<QWidget> viewport = page.scroll->viewport();
+        page.scroll->resize(400, 500);  // a queued fill waits as the page goes
+        page.scroll.reset();
+        EXPECT_TRUE(column.isNull());
+        EXPECT_TRUE(viewport.isNull());
+        page.settle();
+    }
+}

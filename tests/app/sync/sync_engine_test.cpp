@@ -231,6 +231,23 @@ TEST_F(SyncEngineTest, AnEngineDisposedWhileItsCycleWaitsIsNotTouchedAgainAndThe
     EXPECT_EQ(state().uiState, SyncUiState::idle);
 }
 
+TEST_F(SyncEngineTest, ARequestThatJoinedACycleEndsWhenItsEngineGoes)
+{
+    enqueue("habits", QStringLiteral("h1"), "insert", ordered_json{{"id", "h1"}});
+    signIn();
+    // The engine goes at each of the running cycle's first waits in turn.
+    for (int wait = 0; wait < 4; ++wait) {
+        SCOPED_TRACE(wait);
+        auto running = engine().syncNow();
+        auto joined = engine().syncNow();
+        for (int i = 0; i < wait; ++i) {
+            QCoreApplication::processEvents();
+        }
+        container.invalidate(syncEngineProvider);
+        EXPECT_NO_THROW(test::await(std::move(joined), std::chrono::seconds(3)));
+    }
+}
+
 TEST_F(SyncEngineTest, EachAccountsChangesGoOutOnlyUnderThatAccountAndANewSessionSyncsAtOnce)
 {
     cloud.addUser(QStringLiteral("bea@example.com"), QStringLiteral("secreta456"));

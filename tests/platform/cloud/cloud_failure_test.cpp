@@ -66,6 +66,17 @@ TEST(CloudSessionTest, ReadsTokenAnswersAndItsOwnStoredForm)
         {"expires_in from now", {{"access_token", "a"}, {"refresh_token", "r"}, {"expires_in", 3600}, {"user", user}},
          true, 1'700'003'600},
         {"no expiry", {{"access_token", "a"}, {"refresh_token", "r"}, {"user", user}}, true, 0},
+        // Lifetimes beyond any date are held to the year 9999; those before 1970 or below zero
+        // are over already.
+        {"expires_at beyond any date", {{"access_token", "a"}, {"refresh_token", "r"}, {"expires_at", 1e300},
+                                        {"user", user}}, true, 253'402'300'799},
+        {"expires_at past the largest integer", {{"access_token", "a"}, {"refresh_token", "r"},
+                                                 {"expires_at", 18'446'744'073'709'551'615ULL}, {"user", user}},
+         true, 253'402'300'799},
+        {"expires_in beyond any date", {{"access_token", "a"}, {"refresh_token", "r"}, {"expires_in", 1e300},
+                                        {"user", user}}, true, 253'402'300'799},
+        {"expires_in below zero", {{"access_token", "a"}, {"refresh_token", "r"}, {"expires_in", -1e300},
+                                   {"user", user}}, true, 1'700'000'000},
         {"no refresh token", {{"access_token", "a"}, {"user", user}}, false, 0},
         {"empty access token", {{"access_token", ""}, {"refresh_token", "r"}, {"user", user}}, false, 0},
         {"user without id", {{"access_token", "a"}, {"refresh_token", "r"}, {"user", {{"email", "x@y.z"}}}}, false, 0},

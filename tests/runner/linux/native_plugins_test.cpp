@@ -101,6 +101,15 @@ TEST_F(Plugins, EverySixListensAndRefusesWhatItDoesNotKnow)
                   (Json{{"error", "Solicitud no válida"}}));
         EXPECT_EQ(call(channel, Json{{"args", Json::object()}}), (Json{{"error", "Solicitud no válida"}}));
     }
+    // Arguments nested far deeper than any request needs are refused unread (copying them alone
+    // would overflow the stack).
+    std::string deep = R"({"method":"nonsense","args":)";
+    for (int i = 0; i < 200'000; ++i) {
+        deep += R"({"a":)";
+    }
+    deep += "1" + std::string(200'000, '}') + "}";
+    EXPECT_EQ(Json::parse(ask(plenora::plugins::kSqliteChannel, deep).value_or(""), nullptr, false),
+              (Json{{"error", "Solicitud no válida"}}));
 }
 
 TEST_F(Plugins, SecureStorageAsksForWhatIsMissing)

@@ -99,6 +99,12 @@ QCoro::Task<void> RuntimeConfig::load()
             } catch (const nlohmann::json::parse_error& e) {
                 // The parser's message names a byte position, never the file's text.
                 error = QStringLiteral("JSON no válido (byte %1)").arg(static_cast<qulonglong>(e.byte));
+            } catch (const nlohmann::json::out_of_range&) {
+                // A number too large for a double ("1e400") anywhere in the file.
+                error = QStringLiteral("JSON con un número fuera de rango");
+            } catch (const nlohmann::json::exception& e) {
+                // Whatever else the library refuses while reading: reported by its code alone.
+                error = QStringLiteral("JSON no válido (error %1)").arg(e.id);
             }
         }
         if (!error.isEmpty()) {

@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace plenora {
 
 using nlohmann::ordered_json;
+// Read with a map per object: an ordered object looks each member up along its list, so a
+// column whose objects hold many members would read in quadratic time.
+using read_json = nlohmann::json;
 
 namespace {
 
 // An element's "hour": an integer, or none when absent or null. False when it is of another
 // type (or an unsigned integer too large to be kept as it was written).
-bool readHour(const ordered_json& element, std::optional<std::int64_t>& hour)
+bool readHour(const read_json& element, std::optional<std::int64_t>& hour)
 {
     const auto it = element.find("hour");
     if (it == element.end() || it->is_null()) {
@@ -35,7 +39,7 @@ bool readHour(const ordered_json& element, std::optional<std::int64_t>& hour)
 }
 
 // An element's "title": a text, or none when absent or null. False when it is of another type.
-bool readTitle(const ordered_json& element, std::optional<QString>& title)
+bool readTitle(const read_json& element, std::optional<QString>& title)
 {
     const auto it = element.find("title");
     if (it == element.end() || it->is_null()) {
@@ -56,11 +60,13 @@ DailyTimeBlocks DailyTimeBlocks::parse(const std::optional<QString>& text)
     if (!text || text->isEmpty()) {
         return out;
     }
-    const ordered_json doc = platform::parseJson(text->toStdString());
+    const read_json doc = platform::parseJson<read_json>(text->toStdString());
     if (doc.is_discarded() || !doc.is_array()) {
         return out;
     }
-    for (const ordered_json& element : doc) {
+    // Where each hour's block stands, so that a column of many blocks reads in linear time.
+    std::unordered_map<std::int64_t, std::size_t> at;
+    for (const read_json& element : doc) {
         if (!element.is_object()) {
             break;
         }
@@ -70,7 +76,12 @@ DailyTimeBlocks DailyTimeBlocks::parse(const std::optional<QString>& text)
             break;
         }
         if (hour && title) {
-            out.set(*hour, *title);
+            const auto [it, added] = at.try_emplace(*hour, out.blocks_.size());
+            if (added) {
+                out.blocks_.push_back({*hour, std::move(*title)});
+            } else {
+                out.blocks_[it->second].title = std::move(*title);
+            }
         }
     }
     return out;

@@ -1,5 +1,7 @@
 #include "features/canvas/canvas_models.h"
 
+#include "platform/system/bounded_json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -168,7 +170,7 @@ QString toString(CanvasTool tool)
 CanvasReadResult readCanvasContent(const QString& text)
 {
     CanvasReadResult result;
-    const ordered_json decoded = ordered_json::parse(text.toStdString(), nullptr, false);
+    const ordered_json decoded = platform::parseJson(text.toStdString());
     if (decoded.is_discarded() || !decoded.is_object()) {
         return result;
     }

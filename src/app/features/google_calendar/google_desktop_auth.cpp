@@ -20,6 +20,9 @@ using nlohmann::json;
 namespace {
 
 constexpr std::chrono::seconds kTokenRequestLimit{30};
+// The longest lifetime a token answer is taken at its word for (a hundred years).
+constexpr qint64 kLongestTokenLifeSecs = 36'525LL * 24 * 3600;
+
 // A token this close to its expiry is renewed before it is used.
 constexpr qint64 kRenewMarginSecs = 60;
 
@@ -118,8 +121,11 @@ GoogleCredentials credentialsFrom(const platform::HttpResponse& response, const 
         throw Failure(what + QStringLiteral(": Google no devolvió el token de acceso."));
     }
     credentials.refreshToken = textOf(body, "refresh_token").value_or(QString());
-    if (const auto it = body.find("expires_in"); it != body.end() && it->is_number()) {
-        credentials.expiry = platform::Clock::now().toUTC().addSecs(it->get<qint64>());
+    if (const auto it = body.find("expires_in"); it != body.end()) {
+        // Held to [0, a hundred years] before the cast: a negative lifetime is already over.
+        if (const auto secs = platform::clampedInteger(*it, 0, kLongestTokenLifeSecs)) {
+            credentials.expiry = platform::Clock::now().toUTC().addSecs(*secs);
+        }
     }
     credentials.scopes = textOf(body, "scope").value_or(QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return credentials;

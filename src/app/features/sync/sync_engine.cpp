@@ -76,6 +76,15 @@ const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityPr
         return platform::networkStack().systemConnectivity();
     }};
 
+SyncEngine::~SyncEngine()
+{
+    // The running cycle stops at its next wait without a word; a request that joined it waits
+    // for the cycle signal, which it keeps, so it is told here. It wakes on the event loop's next
+    // turn (the signal is awaited queued), finds the engine gone and returns.
+    lifetime_.reset();
+    emit cycles_->cycleEnded();
+}
+
 SyncEngineState SyncEngine::build(platform::Ref& ref)
 {
     db_ = ref.watch(databaseProvider);

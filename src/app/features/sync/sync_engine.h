@@ -32,6 +32,9 @@ signals:
 // request completes when that follow-up ends.
 class SyncEngine : public platform::Notifier<SyncEngineState> {
 public:
+    // Ends the wait of every request that joined a cycle of this engine (none will end now).
+    ~SyncEngine() override;
+
     SyncEngineState build(platform::Ref& ref) override;
 
     QCoro::Task<void> enqueue(QString entity, QString entityId, QString operation,

@@ -126,12 +126,15 @@ void LazyColumn::followScrollArea()
     }
     if (scroll_) {
         scroll_->verticalScrollBar()->disconnect(this);
-        scroll_->viewport()->removeEventFilter(this);
+    }
+    if (viewport_) {
+        viewport_->removeEventFilter(this);
     }
     scroll_ = found;
+    viewport_ = found ? found->viewport() : nullptr;
     if (scroll_) {
         connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyColumn::scheduleFill);
-        scroll_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
 }
 
@@ -152,7 +155,7 @@ bool LazyColumn::event(QEvent* e)
 
 bool LazyColumn::eventFilter(QObject* watched, QEvent* e)
 {
-    if (scroll_ && watched == scroll_->viewport() && e->type() == QEvent::Resize) {
+    if (e->type() == QEvent::Resize && viewport_ && watched == viewport_.data()) {
         scheduleFill();
     }
     return QWidget::eventFilter(watched, e);

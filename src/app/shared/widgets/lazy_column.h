@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -58,7 +59,11 @@ private:
     int count_ = 0;
     MakeRow make_;
     std::vector<QWidget*> made_;
-    QScrollArea* scroll_ = nullptr;
+    // Guarded: a scroll area (or its viewport) may go before the column is told. While the
+    // scroll area is being destroyed its viewport still sends the column events; the filter then
+    // compares the viewport kept here and calls nothing of the scroll area.
+    QPointer<QScrollArea> scroll_;
+    QPointer<QWidget> viewport_;
     bool fillQueued_ = false;
     bool late_ = false;
 };

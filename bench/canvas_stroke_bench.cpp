@@ -12,6 +12,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen canvas_stroke_bench
 #include "bench_support.h"
+#include "canvas_strokes.h"
 #include "data/app_database.h"
 #include "data/database_provider.h"
 #include "features/canvas/canvas_editor_screen.h"
@@ -55,17 +56,7 @@ struct Page {
         spinUntil([&] { return screen->contentShown(); });
         CanvasEditorScreenState* s = screen->state();
         const QSize area = screen->pageArea()->size();
-        // 200 strokes of 60 points, wavy lines over the whole page, in the pastel swatches.
-        for (int i = 0; i < 200; ++i) {
-            s->choosePenColor(CanvasEditorScreen::swatchColors()[std::size_t(i % 6)]);
-            s->setPenWidth(2 + i % 10);
-            const double y0 = (i * 37) % area.height();
-            s->onPanStart({0, y0});
-            for (int k = 1; k < 60; ++k) {
-                s->onPanUpdate({k * area.width() / 60.0, y0 + 30 * std::sin(k / 5.0 + i)});
-            }
-            s->onPanEnd();
-        }
+        bench::drawWavyStrokes(s, area);
         for (int i = 0; i < 30; ++i) {
             s->setPendingSticker(QStringLiteral("🌸"));
             s->onCanvasTap({40.0 + (i % 10) * 120, 60.0 + (i / 10) * 180});

@@ -14,6 +14,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen journal_stalls_bench
 #include "bench_support.h"
+#include "canvas_strokes.h"
 #include "data/app_database.h"
 #include "data/database_provider.h"
 #include "data/repositories/goal_repository.h"
@@ -313,16 +314,7 @@ void CanvasExport(benchmark::State& state)
     spinUntil([&] { return screen->contentShown(); });
     CanvasEditorScreenState* s = screen->state();
     const QSize area = screen->pageArea()->size();
-    for (int i = 0; i < 200; ++i) {
-        s->choosePenColor(CanvasEditorScreen::swatchColors()[std::size_t(i % 6)]);
-        s->setPenWidth(2 + i % 10);
-        const double y0 = (i * 37) % area.height();
-        s->onPanStart({0, y0});
-        for (int k = 1; k < 60; ++k) {
-            s->onPanUpdate({k * area.width() / 60.0, y0 + 30 * std::sin(k / 5.0 + i)});
-        }
-        s->onPanEnd();
-    }
+    bench::drawWavyStrokes(s, area);
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
     }

@@ -1,11 +1,8 @@
 #include "engine/heap_warmup.h"
+#include "engine/page_prefault.h"
 #include "engine/sanitized_build.h"
 
 #include <cstdlib>
-
-#if defined(__GLIBC__) && !PLENORA_SANITIZED_BUILD
-#include <unistd.h>
-#endif
 
 namespace plenora::lumen {
 
@@ -40,13 +37,10 @@ void HeapWarmup::begin(size_t bytes)
     }
     // Never freed: one block for the program's life.
     (void)std::malloc(kKeptBlockBytes);
-    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    thread_ = std::thread([pieces = std::move(pieces), page] {
+    thread_ = std::thread([pieces = std::move(pieces)] {
         for (char* piece : pieces) {
-            // The piece is still taken: nobody else reads or writes it while this writes.
-            for (size_t at = 0; at < kPieceBytes; at += page) {
-                static_cast<volatile char*>(piece)[at] = 0;
-            }
+            // The piece is still taken: nobody else reads or writes it meanwhile.
+            prefaultForWriting(piece, kPieceBytes);
             std::free(piece);
         }
     });

@@ -5,9 +5,9 @@
 // (and on a virtual machine that maps guest pages lazily, a second trap), several microseconds
 // each, while the same page reused costs nothing. The start-up's main thread allocates a few
 // MiB before its first frame, all of it new. `begin` takes that much from the heap's end, in
-// pieces the C library serves from its heap (not mapped apart), and a thread writes each page
-// of a piece once and then gives the piece back: the main thread's next allocations are served
-// from pages already in, never from a page the thread still writes to. A small block taken
+// pieces the C library serves from its heap (not mapped apart), and a thread brings the pages
+// of each piece in (page_prefault.h) and then gives the piece back: the main thread's next
+// allocations are served from pages already in, never from a page the thread still holds. A small block taken
 // after the pieces and kept keeps the heap's top beyond them, so that the pieces given back
 // are not returned to the system at once.
 //

@@ -1,5 +1,6 @@
 #include "engine/view_controller.h"
 
+#include "engine/page_prefault.h"
 #include "engine/toolkit.h"
 
 #include <QApplication>
@@ -401,17 +402,11 @@ void ViewController::prepareWindowBuffer()
     if (!device || device->devType() != QInternal::Image) {
         return;
     }
-    // Written once a page: what it holds is painted over by the first frame, which waits for
-    // this thread before it paints. (Having the kernel map the pages without writing them saves
-    // only the fault: a first write to each page still costs a trap on a virtual machine.)
+    // What it holds is painted over by the first frame, which waits for this thread before it
+    // paints.
     auto* image = static_cast<QImage*>(device);
-    const auto bytes = static_cast<size_t>(image->sizeInBytes());
-    auto* first = reinterpret_cast<volatile char*>(image->bits());
-    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    bufferPages_ = std::thread([first, bytes, page] {
-        for (size_t at = 0; at < bytes; at += page) {
-            first[at] = 0;
-        }
+    bufferPages_ = std::thread([bits = image->bits(), bytes = static_cast<size_t>(image->sizeInBytes())] {
+        prefaultForWriting(bits, bytes);
     });
 }
 

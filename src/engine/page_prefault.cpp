@@ -1,0 +1,69 @@
+#include "engine/page_prefault.h"
+
+#include <cstdint>
+
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace plenora::lumen {
+
+namespace {
+
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+#endif
+
+size_t pageSize()
+{
+#if defined(_WIN32)
+    return 4096;
+#else
+    static const auto size = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+#endif
+}
+
+void touchEachPage(char* from, char* to, size_t page)
+{
+    for (char* at = from; at < to; at += page) {
+        *static_cast<volatile char*>(at) = 0;
+    }
+}
+
+}  // namespace
+
+void prefaultForWriting(void* start, size_t bytes)
+{
+    if (!start || bytes == 0) {
+        return;
+    }
+    const size_t page = pageSize();
+    auto* first = static_cast<char*>(start);
+    char* const end = first + bytes;
+    const uintptr_t alignedFrom = (reinterpret_cast<uintptr_t>(first) + page - 1) & ~(page - 1);
+    const uintptr_t alignedTo = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+#if defined(__linux__)
+    if (alignedTo > alignedFrom &&
+        ::madvise(reinterpret_cast<void*>(alignedFrom), alignedTo - alignedFrom, MADV_POPULATE_WRITE) == 0) {
+        // The partial pages at either end, which lie only partly inside the range.
+        if (reinterpret_cast<uintptr_t>(first) < alignedFrom) {
+            *static_cast<volatile char*>(first) = 0;
+        }
+        if (reinterpret_cast<uintptr_t>(end) > alignedTo) {
+            *static_cast<volatile char*>(end - 1) = 0;
+        }
+        return;
+    }
+#endif
+    (void)alignedFrom;
+    (void)alignedTo;
+    // Each page from the range's first byte on: one write lands in every page the range touches.
+    touchEachPage(first, end, page);
+    *static_cast<volatile char*>(end - 1) = 0;
+}
+
+}  // namespace plenora::lumen

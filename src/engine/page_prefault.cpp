@@ -1,5 +1,6 @@
 #include "engine/page_prefault.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if !defined(_WIN32)
@@ -34,6 +35,23 @@ void touchEachPage(char* from, char* to, size_t page)
     }
 }
 
+#if defined(__linux__)
+// In steps of a bounded size: the kernel holds the process's map lock for reading through each
+// call, and the other threads' own faults and mappings (the heap growing) wait for it meanwhile.
+bool populate(uintptr_t from, uintptr_t to)
+{
+    constexpr uintptr_t kStep = 64 * 1024;
+    for (uintptr_t at = from; at < to; at += kStep) {
+        if (::madvise(reinterpret_cast<void*>(at), std::min(kStep, to - at), MADV_POPULATE_WRITE) != 0) {
+            // Only the first step can fail for want of the call; a later failure leaves the
+            // rest to the fallback, which writes every page again, harmlessly.
+            return false;
+        }
+    }
+    return true;
+}
+#endif
+
 }  // namespace
 
 void prefaultForWriting(void* start, size_t bytes)
@@ -47,8 +65,7 @@ void prefaultForWriting(void* start, size_t bytes)
     const uintptr_t alignedFrom = (reinterpret_cast<uintptr_t>(first) + page - 1) & ~(page - 1);
     const uintptr_t alignedTo = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
 #if defined(__linux__)
-    if (alignedTo > alignedFrom &&
-        ::madvise(reinterpret_cast<void*>(alignedFrom), alignedTo - alignedFrom, MADV_POPULATE_WRITE) == 0) {
+    if (alignedTo > alignedFrom && populate(alignedFrom, alignedTo)) {
         // The partial pages at either end, which lie only partly inside the range.
         if (reinterpret_cast<uintptr_t>(first) < alignedFrom) {
             *static_cast<volatile char*>(first) = 0;

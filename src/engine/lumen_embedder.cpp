@@ -97,14 +97,30 @@ void LumenViewControllerForceRedraw(LumenViewControllerRef controller)
 }
 
 #if defined(_WIN32)
-int LumenViewControllerHandleTopLevelWindowProc(LumenViewControllerRef controller, void*, unsigned int message,
-                                                uintptr_t wparam, intptr_t, intptr_t*)
+int LumenViewControllerHandleTopLevelWindowProc(LumenViewControllerRef controller, void* window, unsigned int message,
+                                                uintptr_t wparam, intptr_t, intptr_t* result)
 {
     // The view is a child window of the host's window, with its own window procedure; the host's
-    // messages only tell it when to show itself. Every message goes on to the host.
+    // messages tell it when to show itself, and the host's background is the page's colour, so
+    // that the moment the window is shown, before the view's first paint reaches the screen,
+    // shows the page rather than black. Every other message goes on to the host.
     ViewController* self = ViewController::from(controller);
     if (self && message == WM_SHOWWINDOW && wparam) {
         self->showInHost();
+    }
+    if (self && message == WM_ERASEBKGND && window && wparam) {
+        const QColor page = self->pageColour();
+        if (page.isValid()) {
+            RECT area{};
+            GetClientRect(static_cast<HWND>(window), &area);
+            HBRUSH brush = CreateSolidBrush(RGB(page.red(), page.green(), page.blue()));
+            FillRect(reinterpret_cast<HDC>(wparam), &area, brush);
+            DeleteObject(brush);
+            if (result) {
+                *result = 1;
+            }
+            return 1;
+        }
     }
     return 0;
 }

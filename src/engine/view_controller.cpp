@@ -312,6 +312,8 @@ void ViewController::showInHost()
 #endif
 }
 
+QColor ViewController::pageColour() const { return root_ ? root_->palette().color(QPalette::Window) : QColor(); }
+
 void ViewController::fail(const std::string& reason)
 {
     if (!entryReturned_) {
@@ -427,7 +429,7 @@ void ViewController::setNativeBackground()
     if (!change) {
         return;
     }
-    const QColor page = root_->palette().color(QPalette::Window);
+    const QColor page = pageColour();
     const QWindow* window = view_->windowHandle();
     const bool alpha = window && window->format().hasAlpha();
     const uint32_t pixel = alpha ? uint32_t(qPremultiply(page.rgba())) : (uint32_t(page.rgb()) & 0xFFFFFFu);

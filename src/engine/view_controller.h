@@ -5,6 +5,7 @@
 #include "engine/heap_warmup.h"
 #include "engine/lumen_app.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -61,6 +62,8 @@ public:
     void* nativeWindow();
     // Windows: shows the view inside the host's window (when the host's window is shown).
     void showInHost();
+    // The root view's page colour; invalid before the root view is there.
+    QColor pageColour() const;
 
     // Renders a new frame soon (from the event loop); nothing before the root view is there.
     void forceRedraw();

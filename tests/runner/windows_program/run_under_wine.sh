@@ -131,3 +131,19 @@ wineserver -w 2>/dev/null || true
 sqlite3 "$db" "select title from habits" | grep -qx "Leer veinte minutos" || fail "the habit is gone after the restart"
 mode=$(sqlite3 "$db" "select count(*) from habits")
 say "plenora.exe: login, guest mode, shell, habit saved and found after a restart ($mode habit), resized, closed"
+
+# The moment the window is shown, pictured at its map and 16, 50 and 300 ms after it: the share
+# of black in each is reported (the map itself shows wine's own X window, black, before the
+# program can paint anything; then the page's colour, then the first frame), and the frame must
+# be there by 300 ms. Runs when the Linux build's picture tool is there.
+if [ -n "${PLENORA_MAP_SHOT:-}" ] && [ -x "$PLENORA_MAP_SHOT" ]; then
+  shot_log="$shots/map-shot.log"
+  (cd "$WINEPREFIX/drive_c" && timeout 120 "$PLENORA_MAP_SHOT" "$shots/map" "$(command -v wine)" \
+    "$package/plenora.exe") >"$shot_log" 2>&1 </dev/null || true
+  stop_program
+  grep -E "^mapped|black" "$shot_log" | sed "s|$shots/||" | while read -r line; do say "map shot: $line"; done
+  grep -q "map-300ms.ppm: 0.0 % black" "$shot_log" || { cat "$shot_log" >&2; fail "no frame 300 ms after the window was mapped"; }
+  for picture in "$shots"/map-*.ppm; do
+    convert "$picture" "${picture%.ppm}.png" && rm -f "$picture"
+  done
+fi

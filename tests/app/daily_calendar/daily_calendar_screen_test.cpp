@@ -125,6 +125,9 @@ protected:
     std::pair<QString, QStringList> block(DailyCalendarScreen* screen, int hour, std::optional<QString> text,
                                           const QString& button)
     {
+        // A dialog whose save has been stored but not yet seen to its end is still up: the next
+        // one is looked for once it has gone.
+        EXPECT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
         QCoro::Task<void> task = screen->state()->editBlock(hour);
         platform::ui::Dialog* d = dialog();
         EXPECT_NE(d, nullptr);
@@ -148,6 +151,7 @@ protected:
     // Runs the small-expense dialog with a concept and an amount.
     void expense(DailyCalendarScreen* screen, const QString& title, const QString& amount, const QString& button)
     {
+        ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
         QCoro::Task<void> task = screen->state()->addAntExpense();
         platform::ui::Dialog* d = dialog();
         ASSERT_NE(d, nullptr);
@@ -406,6 +410,7 @@ TEST_F(DailyCalendarScreenTest, ASmallExpenseIsStoredOnlyWithAConceptAndAReadabl
     expense(screen, QStringLiteral("Café"), QStringLiteral("inf"), QStringLiteral("Guardar"));
     expense(screen, QStringLiteral("Café"), QStringLiteral("3"), QStringLiteral("Cancelar"));
     EXPECT_EQ(entries().size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
     screen->antExpenses()->chips()[4]->click();
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     dialog()->findChildren<QLineEdit*>()[0]->setText(QStringLiteral("Chicle"));

@@ -7,9 +7,9 @@
 // MiB before its first frame, all of it new. `begin` takes that much from the heap's end, in
 // pieces the C library serves from its heap (not mapped apart), and a thread brings the pages
 // of each piece in (page_prefault.h) and then gives the piece back: the main thread's next
-// allocations are served from pages already in, never from a page the thread still holds. A small block taken
-// after the pieces and kept keeps the heap's top beyond them, so that the pieces given back
-// are not returned to the system at once.
+// allocations are served from pages already in, never from a page the thread still holds. A
+// small block taken after the pieces and kept keeps the heap's top beyond them, so that the
+// pieces given back are not returned to the system at once.
 //
 // Only where the C library is glibc; elsewhere it does nothing, and in a sanitizer build too
 // (its allocator is not the C library's, and the kept block would be reported as a leak).

@@ -28,13 +28,6 @@ size_t pageSize()
 #endif
 }
 
-void touchEachPage(char* from, char* to, size_t page)
-{
-    for (char* at = from; at < to; at += page) {
-        *static_cast<volatile char*>(at) = 0;
-    }
-}
-
 #if defined(__linux__)
 // In steps of a bounded size: the kernel holds the process's map lock for reading through each
 // call, and the other threads' own faults and mappings (the heap growing) wait for it meanwhile.
@@ -62,24 +55,20 @@ void prefaultForWriting(void* start, size_t bytes)
     const size_t page = pageSize();
     auto* first = static_cast<char*>(start);
     char* const end = first + bytes;
+#if defined(__linux__)
     const uintptr_t alignedFrom = (reinterpret_cast<uintptr_t>(first) + page - 1) & ~(page - 1);
     const uintptr_t alignedTo = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
-#if defined(__linux__)
     if (alignedTo > alignedFrom && populate(alignedFrom, alignedTo)) {
         // The partial pages at either end, which lie only partly inside the range.
-        if (reinterpret_cast<uintptr_t>(first) < alignedFrom) {
-            *static_cast<volatile char*>(first) = 0;
-        }
-        if (reinterpret_cast<uintptr_t>(end) > alignedTo) {
-            *static_cast<volatile char*>(end - 1) = 0;
-        }
+        *static_cast<volatile char*>(first) = 0;
+        *static_cast<volatile char*>(end - 1) = 0;
         return;
     }
 #endif
-    (void)alignedFrom;
-    (void)alignedTo;
     // Each page from the range's first byte on: one write lands in every page the range touches.
-    touchEachPage(first, end, page);
+    for (char* at = first; at < end; at += page) {
+        *static_cast<volatile char*>(at) = 0;
+    }
     *static_cast<volatile char*>(end - 1) = 0;
 }
 

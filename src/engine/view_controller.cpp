@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QMetaObject>
-#include <QPaintEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -90,60 +89,45 @@ constexpr uint32_t kXcbBackPixel = 2;  // XCB_CW_BACK_PIXEL
 class ViewController::View : public QWidget {
 public:
     using QWidget::create;
-};
 
 #if !defined(_WIN32)
+    // Set while the window's buffer holds a frame of the whole view as it is now, painted while
+    // the view was hidden: a show meanwhile shows that frame as it is.
+    void setFramePainted(bool painted) { framePainted_ = painted; }
 
-FrameCover::FrameCover(QWidget* view) : QWidget(view)
-{
-    setObjectName(QStringLiteral("lumen_frame_cover"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(view->rect());
-    view->installEventFilter(this);
-    raise();
-    show();
-}
-
-bool FrameCover::eventFilter(QObject* watched, QEvent* event)
-{
-    // A new size or another screen (of another pixel ratio) makes a new window buffer, without
-    // the frame painted into the old one.
-    const QEvent::Type type = event->type();
-    if (watched == parent() &&
-        (type == QEvent::Resize || type == QEvent::Hide || type == QEvent::ScreenChangeInternal)) {
-        remove();
+    void setVisible(bool visible) override
+    {
+        QBackingStore* store = backingStore();
+        if (!visible || !framePainted_ || isVisible() || !store || store->size() != size()) {
+            QWidget::setVisible(visible);
+            return;
+        }
+        framePainted_ = false;
+        // A show marks the whole window to be painted again: at once for the window, and for
+        // every widget in it from the event loop. The buffer already holds all of it, so both
+        // are left out, and the window's first paint on screen only hands the buffer to the
+        // display. What changes from here on is marked and painted as usual, and only that.
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        QWidget::setVisible(true);
+        setAttribute(Qt::WA_UpdatesDisabled, false);
+        QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
+        for (QWidget* child : findChildren<QWidget*>()) {
+            QCoreApplication::removePostedEvents(child, QEvent::UpdateLater);
+        }
     }
-    return false;
-}
-
-void FrameCover::paintEvent(QPaintEvent*)
-{
-    // Nothing is painted: the frame is already in the window's buffer. The toolkit flushes it
-    // to the screen after this paint; the cover goes once that is done.
-    const QWindow* window = this->window()->windowHandle();
-    if (window && window->isExposed() && !leaving_) {
-        leaving_ = true;
-        QMetaObject::invokeMethod(this, [this] { remove(); }, Qt::QueuedConnection);
-    }
-}
-
-void FrameCover::remove()
-{
-    if (removed_) {
-        return;
-    }
-    removed_ = true;
-    if (parent()) {
-        parent()->removeEventFilter(this);
-    }
-    hide();
-    deleteLater();
-}
-
 #endif
+
+protected:
+    // The view itself shows nothing of its focus, which it has until a widget in it takes it:
+    // it is not painted again (the whole window) each time the window gains or loses it.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
+
+#if !defined(_WIN32)
+private:
+    bool framePainted_ = false;
+#endif
+};
 
 ViewController::ViewController(std::unique_ptr<Engine> engine) : engine_(std::move(engine))
 {
@@ -359,9 +343,19 @@ void ViewController::renderFrame()
     if (!view_ || !root_) {
         return;
     }
+    // Layout work still queued is done first (a scroll area decides on its scroll bars once its
+    // content has its size): the frame shows the view as it settles, not a step before it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 #if !defined(_WIN32)
     if (!view_->isVisible() && paintIntoWindow()) {
+        // The host shows the window from the frame's callback; only a show from there is sure
+        // to find the view as it was painted.
+        QPointer<View> view = static_cast<View*>(view_.data());
+        view->setFramePainted(true);
         engine_->frameRendered();
+        if (view) {
+            view->setFramePainted(false);
+        }
         return;
     }
 #endif
@@ -442,7 +436,6 @@ bool ViewController::paintIntoWindow()
     if (bufferPages_.joinable()) {
         bufferPages_.join();
     }
-    delete frameCover_.data();
     // The view's window is made now (it is not mapped before it is shown) and the frame is
     // painted into the window's own buffer, the one the window shows: the first paint on
     // screen then only hands that buffer to the display instead of painting every widget again.
@@ -462,11 +455,6 @@ bool ViewController::paintIntoWindow()
     view_->render(device, QPoint(), QRegion(area));
     store->endPaint();
     setNativeBackground();
-    // Until the window has been painted on screen once, an opaque cover that paints nothing
-    // stands over the view: the toolkit paints no widget under it and flushes the buffer as it
-    // is. Once the window is on screen the cover goes, and the widgets under it are painted
-    // again as usual (whatever changed since this frame included).
-    frameCover_ = new FrameCover(view_);
     return true;
 }
 

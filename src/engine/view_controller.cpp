@@ -3,6 +3,7 @@
 #include "engine/page_prefault.h"
 #include "engine/toolkit.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBackingStore>
 #include <QEvent>
@@ -113,6 +114,12 @@ public:
         QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
         for (QWidget* child : findChildren<QWidget*>()) {
             QCoreApplication::removePostedEvents(child, QEvent::UpdateLater);
+        }
+        // Shown, a scroll area settles which scroll bars it shows in a call it queues to itself;
+        // done now, the part it changes is painted before the buffer first reaches the screen
+        // (a scroll bar of the frame's, hidden a moment later, showed as a grey bar).
+        for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+            QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
         }
     }
 #endif
@@ -343,9 +350,6 @@ void ViewController::renderFrame()
     if (!view_ || !root_) {
         return;
     }
-    // Layout work still queued is done first (a scroll area decides on its scroll bars once its
-    // content has its size): the frame shows the view as it settles, not a step before it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 #if !defined(_WIN32)
     if (!view_->isVisible() && paintIntoWindow()) {
         // The host shows the window from the frame's callback; only a show from there is sure

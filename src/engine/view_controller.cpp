@@ -115,12 +115,6 @@ public:
         for (QWidget* child : findChildren<QWidget*>()) {
             QCoreApplication::removePostedEvents(child, QEvent::UpdateLater);
         }
-        // Shown, a scroll area settles which scroll bars it shows in a call it queues to itself;
-        // done now, the part it changes is painted before the buffer first reaches the screen
-        // (a scroll bar of the frame's, hidden a moment later, showed as a grey bar).
-        for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
-            QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
-        }
     }
 #endif
 
@@ -455,6 +449,15 @@ bool ViewController::paintIntoWindow()
     if (!device) {
         store->endPaint();
         return false;
+    }
+    // A hidden view is laid out as it is painted, and a scroll area laid out anew settles which
+    // scroll bars it shows in a call it queues to itself: laid out first (painted outside its
+    // area, which paints nothing), with those calls made, the frame shows the scroll bars as
+    // they stay.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    view_->render(&pixel, QPoint(), QRegion(-1, -1, 1, 1));
+    for (QAbstractScrollArea* scrollArea : view_->findChildren<QAbstractScrollArea*>()) {
+        QCoreApplication::sendPostedEvents(scrollArea, QEvent::MetaCall);
     }
     view_->render(device, QPoint(), QRegion(area));
     store->endPaint();

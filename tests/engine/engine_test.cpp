@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -428,6 +430,35 @@ TEST(Engine, AWindowShownAtTheFirstFrameShowsItAsPaintedAndThenPaintsOnlyWhatCha
         }
         view->hide();
     }
+}
+
+// A scroll area lays itself out anew as the hidden view is first laid out, and settles its scroll
+// bars in a call it queues to itself: the first frame already shows them as they stay, so that
+// the window's first picture shows no scroll bar that goes a moment later.
+TEST(Engine, TheFirstFrameShowsAScrollAreasScrollBarsAsTheyStay)
+{
+    Project project;
+    project.args = {"scroll"};
+    Controller controller(start(project, 640, 200));
+    ASSERT_NE(controller.ref, nullptr);
+    FrameProbe probe;
+    probe.controller = controller.ref;
+    bool barShownInFrame = true;
+    struct Check {
+        FrameProbe* probe;
+        bool* barShown;
+        static void callback(void* self)
+        {
+            auto* check = static_cast<Check*>(self);
+            FrameProbe::callback(check->probe);
+            auto* area = viewOf(check->probe->controller)->findChild<QScrollArea*>(QStringLiteral("test_scroll"));
+            *check->barShown = area && area->horizontalScrollBar()->isVisibleTo(area);
+        }
+    } check{&probe, &barShownInFrame};
+    LumenEngineSetNextFrameCallback(LumenViewControllerGetEngine(controller.ref), &Check::callback, &check);
+    LumenViewControllerForceRedraw(controller.ref);
+    ASSERT_TRUE(waitUntil([&] { return probe.calls > 0; }));
+    EXPECT_FALSE(barShownInFrame);
 }
 
 TEST(Engine, ClearedOrReplacedFrameCallbackIsNotCalled)

@@ -91,7 +91,6 @@ class ViewController::View : public QWidget {
 public:
     using QWidget::create;
 
-#if !defined(_WIN32)
     // Set while the window's buffer holds a frame of the whole view as it is now, painted while
     // the view was hidden: a show meanwhile shows that frame as it is.
     void setFramePainted(bool painted) { framePainted_ = painted; }
@@ -116,7 +115,6 @@ public:
             QCoreApplication::removePostedEvents(child, QEvent::UpdateLater);
         }
     }
-#endif
 
 protected:
     // The view itself shows nothing of its focus, which it has until a widget in it takes it:
@@ -124,10 +122,8 @@ protected:
     void focusInEvent(QFocusEvent*) override {}
     void focusOutEvent(QFocusEvent*) override {}
 
-#if !defined(_WIN32)
 private:
     bool framePainted_ = false;
-#endif
 };
 
 ViewController::ViewController(std::unique_ptr<Engine> engine) : engine_(std::move(engine))
@@ -344,7 +340,6 @@ void ViewController::renderFrame()
     if (!view_ || !root_) {
         return;
     }
-#if !defined(_WIN32)
     if (!view_->isVisible() && paintIntoWindow()) {
         // The host shows the window from the frame's callback; only a show from there is sure
         // to find the view as it was painted.
@@ -356,7 +351,6 @@ void ViewController::renderFrame()
         }
         return;
     }
-#endif
     renderIntoBands();
     engine_->frameRendered();
 }
@@ -377,6 +371,46 @@ void ViewController::renderIntoBands()
         band.fill(Qt::transparent);
         view_->render(&band, QPoint(), QRegion(0, top, size.width(), std::min(bandHeight, size.height() - top)));
     }
+}
+
+bool ViewController::paintIntoWindow()
+{
+#if !defined(_WIN32)
+    if (bufferPages_.joinable()) {
+        bufferPages_.join();
+    }
+#endif
+    // The view's window is made now (it is not mapped before it is shown) and the frame is
+    // painted into the window's own buffer, the one the window shows: the first paint on
+    // screen then only hands that buffer to the display instead of painting every widget again.
+    static_cast<View*>(view_.data())->create();
+    QBackingStore* store = view_->backingStore();
+    if (!store) {
+        return false;
+    }
+    const QRect area = view_->rect();
+    store->resize(area.size());
+    store->beginPaint(area);
+    QPaintDevice* device = store->paintDevice();
+    if (!device) {
+        store->endPaint();
+        return false;
+    }
+    // A hidden view is laid out as it is painted, and a scroll area laid out anew settles which
+    // scroll bars it shows in a call it queues to itself: laid out first (painted outside its
+    // area, which paints nothing), with those calls made, the frame shows the scroll bars as
+    // they stay.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    view_->render(&pixel, QPoint(), QRegion(-1, -1, 1, 1));
+    for (QAbstractScrollArea* scrollArea : view_->findChildren<QAbstractScrollArea*>()) {
+        QCoreApplication::sendPostedEvents(scrollArea, QEvent::MetaCall);
+    }
+    view_->render(device, QPoint(), QRegion(area));
+    store->endPaint();
+#if !defined(_WIN32)
+    setNativeBackground();
+#endif
+    return true;
 }
 
 #if !defined(_WIN32)
@@ -427,42 +461,6 @@ void ViewController::setNativeBackground()
     const uint32_t pixel = alpha ? uint32_t(qPremultiply(page.rgba())) : (uint32_t(page.rgb()) & 0xFFFFFFu);
     change(x11->connection(), uint32_t(view_->winId()), kXcbBackPixel, &pixel);
 #endif
-}
-
-bool ViewController::paintIntoWindow()
-{
-    if (bufferPages_.joinable()) {
-        bufferPages_.join();
-    }
-    // The view's window is made now (it is not mapped before it is shown) and the frame is
-    // painted into the window's own buffer, the one the window shows: the first paint on
-    // screen then only hands that buffer to the display instead of painting every widget again.
-    static_cast<View*>(view_.data())->create();
-    QBackingStore* store = view_->backingStore();
-    if (!store) {
-        return false;
-    }
-    const QRect area = view_->rect();
-    store->resize(area.size());
-    store->beginPaint(area);
-    QPaintDevice* device = store->paintDevice();
-    if (!device) {
-        store->endPaint();
-        return false;
-    }
-    // A hidden view is laid out as it is painted, and a scroll area laid out anew settles which
-    // scroll bars it shows in a call it queues to itself: laid out first (painted outside its
-    // area, which paints nothing), with those calls made, the frame shows the scroll bars as
-    // they stay.
-    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
-    view_->render(&pixel, QPoint(), QRegion(-1, -1, 1, 1));
-    for (QAbstractScrollArea* scrollArea : view_->findChildren<QAbstractScrollArea*>()) {
-        QCoreApplication::sendPostedEvents(scrollArea, QEvent::MetaCall);
-    }
-    view_->render(device, QPoint(), QRegion(area));
-    store->endPaint();
-    setNativeBackground();
-    return true;
 }
 
 #endif

@@ -62,9 +62,9 @@ private:
     void scheduleFrame();
     void renderFrame();
     void renderIntoBands();
-#if !defined(_WIN32)
     // Paints the frame into the hidden view's own window buffer; false when it has none.
     bool paintIntoWindow();
+#if !defined(_WIN32)
     // Makes the hidden view's window and its buffer, whose pages are brought in on a thread.
     void prepareWindowBuffer();
     // Gives the view's native window the root view's page colour as its background, which the

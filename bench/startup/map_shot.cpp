@@ -1,6 +1,6 @@
 // Pictures of a program's window from the moment it is mapped: starts the program on the X
 // display of DISPLAY, waits for the map of its first top-level window and reads the window's
-// part of the screen right then, and again after 16, 50 and 300 ms. Each picture is written as
+// part of the screen right then, and again after 10, 16, 50 and 300 ms. Each picture is written as
 // <prefix>-<ms>ms.ppm with the share of its pixels that are black (a window shown before its
 // frame is painted shows the black of the screen under it, on a display with no compositor).
 //
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     const auto mappedAt = std::chrono::steady_clock::now();
     std::printf("mapped %dx%d at (%d,%d), %.1f ms after the start\n", area.width, area.height, area.x, area.y,
                 std::chrono::duration<double, std::milli>(mappedAt - start).count());
-    for (int ms : {0, 16, 50, 300}) {
+    for (int ms : {0, 10, 16, 50, 300}) {
         std::this_thread::sleep_until(mappedAt + std::chrono::milliseconds(ms));
         const std::string path = prefix + "-" + std::to_string(ms) + "ms.ppm";
         const double black = shoot(c, root, area, path);

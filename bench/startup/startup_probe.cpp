@@ -12,11 +12,18 @@
 // dbus-run-session as scripts/bench does: a desktop session has a session bus, and without one
 // the bus library of each program forks to start one), else on the offscreen platform.
 //
+// The X server is kept up for the whole run, as on a desktop, where a window manager or a panel
+// is always connected: the probe holds a connection of its own to the display meanwhile, idle.
+// Without any other client an X server resets each time its last client leaves, and the next
+// program to connect pays for that reset (tens of milliseconds, both programs alike), which says
+// more about the set-up than about either program. --server-resets leaves the probe's connection
+// out: each program is then the server's only client, as under a bare xvfb-run.
+//
 // With --baseline B a third program (another build of plenora, as it was before a change) runs
 // in every round too, its place before or after the program taking turns, and is reported the
 // same way: the two builds then meet the same load of the machine.
 //
-//   startup_probe [--program P] [--empty E] [--baseline B] [--runs N] [--keep-home]
+//   startup_probe [--program P] [--empty E] [--baseline B] [--runs N] [--keep-home] [--server-resets]
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -26,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -96,6 +104,50 @@ std::string absolutePath(const char* path)
     char resolved[PATH_MAX];
     return ::realpath(path, resolved) ? std::string(resolved) : std::string(path);
 }
+
+// An idle connection to the X display of DISPLAY, held until it is destroyed, through the X
+// library loaded at run time (the probe itself draws nothing). Empty when there is no display.
+class IdleDisplayClient {
+public:
+    IdleDisplayClient()
+    {
+        library_ = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library_) {
+            return;
+        }
+        using Connect = void* (*)(const char*, int*);
+        using HasError = int (*)(void*);
+        const auto connect = reinterpret_cast<Connect>(::dlsym(library_, "xcb_connect"));
+        const auto hasError = reinterpret_cast<HasError>(::dlsym(library_, "xcb_connection_has_error"));
+        disconnect_ = reinterpret_cast<void (*)(void*)>(::dlsym(library_, "xcb_disconnect"));
+        if (!connect || !hasError || !disconnect_) {
+            return;
+        }
+        connection_ = connect(nullptr, nullptr);
+        if (connection_ && hasError(connection_)) {
+            disconnect_(connection_);
+            connection_ = nullptr;
+        }
+    }
+    ~IdleDisplayClient()
+    {
+        if (connection_) {
+            disconnect_(connection_);
+        }
+        if (library_) {
+            ::dlclose(library_);
+        }
+    }
+    IdleDisplayClient(const IdleDisplayClient&) = delete;
+    IdleDisplayClient& operator=(const IdleDisplayClient&) = delete;
+
+    bool connected() const { return connection_ != nullptr; }
+
+private:
+    void* library_ = nullptr;
+    void* connection_ = nullptr;
+    void (*disconnect_)(void*) = nullptr;
+};
 
 std::optional<Sample> runOnce(const std::string& program, const std::string& home)
 {
@@ -193,6 +245,7 @@ int main(int argc, char** argv)
     std::string baseline;
     int runs = 10;
     bool keepHome = false;
+    bool serverResets = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
@@ -204,19 +257,36 @@ int main(int argc, char** argv)
             baseline = absolutePath(argv[++i]);
         } else if (std::strcmp(argv[i], "--keep-home") == 0) {
             keepHome = true;
+        } else if (std::strcmp(argv[i], "--server-resets") == 0) {
+            serverResets = true;
         }
     }
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool onX = std::getenv("DISPLAY") && (!platform || std::strcmp(platform, "xcb") == 0);
+    std::optional<IdleDisplayClient> idle;
+    if (onX && !serverResets) {
+        idle.emplace();
+        if (!idle->connected()) {
+            std::fprintf(stderr, "startup_probe: no connection to the X display %s to keep its server up\n",
+                         std::getenv("DISPLAY"));
+            return 1;
+        }
+    }
+    const char* setUp = !onX           ? "no X server"
+                        : serverResets ? "X server reset between runs (each program its only client)"
+                                       : "X server kept up (an idle client of the probe connected meanwhile)";
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const std::string home = makeGuestHome();
     if (home.empty()) {
         std::fprintf(stderr, "startup_probe: no home folder could be made\n");
         return 1;
     }
-    std::printf("program: %s\nempty window: %s\nplatform: %s\nhome: %s\n", program.c_str(), empty.c_str(),
-                platform ? platform : "(display)", home.c_str());
+    std::printf("program: %s\nempty window: %s\nplatform: %s\nset-up: %s\nsession bus: %s\nhome: %s\n",
+                program.c_str(), empty.c_str(), platform ? platform : "(display)", setUp,
+                bus && *bus ? bus : "none (each program's bus library may start one)", home.c_str());
 
     // The guest's first start makes the database; the timed runs open it as stored.
     if (!runOnce(program, home)) {
@@ -263,18 +333,26 @@ int main(int argc, char** argv)
         emptyPeaks.push_back(floor->peakMegabytes);
         ratios.push_back(sample->milliseconds / floor->milliseconds);
     }
-    std::printf("median over %d pairs: plenora %.1f ms to first paint on screen (peak %.1f MB); empty window %.1f ms "
-                "(peak %.1f MB); ratio of medians %.2fx, median of ratios %.2fx\n",
+    std::printf("median over %d pairs, to the first paint on screen: plenora %.1f ms (peak %.1f MB); empty window "
+                "%.1f ms (peak %.1f MB); ratio of medians %.2fx, median of ratios %.2fx\n",
                 runs, median(times), median(peaks), median(emptyTimes), median(emptyPeaks),
                 median(times) / median(emptyTimes), median(ratios));
     std::printf("up to the first paint, median: plenora %.1f ms of processor time and %.0f page faults; empty window "
-                "%.1f ms and %.0f page faults; processor time ratio %.2fx\n",
-                median(cpus), median(faults), median(emptyCpus), median(emptyFaults), median(cpus) / median(emptyCpus));
+                "%.1f ms and %.0f page faults\n",
+                median(cpus), median(faults), median(emptyCpus), median(emptyFaults));
+    std::printf("ratios of medians, plenora to the empty window (%s): wall time %.2fx | processor time %.2fx | page "
+                "faults %.2fx\n",
+                setUp, median(times) / median(emptyTimes), median(cpus) / median(emptyCpus),
+                median(faults) / median(emptyFaults));
     if (!baseTimes.empty()) {
         std::printf("baseline, median over %d rounds: %.1f ms (peak %.1f MB), ratio of medians %.2fx, median of ratios "
                     "%.2fx; %.1f ms of processor time and %.0f page faults\n",
                     runs, median(baseTimes), median(basePeaks), median(baseTimes) / median(emptyTimes),
                     median(baseRatios), median(baseCpus), median(baseFaults));
+        std::printf("baseline's ratios of medians to the empty window: wall time %.2fx | processor time %.2fx | page "
+                    "faults %.2fx\n",
+                    median(baseTimes) / median(emptyTimes), median(baseCpus) / median(emptyCpus),
+                    median(baseFaults) / median(emptyFaults));
     }
     if (!keepHome) {
         const std::string command = "rm -rf '" + home + "'";

@@ -3,12 +3,12 @@
 #include "engine/page_prefault.h"
 #include "engine/toolkit.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBackingStore>
 #include <QEvent>
 #include <QImage>
 #include <QMetaObject>
-#include <QPaintEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -90,60 +90,41 @@ constexpr uint32_t kXcbBackPixel = 2;  // XCB_CW_BACK_PIXEL
 class ViewController::View : public QWidget {
 public:
     using QWidget::create;
+
+    // Set while the window's buffer holds a frame of the whole view as it is now, painted while
+    // the view was hidden: a show meanwhile shows that frame as it is.
+    void setFramePainted(bool painted) { framePainted_ = painted; }
+
+    void setVisible(bool visible) override
+    {
+        QBackingStore* store = backingStore();
+        if (!visible || !framePainted_ || isVisible() || !store || store->size() != size()) {
+            QWidget::setVisible(visible);
+            return;
+        }
+        framePainted_ = false;
+        // A show marks the whole window to be painted again: at once for the window, and for
+        // every widget in it from the event loop. The buffer already holds all of it, so both
+        // are left out, and the window's first paint on screen only hands the buffer to the
+        // display. What changes from here on is marked and painted as usual, and only that.
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        QWidget::setVisible(true);
+        setAttribute(Qt::WA_UpdatesDisabled, false);
+        QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
+        for (QWidget* child : findChildren<QWidget*>()) {
+            QCoreApplication::removePostedEvents(child, QEvent::UpdateLater);
+        }
+    }
+
+protected:
+    // The view itself shows nothing of its focus, which it has until a widget in it takes it:
+    // it is not painted again (the whole window) each time the window gains or loses it.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
+
+private:
+    bool framePainted_ = false;
 };
-
-#if !defined(_WIN32)
-
-FrameCover::FrameCover(QWidget* view) : QWidget(view)
-{
-    setObjectName(QStringLiteral("lumen_frame_cover"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(view->rect());
-    view->installEventFilter(this);
-    raise();
-    show();
-}
-
-bool FrameCover::eventFilter(QObject* watched, QEvent* event)
-{
-    // A new size or another screen (of another pixel ratio) makes a new window buffer, without
-    // the frame painted into the old one.
-    const QEvent::Type type = event->type();
-    if (watched == parent() &&
-        (type == QEvent::Resize || type == QEvent::Hide || type == QEvent::ScreenChangeInternal)) {
-        remove();
-    }
-    return false;
-}
-
-void FrameCover::paintEvent(QPaintEvent*)
-{
-    // Nothing is painted: the frame is already in the window's buffer. The toolkit flushes it
-    // to the screen after this paint; the cover goes once that is done.
-    const QWindow* window = this->window()->windowHandle();
-    if (window && window->isExposed() && !leaving_) {
-        leaving_ = true;
-        QMetaObject::invokeMethod(this, [this] { remove(); }, Qt::QueuedConnection);
-    }
-}
-
-void FrameCover::remove()
-{
-    if (removed_) {
-        return;
-    }
-    removed_ = true;
-    if (parent()) {
-        parent()->removeEventFilter(this);
-    }
-    hide();
-    deleteLater();
-}
-
-#endif
 
 ViewController::ViewController(std::unique_ptr<Engine> engine) : engine_(std::move(engine))
 {
@@ -359,12 +340,17 @@ void ViewController::renderFrame()
     if (!view_ || !root_) {
         return;
     }
-#if !defined(_WIN32)
     if (!view_->isVisible() && paintIntoWindow()) {
+        // The host shows the window from the frame's callback; only a show from there is sure
+        // to find the view as it was painted.
+        QPointer<View> view = static_cast<View*>(view_.data());
+        view->setFramePainted(true);
         engine_->frameRendered();
+        if (view) {
+            view->setFramePainted(false);
+        }
         return;
     }
-#endif
     renderIntoBands();
     engine_->frameRendered();
 }
@@ -385,6 +371,46 @@ void ViewController::renderIntoBands()
         band.fill(Qt::transparent);
         view_->render(&band, QPoint(), QRegion(0, top, size.width(), std::min(bandHeight, size.height() - top)));
     }
+}
+
+bool ViewController::paintIntoWindow()
+{
+#if !defined(_WIN32)
+    if (bufferPages_.joinable()) {
+        bufferPages_.join();
+    }
+#endif
+    // The view's window is made now (it is not mapped before it is shown) and the frame is
+    // painted into the window's own buffer, the one the window shows: the first paint on
+    // screen then only hands that buffer to the display instead of painting every widget again.
+    static_cast<View*>(view_.data())->create();
+    QBackingStore* store = view_->backingStore();
+    if (!store) {
+        return false;
+    }
+    const QRect area = view_->rect();
+    store->resize(area.size());
+    store->beginPaint(area);
+    QPaintDevice* device = store->paintDevice();
+    if (!device) {
+        store->endPaint();
+        return false;
+    }
+    // A hidden view is laid out as it is painted, and a scroll area laid out anew settles which
+    // scroll bars it shows in a call it queues to itself: laid out first (painted outside its
+    // area, which paints nothing), with those calls made, the frame shows the scroll bars as
+    // they stay.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    view_->render(&pixel, QPoint(), QRegion(-1, -1, 1, 1));
+    for (QAbstractScrollArea* scrollArea : view_->findChildren<QAbstractScrollArea*>()) {
+        QCoreApplication::sendPostedEvents(scrollArea, QEvent::MetaCall);
+    }
+    view_->render(device, QPoint(), QRegion(area));
+    store->endPaint();
+#if !defined(_WIN32)
+    setNativeBackground();
+#endif
+    return true;
 }
 
 #if !defined(_WIN32)
@@ -435,39 +461,6 @@ void ViewController::setNativeBackground()
     const uint32_t pixel = alpha ? uint32_t(qPremultiply(page.rgba())) : (uint32_t(page.rgb()) & 0xFFFFFFu);
     change(x11->connection(), uint32_t(view_->winId()), kXcbBackPixel, &pixel);
 #endif
-}
-
-bool ViewController::paintIntoWindow()
-{
-    if (bufferPages_.joinable()) {
-        bufferPages_.join();
-    }
-    delete frameCover_.data();
-    // The view's window is made now (it is not mapped before it is shown) and the frame is
-    // painted into the window's own buffer, the one the window shows: the first paint on
-    // screen then only hands that buffer to the display instead of painting every widget again.
-    static_cast<View*>(view_.data())->create();
-    QBackingStore* store = view_->backingStore();
-    if (!store) {
-        return false;
-    }
-    const QRect area = view_->rect();
-    store->resize(area.size());
-    store->beginPaint(area);
-    QPaintDevice* device = store->paintDevice();
-    if (!device) {
-        store->endPaint();
-        return false;
-    }
-    view_->render(device, QPoint(), QRegion(area));
-    store->endPaint();
-    setNativeBackground();
-    // Until the window has been painted on screen once, an opaque cover that paints nothing
-    // stands over the view: the toolkit paints no widget under it and flushes the buffer as it
-    // is. Once the window is on screen the cover goes, and the widgets under it are painted
-    // again as usual (whatever changed since this frame included).
-    frameCover_ = new FrameCover(view_);
-    return true;
 }
 
 #endif

@@ -18,25 +18,6 @@ class QEventLoop;
 
 namespace plenora::lumen {
 
-#if !defined(_WIN32)
-// Stands over the view, opaque and painting nothing, while the window's buffer holds a frame
-// painted before the window was shown; removes itself once the window has been on screen.
-class FrameCover : public QWidget {
-public:
-    explicit FrameCover(QWidget* view);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void remove();
-
-    bool leaving_ = false;
-    bool removed_ = false;
-};
-#endif
-
 // Starts an engine: makes the toolkit application, loads the app module, runs its entry and
 // keeps the view, a hidden top-level widget that holds the module's root view. Renders the
 // view's frames itself, so that a frame exists before anyone shows the view.
@@ -81,9 +62,9 @@ private:
     void scheduleFrame();
     void renderFrame();
     void renderIntoBands();
-#if !defined(_WIN32)
     // Paints the frame into the hidden view's own window buffer; false when it has none.
     bool paintIntoWindow();
+#if !defined(_WIN32)
     // Makes the hidden view's window and its buffer, whose pages are brought in on a thread.
     void prepareWindowBuffer();
     // Gives the view's native window the root view's page colour as its background, which the
@@ -103,7 +84,6 @@ private:
     QPointer<QWidget> view_;
     QPointer<QWidget> root_;
 #if !defined(_WIN32)
-    QPointer<QWidget> frameCover_;
     std::thread bufferPages_;
 #endif
     bool framePending_ = false;

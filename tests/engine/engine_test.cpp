@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -353,6 +355,110 @@ TEST(Engine, ChangesAfterTheFirstFrameReachTheShownWindow)
     fill(afterShown);
     EXPECT_TRUE(waitUntil([&] { return shown() == afterShown; })) << shown().name().toStdString();
     view->hide();
+}
+
+// As the host does: the window is shown from the first frame's callback. It then shows that
+// frame as it was painted, with no widget painted again for it, and from then on only what
+// changes is painted, a change made between the show and the first paint on screen included.
+struct ShowAtFrame {
+    LumenViewControllerRef controller = nullptr;
+    QColor changeAtShow;  // given to the root from the event loop right after the show, if valid
+    int rootPaintsAtShow = -1;
+
+    static void callback(void* self)
+    {
+        auto* show = static_cast<ShowAtFrame*>(self);
+        QLabel* root = rootOf(show->controller);
+        show->rootPaintsAtShow = root ? root->property("paints").toInt() : -1;
+        // As the Linux host does: the view takes the focus, is shown and made the active window.
+        QWidget* view = viewOf(show->controller);
+        view->setFocusPolicy(Qt::StrongFocus);
+        view->setFocus();
+        view->showNormal();
+        view->activateWindow();
+        if (show->changeAtShow.isValid()) {
+            QMetaObject::invokeMethod(root, [root, colour = show->changeAtShow] { fillRoot(root, colour); },
+                                      Qt::QueuedConnection);
+        }
+    }
+    static void fillRoot(QLabel* root, const QColor& colour)
+    {
+        QPalette palette = root->palette();
+        palette.setColor(QPalette::Window, colour);
+        root->setPalette(palette);
+        root->setAutoFillBackground(true);
+    }
+};
+
+TEST(Engine, AWindowShownAtTheFirstFrameShowsItAsPaintedAndThenPaintsOnlyWhatChanges)
+{
+    const QColor painted(20, 160, 60);
+    const QColor changed(200, 40, 90);
+    for (const bool changeAtShow : {false, true}) {
+        SCOPED_TRACE(changeAtShow ? "a change queued at the show" : "nothing changed at the show");
+        Project project;
+        project.args = {"root"};
+        Controller controller(start(project));
+        ASSERT_NE(controller.ref, nullptr);
+        QWidget* view = viewOf(controller.ref);
+        QLabel* root = rootOf(controller.ref);
+        ASSERT_NE(root, nullptr);
+        ShowAtFrame::fillRoot(root, painted);
+        ShowAtFrame show;
+        show.controller = controller.ref;
+        if (changeAtShow) {
+            show.changeAtShow = changed;
+        }
+        LumenEngineSetNextFrameCallback(LumenViewControllerGetEngine(controller.ref), &ShowAtFrame::callback, &show);
+        LumenViewControllerForceRedraw(controller.ref);
+        ASSERT_TRUE(waitUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); }));
+        EXPECT_EQ(show.rootPaintsAtShow, 1);
+        const auto shown = [view] {
+            const QImage picture = view->screen()->grabWindow(view->winId()).toImage();
+            return picture.isNull() ? QColor() : picture.pixelColor(2, 2);
+        };
+
+        const QColor first = changeAtShow ? changed : painted;
+        EXPECT_TRUE(waitUntil([&] { return shown() == first; })) << shown().name().toStdString();
+        // Given time for any paint still to come: the frame is not painted again, a change once.
+        (void)waitUntil([] { return false; }, std::chrono::milliseconds(150));
+        EXPECT_EQ(root->property("paints").toInt(), changeAtShow ? 2 : 1);
+        if (!changeAtShow) {
+            ShowAtFrame::fillRoot(root, changed);
+            EXPECT_TRUE(waitUntil([&] { return shown() == changed; })) << shown().name().toStdString();
+            EXPECT_EQ(root->property("paints").toInt(), 2);
+        }
+        view->hide();
+    }
+}
+
+// A scroll area lays itself out anew as the hidden view is first laid out, and settles its scroll
+// bars in a call it queues to itself: the first frame already shows them as they stay, so that
+// the window's first picture shows no scroll bar that goes a moment later.
+TEST(Engine, TheFirstFrameShowsAScrollAreasScrollBarsAsTheyStay)
+{
+    Project project;
+    project.args = {"scroll"};
+    Controller controller(start(project, 640, 200));
+    ASSERT_NE(controller.ref, nullptr);
+    FrameProbe probe;
+    probe.controller = controller.ref;
+    bool barShownInFrame = true;
+    struct Check {
+        FrameProbe* probe;
+        bool* barShown;
+        static void callback(void* self)
+        {
+            auto* check = static_cast<Check*>(self);
+            FrameProbe::callback(check->probe);
+            auto* area = viewOf(check->probe->controller)->findChild<QScrollArea*>(QStringLiteral("test_scroll"));
+            *check->barShown = area && area->horizontalScrollBar()->isVisibleTo(area);
+        }
+    } check{&probe, &barShownInFrame};
+    LumenEngineSetNextFrameCallback(LumenViewControllerGetEngine(controller.ref), &Check::callback, &check);
+    LumenViewControllerForceRedraw(controller.ref);
+    ASSERT_TRUE(waitUntil([&] { return probe.calls > 0; }));
+    EXPECT_FALSE(barShownInFrame);
 }
 
 TEST(Engine, ClearedOrReplacedFrameCallbackIsNotCalled)

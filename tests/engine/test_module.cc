@@ -3,8 +3,11 @@
 // paints, so that a test can see what reached the module and that a frame was painted.
 #include "engine/lumen_app.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QVariant>
 
@@ -89,6 +92,30 @@ extern "C" __attribute__((visibility("default"))) int lumen_app_main(const Lumen
         // Made where the engine shows it.
         auto* root = new RootLabel(QStringLiteral("in view"), static_cast<QWidget*>(args->root_parent));
         root->setProperty("madeIn", QVariant::fromValue(reinterpret_cast<quintptr>(args->root_parent)));
+        args->set_root_view(args->engine, root);
+        return LUMEN_APP_OK;
+    }
+    if (mode == "scroll") {
+        // A row that fits the view's width in a scroll area with a horizontal scroll bar as
+        // needed, over the root label; made before anything is laid out, as a page is.
+        auto* root = new QWidget(static_cast<QWidget*>(args->root_parent));
+        auto* column = new QVBoxLayout(root);
+        auto* area = new QScrollArea(root);
+        area->setObjectName(QStringLiteral("test_scroll"));
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* row = new QWidget();
+        auto* buttons = new QHBoxLayout(row);
+        for (int i = 0; i < 4; ++i) {
+            auto* cell = new QLabel(QStringLiteral("cell"));
+            cell->setMinimumWidth(40);
+            buttons->addWidget(cell);
+        }
+        area->setWidget(row);
+        area->setFixedHeight(60);
+        column->addWidget(area);
+        column->addWidget(rootFor(args), 1);
         args->set_root_view(args->engine, root);
         return LUMEN_APP_OK;
     }

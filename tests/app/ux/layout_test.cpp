@@ -74,5 +74,23 @@ TEST_F(RepositoryTest, TheFirstFrameOfTheShellHasOnlyItsOwnMonthBar)
     frame.grab();
 }
 
+// Made in a window that has its size but was never shown, as at start-up: the shell builds the
+// month bar of the window's width at once, not a bar across the top first that it replaces
+// (and deletes after the first frame is on screen) once it is laid out.
+TEST_F(RepositoryTest, AShellMadeInAWideHiddenWindowBuildsOnlyTheSideMonthBar)
+{
+    container->notifier(authProvider).setAuthState(AppAuthState::guest());
+    QWidget frame;
+    frame.resize(1280, 720);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildRouterView(*container, &frame));
+    auto* shell = frame.findChild<AppShell*>();
+    ASSERT_NE(shell, nullptr);
+    const QList<MonthTabBar*> bars = shell->findChildren<MonthTabBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars.front()->orientation(), Qt::Vertical);
+}
+
 }  // namespace
 }  // namespace plenora::test

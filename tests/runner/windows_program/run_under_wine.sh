@@ -132,10 +132,10 @@ sqlite3 "$db" "select title from habits" | grep -qx "Leer veinte minutos" || fai
 mode=$(sqlite3 "$db" "select count(*) from habits")
 say "plenora.exe: login, guest mode, shell, habit saved and found after a restart ($mode habit), resized, closed"
 
-# The moment the window is shown, pictured at its map and 16, 50 and 300 ms after it: the share
-# of black in each is reported (the map itself shows wine's own X window, black, before the
-# program can paint anything; then the page's colour, then the first frame), and the frame must
-# be there by 300 ms. Runs when the Linux build's picture tool is there.
+# The moment the window is shown, pictured at its map and 10, 16, 50 and 300 ms after it: the
+# share of black in each is reported (the map itself shows wine's own X window, black, before
+# the program can paint anything; then the page's colour, then the first frame), and the frame
+# must be there by 300 ms. Runs when the Linux build's picture tool is there.
 if [ -n "${PLENORA_MAP_SHOT:-}" ] && [ -x "$PLENORA_MAP_SHOT" ]; then
   shot_log="$shots/map-shot.log"
   (cd "$WINEPREFIX/drive_c" && timeout 120 "$PLENORA_MAP_SHOT" "$shots/map" "$(command -v wine)" \

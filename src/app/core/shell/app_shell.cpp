@@ -223,8 +223,10 @@ AppShell::AppShell(platform::ProviderContainer& container, platform::ShellHost* 
     main_ = new MainColumn(container, host, [router] { router->push(QStringLiteral("/ajustes")); }, content_);
     contentLayout_->addWidget(main_, 1);
 
-    // The router's view already has the window's width when it is shown; this frame has none yet.
-    placeTabs(shellIsWide(router->isVisible() ? router->width() : width()));
+    // The router's view already has the window's width when it is shown; before the window is
+    // first shown nothing in it is laid out yet, and the shell will have the window's width.
+    const QWidget* top = window();
+    placeTabs(shellIsWide(router->isVisible() ? router->width() : top != this ? top->width() : width()));
     container_.listen(selectedMonthProvider, this, [this](const int& m) {
         if (tabs_) {
             tabs_->setSelectedMonth(m);

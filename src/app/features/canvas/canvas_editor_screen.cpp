@@ -257,6 +257,7 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     setFocusPolicy(Qt::ClickFocus);
     // Escape (once no sheet or field took it), Alt+Left and the mouse's back button.
     new PageBackKeys(this, [this] { QTimer::singleShot(0, this, [this] { leave(); }); });
+    watchUnsavedWork(this, [this] { return state_->hasUnsavedChanges(); });
 
     connect(state_, &CanvasEditorScreenState::changed, this, &CanvasEditorScreen::refresh);
     connect(state_, &CanvasEditorScreenState::loadedChanged, this, [this] {

@@ -79,7 +79,7 @@ sleep 6
 import -window root "$shots/shell.png"
 at 347 50             # "Hábitos"
 sleep 4
-at 1176 675           # the add button
+at 1176 612           # the add button
 sleep 3
 xdotool type --delay 80 "Leer veinte minutos"
 sleep 1
@@ -103,7 +103,7 @@ import -window root "$shots/restart-habits.png"
 # The window's close (WM_CLOSE) with a habit title typed and not saved asks first: the program
 # keeps running with the question up; "Seguir editando" (Escape) keeps the form, and once the
 # form is dismissed (Escape) nothing is unsaved any more.
-at 1176 675           # the add button
+at 1176 612           # the add button
 sleep 3
 xdotool type --delay 80 "Meditar"
 sleep 1

@@ -22,16 +22,6 @@ namespace {
 
 class BackKeysTest : public WaysOutTest {
 public:
-    template <typename Page>
-    Page* shownPage()
-    {
-        Page* page = nullptr;
-        waitUntil([&] {
-            page = current<Page>();
-            return page != nullptr && page->isVisible();
-        });
-        return page;
-    }
     // Whether the focus is inside the page on top.
     bool focusOnTop()
     {

@@ -44,6 +44,18 @@ public:
     using RouterViewTest::view;
     using RouterViewTest::window;
 
+    // The page of that type once it is on top and shown.
+    template <typename Page>
+    Page* shownPage()
+    {
+        Page* page = nullptr;
+        waitUntil([&] {
+            page = current<Page>();
+            return page != nullptr && page->isVisible();
+        });
+        return page;
+    }
+
     // The window's close as the window system asks for it (the title bar's close button).
     void closeWindow()
     {

@@ -21,17 +21,6 @@ namespace {
 
 class WindowCloseTest : public WaysOutTest {
 public:
-    template <typename Page>
-    Page* shownPage()
-    {
-        Page* page = nullptr;
-        waitUntil([&] {
-            page = current<Page>();
-            return page != nullptr && page->isVisible();
-        });
-        return page;
-    }
-
     int questions() const
     {
         int n = 0;

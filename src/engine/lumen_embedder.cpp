@@ -105,6 +105,25 @@ int LumenViewControllerHandleTopLevelWindowProc(LumenViewControllerRef controlle
     // that the moment the window is shown, before the view's first paint reaches the screen,
     // shows the page rather than black. Every other message goes on to the host.
     ViewController* self = ViewController::from(controller);
+    if (self && (message == WM_CLOSE || message == WM_QUERYENDSESSION)) {
+        // The user closing the window, or Windows ending the session: the app module may keep
+        // the window open (it asks about unsaved work first). A close it allows goes on to the
+        // host, whose default handling destroys the window; ending the session is allowed by
+        // answering TRUE.
+        if (!self->askToClose()) {
+            if (result) {
+                *result = 0;
+            }
+            return 1;
+        }
+        if (message == WM_QUERYENDSESSION) {
+            if (result) {
+                *result = TRUE;
+            }
+            return 1;
+        }
+        return 0;
+    }
     if (self && message == WM_SHOWWINDOW && wparam) {
         self->showInHost();
     }

@@ -68,7 +68,10 @@ LUMEN_EXPORT LumenViewRef LumenViewControllerGetView(LumenViewControllerRef cont
 // Renders a new frame of the view (also when it is hidden).
 LUMEN_EXPORT void LumenViewControllerForceRedraw(LumenViewControllerRef controller);
 // Offers a top-level window message. Gives 1 and sets *result when the engine handled it,
-// 0 when it declined (always on Linux).
+// 0 when it declined (always on Linux). A close (WM_CLOSE, WM_QUERYENDSESSION) is the view's
+// close: when the app module refuses it the message is handled and the window stays; a view
+// closed from inside posts WM_CLOSE to the host's window. On Linux the view is the window and
+// its close event is the window's.
 LUMEN_EXPORT int LumenViewControllerHandleTopLevelWindowProc(LumenViewControllerRef controller, void* hwnd,
                                                              unsigned int message, uintptr_t wparam,
                                                              intptr_t lparam, intptr_t* result);

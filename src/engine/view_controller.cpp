@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBackingStore>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QImage>
 #include <QMetaObject>
@@ -86,9 +87,11 @@ constexpr uint32_t kXcbBackPixel = 2;  // XCB_CW_BACK_PIXEL
 
 }  // namespace
 
-// The view: a plain widget whose window the controller may make before it is shown.
+// The view: a plain widget whose window the controller may make before it is shown. A close
+// of the view is the window's close: the app module may refuse it (a close event it ignores).
 class ViewController::View : public QWidget {
 public:
+    explicit View(ViewController* owner) : owner_(owner) {}
     using QWidget::create;
 
     // Set while the window's buffer holds a frame of the whole view as it is now, painted while
@@ -122,7 +125,25 @@ protected:
     void focusInEvent(QFocusEvent*) override {}
     void focusOutEvent(QFocusEvent*) override {}
 
+    void closeEvent(QCloseEvent* event) override
+    {
+#if defined(_WIN32)
+        // On Windows the host's window is what closes: a close asked for inside (the module
+        // closing its window) goes to the host as its close message, which comes back through
+        // askToClose.
+        if (!owner_->closingFromHost_) {
+            event->ignore();
+            if (HWND host = GetParent(reinterpret_cast<HWND>(winId()))) {
+                PostMessageW(host, WM_CLOSE, 0, 0);
+            }
+            return;
+        }
+#endif
+        QWidget::closeEvent(event);
+    }
+
 private:
+    [[maybe_unused]] ViewController* owner_;  // read on Windows only
     bool framePainted_ = false;
 };
 
@@ -182,7 +203,7 @@ bool ViewController::start(int width, int height)
         return false;
     }
 
-    view_ = new View();
+    view_ = new View(this);
     view_->setObjectName(QStringLiteral("lumen_view"));
     auto* layout = new QVBoxLayout(view_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -282,6 +303,20 @@ void* ViewController::nativeWindow()
 #else
     return view_.data();
 #endif
+}
+
+bool ViewController::askToClose()
+{
+    if (!view_) {
+        return true;
+    }
+    // Delivered as the toolkit delivers a window's close, so that whoever watches the view's
+    // close (the module, for unsaved work) may keep the window open by ignoring it.
+    closingFromHost_ = true;
+    QCloseEvent event;
+    QCoreApplication::sendEvent(view_, &event);
+    closingFromHost_ = false;
+    return event.isAccepted();
 }
 
 void ViewController::showInHost()

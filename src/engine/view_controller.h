@@ -41,6 +41,9 @@ public:
     // What the host embeds: on Windows the view's window handle, made a child window that the
     // host puts into its own window; elsewhere the view widget itself.
     void* nativeWindow();
+    // The host's window is asked to close: gives whether it may (the view's close event was
+    // accepted); a refused close leaves the window as it is.
+    bool askToClose();
     // Windows: shows the view inside the host's window (when the host's window is shown).
     void showInHost();
     // The root view's page colour; invalid before the root view is there.
@@ -87,6 +90,7 @@ private:
     std::thread bufferPages_;
 #endif
     bool framePending_ = false;
+    bool closingFromHost_ = false;
     bool entryReturned_ = false;
     bool failed_ = false;
     std::string failure_;

@@ -141,11 +141,11 @@ void BottomSheet::dragBy(double dy)
 void BottomSheet::endDrag()
 {
     const auto settle = settleAt(fraction_.value(), extents_);
-    if (!settle && isDismissible()) {
-        dismiss();
-        return;
-    }
+    // Back at its lowest height while a leave check asks; gone once it allows.
     fraction_.animateTo(settle.value_or(extents_.min));
+    if (!settle) {
+        requestDismiss();
+    }
 }
 
 }  // namespace plenora::platform::ui

@@ -25,17 +25,24 @@ double KitStyle::buttonRadius(const QWidget* button)
     return std::min(button->height() / 2.0, 20.0);
 }
 
-void KitStyle::paintRing(QPainter* painter, const QRectF& area, double radius, const QColor& colour)
+void KitStyle::paintRing(QPainter* painter, const QRectF& area, double radius, const QColor& colour,
+                         const QColor& outer)
 {
-    QColor ring = colour;
-    ring.setAlphaF(0.8);
+    auto ring = [painter](const QRectF& r, double corners, QColor c) {
+        c.setAlphaF(0.8);
+        painter->setPen(QPen(c, 2));
+        const double corner = std::clamp(corners, 0.0, std::min(r.width(), r.height()) / 2);
+        painter->drawRoundedRect(r, corner, corner);
+    };
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(ring, 2));
-    const QRectF r = area.adjusted(1, 1, -1, -1);
-    const double corner = std::clamp(radius - 1, 0.0, std::min(r.width(), r.height()) / 2);
-    painter->drawRoundedRect(r, corner, corner);
+    if (outer.isValid()) {
+        ring(area.adjusted(1, 1, -1, -1), radius - 1, outer);
+        ring(area.adjusted(3, 3, -3, -3), radius - 3, colour);
+    } else {
+        ring(area.adjusted(1, 1, -1, -1), radius - 1, colour);
+    }
     painter->restore();
 }
 
@@ -50,9 +57,12 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         return;  // a focus the mouse gave shows nothing
     }
     if (qobject_cast<const QAbstractButton*>(widget) && widget->inherits("QPushButton")) {
-        // Around the whole pill, not a square inside its label, in the colour of that label (ink
-        // on a lavender fill, the text colour of a text button): it reads wherever the label does.
-        paintRing(painter, QRectF(widget->rect()), buttonRadius(widget), option->palette.color(QPalette::ButtonText));
+        // Around the whole pill, not a square inside its label: along its outline in the page's
+        // text colour, which stands against the page around it, and inside that in the colour of
+        // its label (ink on a lavender fill), which stands against the pill's own fill.
+        paintRing(painter, QRectF(widget->rect()), buttonRadius(widget), option->palette.color(QPalette::ButtonText),
+                  (widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette())
+                      .color(QPalette::WindowText));
         return;
     }
     paintRing(painter, QRectF(option->rect), 6, option->palette.color(QPalette::WindowText));

@@ -21,8 +21,11 @@ public:
                        const QWidget* widget = nullptr) const override;
 
     // The ring a control with keyboard focus shows: `area` is the control's outline and `radius`
-    // its corners.
-    static void paintRing(QPainter* painter, const QRectF& area, double radius, const QColor& colour);
+    // its corners. With an `outer` colour the ring is two: the outer one along the outline, which
+    // stands against the page around the control, and the ring of `colour` just inside it, which
+    // stands against the control's own fill.
+    static void paintRing(QPainter* painter, const QRectF& area, double radius, const QColor& colour,
+                          const QColor& outer = QColor());
     // The corner radius of a button's outline: its "focusRadius" property when set, else that of
     // the kit's pills (half its height, at most 20).
     static double buttonRadius(const QWidget* button);

@@ -4,12 +4,34 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPromise>
+#include <QTextEdit>
 
 namespace plenora::platform::ui {
+
+namespace {
+
+// The text of a field the user types in, or none for any other widget.
+std::optional<QString> typedText(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        return line->isReadOnly() ? std::nullopt : std::optional<QString>(line->text());
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return plain->isReadOnly() ? std::nullopt : std::optional<QString>(plain->toPlainText());
+    }
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w)) {
+        return rich->isReadOnly() ? std::nullopt : std::optional<QString>(rich->toPlainText());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 ModalOverlay::ModalOverlay(QWidget* context)
     : QWidget(context ? context->window() : nullptr), window_(context ? context->window() : nullptr),
@@ -49,6 +71,12 @@ ModalOverlay* ModalOverlay::of(const QWidget* inside)
 void ModalOverlay::open()
 {
     previousFocus_ = QApplication::focusWidget();
+    openedWith_.clear();
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        if (const std::optional<QString> text = typedText(w)) {
+            openedWith_.insert(w, *text);
+        }
+    }
     if (window_) {
         setGeometry(window_->rect());
     }
@@ -86,6 +114,54 @@ void ModalOverlay::finish(ModalResult result)
     deleteLater();
 }
 
+void ModalOverlay::requestDismiss()
+{
+    if (finished_ || !dismissible_ || askingToLeave_) {
+        return;
+    }
+    if (!leaveCheck_) {
+        dismiss();
+        return;
+    }
+    dismissIfAllowed();
+}
+
+QCoro::Task<void> ModalOverlay::dismissIfAllowed()
+{
+    QPointer<ModalOverlay> self(this);
+    askingToLeave_ = true;
+    QCoro::Task<bool> check = leaveCheck_();
+    const bool allowed = co_await std::move(check);
+    if (!self) {
+        co_return;
+    }
+    askingToLeave_ = false;
+    if (allowed) {
+        dismiss();
+    }
+}
+
+bool ModalOverlay::hasUnsavedWork() const
+{
+    if (finished_) {
+        return false;
+    }
+    if (unsavedCheck_) {
+        return unsavedCheck_();
+    }
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        const std::optional<QString> text = typedText(w);
+        if (!text) {
+            continue;
+        }
+        const auto opened = openedWith_.constFind(w);
+        if (opened == openedWith_.constEnd() ? !text->isEmpty() : *opened != *text) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ModalOverlay::setScrimOpacity(double o)
 {
     scrimOpacity_ = o;
@@ -116,8 +192,8 @@ void ModalOverlay::paintEvent(QPaintEvent*)
 void ModalOverlay::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!panelArea().contains(event->position().toPoint()) && dismissible_) {
-        dismiss();
+    if (!panelArea().contains(event->position().toPoint())) {
+        requestDismiss();
     }
 }
 
@@ -125,9 +201,7 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        if (dismissible_) {
-            dismiss();
-        }
+        requestDismiss();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QFuture>
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +43,20 @@ public:
     // held open still takes Escape, so that it reaches nothing behind it.
     void setDismissible(bool on) { dismissible_ = on; }
     bool isDismissible() const { return dismissible_; }
+    // The user's own dismissal (a press on the scrim, Escape, a sheet dragged down): at once,
+    // or once the leave check (when set) allows it. A layer held open ignores it.
+    void requestDismiss();
+    // Asked before the user's own dismissal; gives whether the layer may go. Ending it through
+    // its content, or with finish(), is not asked.
+    using LeaveCheck = std::function<QCoro::Task<bool>()>;
+    void setLeaveCheck(LeaveCheck check) { leaveCheck_ = std::move(check); }
+
+    // Whether what the layer shows would be lost if it went now. By default: one of its text
+    // fields holds other text than when the layer opened (a field made later: any text).
+    bool hasUnsavedWork() const;
+    // Replaces the default (a content that fills its fields later, from what is stored).
+    void setUnsavedCheck(std::function<bool()> check) { unsavedCheck_ = std::move(check); }
+
     // How much of the scrim shows (0 to 1), for the entrance.
     double scrimOpacity() const { return scrimOpacity_; }
 
@@ -66,7 +83,13 @@ private:
     QPointer<QWidget> window_;
     std::unique_ptr<QPromise<ModalResult>> promise_;
     QFuture<ModalResult> future_;
+    QCoro::Task<void> dismissIfAllowed();
+
     QPointer<QWidget> previousFocus_;
+    LeaveCheck leaveCheck_;
+    std::function<bool()> unsavedCheck_;
+    QHash<const QWidget*, QString> openedWith_;
+    bool askingToLeave_ = false;
     bool finished_ = false;
     bool dismissible_ = true;
     double scrimOpacity_ = 1;

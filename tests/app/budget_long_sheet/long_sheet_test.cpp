@@ -94,20 +94,25 @@ TEST_F(LongSheetTest, RowsComeAsThePageScrollsAndShowTheirOwnEntries)
     }
     EXPECT_EQ(t->footer()->y(), t->header()->height() + kEntries * rowHeight);
 
-    // Editing a row made late: it moves to the top with its text, cursor and focus.
+    // Editing a row made late: it stays in its place with its text, cursor and focus while the
+    // user works in the table, and moves to the top with its text once the focus leaves it.
     ExcelTextField* title = editor(last, 1);
     title->setFocus();
     title->end(false);
     platform::Clock::advance(std::chrono::seconds(5));
     QTest::keyClicks(title, QStringLiteral("!"));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<BudgetEntry> e = storedById(last->key());
+        return e && e->title() == titleOfEntry(kEntries - 1) + QStringLiteral("!");
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(t->rowAt(kEntries - 1), last);
+    EXPECT_TRUE(title->hasFocus());
+    tab->setFocus();
     ASSERT_TRUE(waitUntil([&] { return t->rowAt(0) == last; }));
     EXPECT_EQ(title->text(), titleOfEntry(kEntries - 1) + QStringLiteral("!"));
-    EXPECT_TRUE(title->hasFocus());
     EXPECT_EQ(t->rowAt(1)->key(), t->keyAt(1));
     EXPECT_EQ(editor(t->rowAt(1), 1)->text(), titleOfEntry(0));
-    std::optional<BudgetEntry> written = storedById(last->key());
-    ASSERT_TRUE(written);
-    EXPECT_EQ(written->title(), titleOfEntry(kEntries - 1) + QStringLiteral("!"));
 }
 
 TEST_F(LongSheetTest, TabWalksTheRowsInOrderPastTheRowsMadeFirst)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <chrono>
@@ -132,7 +133,7 @@ protected:
     int emissions = 0;
 };
 
-TEST_F(BudgetRowSetTest, AnEditedRowMovesToTheTopWithItsEditorTextCursorAndFocus)
+TEST_F(BudgetRowSetTest, AnEditedRowKeepsItsPlaceWhileEditedThenMovesToTheTopWithItsEditor)
 {
     addIncome(QStringLiteral("Sueldo"), 1500);
     addIncome(QStringLiteral("Venta"), 200);
@@ -148,19 +149,27 @@ TEST_F(BudgetRowSetTest, AnEditedRowMovesToTheTopWithItsEditorTextCursorAndFocus
     title->setCursorPosition(3);  // "Sue|ldo"
     platform::Clock::advance(2s);
     QTest::keyClicks(title, QStringLiteral("X"));
-    ASSERT_TRUE(showsKeys({sueldo, venta}));
+    settle();
+    EXPECT_EQ(storedById(sueldo)->title(), QStringLiteral("SueXldo"));
 
+    // While the focus is in the table the rows stay where the user sees them.
+    EXPECT_EQ(table->rows()[1], second);
+    EXPECT_EQ(title->text(), QStringLiteral("SueXldo"));
+    EXPECT_EQ(title->cursorPosition(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), title);
+
+    // Once the user works elsewhere, the row changed last comes first, the same row widget with
+    // its editor and text.
+    auto* elsewhere = new QLineEdit(window.get());
+    elsewhere->show();
+    elsewhere->setFocus();
+    ASSERT_TRUE(showsKeys({sueldo, venta}));
     EXPECT_EQ(table->rows()[0], second);
     EXPECT_EQ(editor(table->rows()[0], 1), title);
     EXPECT_EQ(title->text(), QStringLiteral("SueXldo"));
-    EXPECT_EQ(title->cursorPosition(), 4);
-    EXPECT_TRUE(title->hasFocus());
-    EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(editor(table->rows()[1], 1)->text(), QStringLiteral("Venta"));
     EXPECT_FALSE(table->rows()[0]->isStriped());
     EXPECT_TRUE(table->rows()[1]->isStriped());
-    settle();
-    EXPECT_EQ(storedById(sueldo)->title(), QStringLiteral("SueXldo"));
     EXPECT_EQ(storedById(venta)->title(), QStringLiteral("Venta"));
 }
 

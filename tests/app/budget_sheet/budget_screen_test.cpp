@@ -32,7 +32,7 @@ TEST_F(BudgetScreenTest, HeadingAndTheSevenTabsInOrder)
     EXPECT_EQ(BudgetScreen::subtitleFor(11), QStringLiteral("Mes DIC · hoja financiera"));
 }
 
-TEST_F(BudgetScreenTest, EditingTheSecondIncomeRowMovesItUpWithItsEditorAndKeepsEveryColumn)
+TEST_F(BudgetScreenTest, EditingTheSecondIncomeRowKeepsItsPlaceUntilTheTableIsLeftAndKeepsEveryColumn)
 {
     selectMonth(3);
     put(1500, BudgetEntryType::income, 3, QStringLiteral("Sueldo"));
@@ -52,13 +52,15 @@ TEST_F(BudgetScreenTest, EditingTheSecondIncomeRowMovesItUpWithItsEditorAndKeeps
     title->end(false);
     platform::Clock::advance(2s);
     QTest::keyClicks(title, QStringLiteral(" mayo"));
-    ASSERT_TRUE(waitUntil([&] { return keys() == QStringList({sueldo, venta}); }));
-    EXPECT_EQ(table()->rows()[0], row);
-    EXPECT_EQ(editor(table()->rows()[0], 1), title);
+    ASSERT_TRUE(waitUntil([&] { return storedById(sueldo)->title() == QStringLiteral("Sueldo mayo"); }));
+    // While the user works in the table, the row written stays where it was.
+    EXPECT_EQ(keys(), QStringList({venta, sueldo}));
+    EXPECT_EQ(table()->rows()[1], row);
+    EXPECT_EQ(editor(table()->rows()[1], 1), title);
     EXPECT_EQ(title->text(), QStringLiteral("Sueldo mayo"));
     EXPECT_EQ(title->cursorPosition(), 11);
     EXPECT_EQ(QApplication::focusWidget(), title);
-    EXPECT_EQ(editor(table()->rows()[1], 1)->text(), QStringLiteral("Venta"));
+    EXPECT_EQ(editor(table()->rows()[0], 1)->text(), QStringLiteral("Venta"));
 
     // Then the amount of the same row: the title typed before stays.
     ExcelTextField* amount = editor(row, 2);
@@ -69,6 +71,13 @@ TEST_F(BudgetScreenTest, EditingTheSecondIncomeRowMovesItUpWithItsEditorAndKeeps
     EXPECT_EQ(storedById(sueldo)->title(), QStringLiteral("Sueldo mayo"));
     EXPECT_EQ(storedById(venta)->title(), QStringLiteral("Venta"));
     ASSERT_TRUE(waitUntil([&] { return page<IncomeTab>()->totalCell()->text() == QStringLiteral("$2000.50"); }));
+
+    // Once the focus leaves the table the row changed last comes first, with its editor.
+    screen->tabs()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return keys() == QStringList({sueldo, venta}); }));
+    EXPECT_EQ(table()->rows()[0], row);
+    EXPECT_EQ(editor(table()->rows()[0], 1), title);
+    EXPECT_EQ(title->text(), QStringLiteral("Sueldo mayo"));
 }
 
 TEST_F(BudgetScreenTest, FiveIncomeRowsStripeTheSecondAndFourth)

@@ -6,8 +6,11 @@
 #include "features/canvas/canvas_editor_screen.h"
 #include "features/canvas/canvas_editor_widgets.h"
 #include "features/updates/update_availability_banner.h"
+#include "platform/ui/kit_style.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -116,6 +119,48 @@ TEST(TextContrast, ThePenColouredPaletteIconIsSeenOnTheToolbarInBothThemes)
             EXPECT_GE(AppColors::contrast(disc, ground), 3.0);
         }
         EXPECT_EQ(fadesIntoToolbar(AppColors::ink, &toolbar), b == Brightness::dark);
+    }
+}
+
+// A button's focus ring, painted with the keyboard focus, stands at 3 : 1 or more against the
+// page around the button and against the button's own fill, in both themes (a ring of the label's
+// ink alone stood at 1.1 : 1 against the night page around a lavender pill).
+TEST(TextContrast, TheFocusRingOfAButtonStandsAgainstThePageAndTheButtonsFill)
+{
+    platform::ui::KitStyle::install(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        for (const char* kind : {"filled", "text"}) {
+            SCOPED_TRACE(std::string(b == Brightness::light ? "light " : "dark ") + kind);
+            const ThemeTokens t = AppTheme::build(b);
+            QWidget page;
+            page.setStyleSheet(AppTheme::styleSheet(t));
+            page.setPalette(AppTheme::palette(t));
+            page.setAutoFillBackground(true);
+            auto* layout = new QVBoxLayout(&page);
+            layout->setContentsMargins(20, 20, 20, 20);
+            auto* button = new QPushButton(QStringLiteral("Guardar"), &page);
+            button->setProperty("kind", QString::fromLatin1(kind));
+            layout->addWidget(button);
+            page.resize(240, 100);
+            page.show();
+            QApplication::setActiveWindow(&page);
+            page.setAttribute(Qt::WA_KeyboardFocusChange);
+            button->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            const QImage shot = page.grab().toImage();
+            const QPoint edge = button->mapTo(&page, QPoint(0, button->height() / 2));
+            const QColor ground = t.scaffoldBackground;
+            const QColor fill = QColor(shot.pixel(edge + QPoint(8, 0)));
+            // The pixels across the ring, from the outline inwards: the outermost must stand
+            // against the page, and one of them against the fill.
+            const QColor outer(shot.pixel(edge + QPoint(1, 0)));
+            EXPECT_GE(contrast(outer, ground), 3.0) << name(outer) << " on " << name(ground);
+            double best = 0;
+            for (int x = 1; x <= 4; ++x) {
+                best = std::max(best, contrast(QColor(shot.pixel(edge + QPoint(x, 0))), fill));
+            }
+            EXPECT_GE(best, 3.0) << "against the fill " << name(fill);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "data/repositories/habit_repository.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/settings_widgets.h"
+#include "core/shell/shell_model.h"
 #include "features/sync/sync_engine.h"
 #include "core/theme/themed_label.h"
 #include "platform/cloud/cloud_client.h"
@@ -348,3 +349,35 @@ TEST(SyncEngineLocalTest, WithoutACloudTheQueueGrowsAndACycleSaysModoLocal)
 }
 
 }  // namespace
+
+namespace plenora {
+namespace {
+
+TEST(SyncEngineLocalTest, AfterARestartTheCountShowsWhatWaitsInTheQueue)
+{
+    test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("plenora.sqlite"));
+    {
+        AppDatabase db(file);
+        ProviderContainer container;
+        AppDatabase* raw = &db;
+        container.overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
+        auto& engine = container.notifier(syncEngineProvider);
+        for (const char* id : {"a", "b", "c"}) {
+            test::await(engine.enqueue(QStringLiteral("habits"), QString::fromLatin1(id), QStringLiteral("insert"),
+                                       ordered_json{{"id", id}}));
+        }
+        ASSERT_EQ(container.read(syncEngineProvider).pendingCount, 3);
+    }
+    // The program starts again over the same file, with no cloud: no cycle counts the queue.
+    AppDatabase db(file);
+    ProviderContainer container;
+    AppDatabase* raw = &db;
+    container.overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
+    container.read(syncEngineProvider);
+    EXPECT_TRUE(test::waitUntil([&] { return container.read(syncEngineProvider).pendingCount == 3; }));
+    EXPECT_EQ(syncBadgeLook(container.read(syncEngineProvider)).text, QStringLiteral("3"));
+}
+
+}  // namespace
+}  // namespace plenora

@@ -63,10 +63,14 @@ TEST_F(TapRestyleTest, ABudgetCellEditRestylesNothing)
     platform::Clock::advance(std::chrono::seconds(5));
     QTest::keyClicks(amount, QStringLiteral("5"));
     ASSERT_TRUE(waitUntil([&] { return page<IncomeTab>()->totalCell()->text() == formatMoney(20 + 10.005); }));
-    ASSERT_TRUE(waitUntil([&] { return table()->rowAt(0) == amount->parentWidget()->parentWidget(); }));
     // The page shows the edit before it is stored: the write ends (queued for sync) before the
     // test lets the container go.
     ASSERT_TRUE(waitUntil([&] { return sync().state().pendingCount == 3; }));
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count, 0);
+    // The row moves to the top once the focus leaves the table: moving it restyles nothing either.
+    screen->tabs()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return table()->rowAt(0) == amount->parentWidget()->parentWidget(); }));
     QApplication::processEvents();
     EXPECT_EQ(changes.count, 0);
     // What the count would see: a style sheet set on an editor.

@@ -47,7 +47,8 @@ TEST(KitStyle, FocusIsARingInTheButtonsShapeAndShowsOnlyFromTheKeyboard)
     EXPECT_GT(qAlpha(keys.pixel(60, 1)), 0) << "the pill's top edge";
     EXPECT_GT(qAlpha(keys.pixel(1, 20)), 0) << "its rounded left end";
     EXPECT_EQ(qAlpha(keys.pixel(1, 1)), 0) << "outside the rounded corner";
-    EXPECT_EQ(qAlpha(keys.pixel(8, 8)), 0) << "no square frame inside";
+    // Qt's square would run 8 in from every edge: its sides stay empty.
+    EXPECT_EQ(qAlpha(keys.pixel(8, 20)), 0) << "no square frame inside";
     EXPECT_EQ(qAlpha(keys.pixel(60, 8)), 0);
 }
 

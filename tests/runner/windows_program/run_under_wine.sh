@@ -2,7 +2,8 @@
 # Runs inside xvfb-run: the Windows test programs, then plenora.exe as a user would start it, in a
 # fresh wine prefix: the login page, "Continuar sin cuenta (modo local)" to the shell, a habit
 # added on the habits page, and, after a restart, the habit read back from plenora.sqlite in the
-# Windows Documents folder; then the window resized and closed. Screenshots go to <shots>.
+# Windows Documents folder; the window's close with an unsaved habit title kept off; then the
+# window resized and closed. Screenshots go to <shots>.
 #   run_under_wine.sh <package folder> <test programs folder> <shots folder> <runner tests folder>
 set -u
 package=$1 tests=$2 shots=$3 runner_tests=$4
@@ -78,7 +79,7 @@ sleep 6
 import -window root "$shots/shell.png"
 at 347 50             # "Hábitos"
 sleep 4
-at 1176 675           # the add button
+at 1176 612           # the add button
 sleep 3
 xdotool type --delay 80 "Leer veinte minutos"
 sleep 1
@@ -98,6 +99,24 @@ import -window root "$shots/restart.png"
 at 347 50
 sleep 4
 import -window root "$shots/restart-habits.png"
+
+# The window's close (WM_CLOSE) with a habit title typed and not saved asks first: the program
+# keeps running with the question up; "Seguir editando" (Escape) keeps the form, and once the
+# form is dismissed (Escape) nothing is unsaved any more.
+at 1176 612           # the add button
+sleep 3
+xdotool type --delay 80 "Meditar"
+sleep 1
+wine taskkill /im plenora.exe >/dev/null 2>&1
+sleep 3
+kill -0 "$program_pid" 2>/dev/null || fail "plenora.exe ended on its window's close with an unsaved habit title"
+import -window root "$shots/close-asks.png"
+xdotool key Escape
+sleep 1
+xdotool key Escape
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "plenora.exe ended when the question was answered with Seguir editando"
+say "plenora.exe: the window's close asked about an unsaved habit title and kept the window"
 
 # A resize: the view is laid out again and painted to the window's new size. The screen's own
 # background (Xvfb's is black or white) must not show through where the window grew.

@@ -37,6 +37,7 @@
 #include "features/wellness/brain_dump_screen.h"
 #include "features/wellness/gastos_hormiga_screen.h"
 #include "features/wellness/vision_board_screen.h"
+#include "shared/widgets/window_ways_out.h"
 
 #include <functional>
 #include <utility>
@@ -209,6 +210,8 @@ platform::RouterView* buildRouterView(ProviderContainer& container, QWidget* par
     }
     view->setShellFactory(
         [c](platform::ShellHost* host, QWidget* parent) -> QWidget* { return new AppShell(*c, host, parent); });
+    // The window's close and back keys, wherever the focus is.
+    new WindowWaysOut(view);
     // The first location was set before the view existed: show it now.
     model->refresh();
     emit model->changed();

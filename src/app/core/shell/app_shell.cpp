@@ -185,12 +185,15 @@ MainColumn::MainColumn(platform::ProviderContainer& container, platform::ShellHo
     connect(host, &platform::ShellHost::currentBranchChanged, bar_, &QuickAccessBar::setCurrentIndex);
     fab_ = new BrainDumpFab(container, this);
     fab_->raise();
+    // The pages end above the button, so that it covers none of them (a last item, a title, an
+    // hour label), however far they are scrolled.
+    column->addSpacing(fab_->height() + kFabMargin + kFabGap);
 }
 
 void MainColumn::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fab_->move(16, height() - fab_->height() - 16);
+    fab_->move(kFabMargin, height() - fab_->height() - kFabMargin);
     fab_->raise();
 }
 

@@ -56,7 +56,7 @@ private:
 };
 
 // The shell's main column: the quick access bar over the current section's page, with the
-// brain-dump button floating at the bottom left.
+// brain-dump button floating at the bottom left, in a strip of its own under the page.
 class MainColumn : public QWidget {
     Q_OBJECT
 
@@ -64,6 +64,11 @@ public:
     MainColumn(platform::ProviderContainer& container, platform::ShellHost* host, std::function<void()> onSettings,
                QWidget* parent = nullptr);
     QuickAccessBar* bar() const { return bar_; }
+
+    // The button's distance from the column's bottom and start edges, and the room between
+    // its top and the end of the page above it.
+    static constexpr int kFabMargin = 16;
+    static constexpr int kFabGap = 8;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

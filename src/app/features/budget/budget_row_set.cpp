@@ -7,10 +7,14 @@ namespace plenora {
 BudgetRowSet::BudgetRowSet(platform::ProviderContainer& container, ExcelTable* table, FillRow fill)
     : container_(container), table_(table), fill_(std::move(fill)), ledger_(std::make_shared<BudgetEntryLedger>())
 {
+    if (table_) {
+        reorder_ = QObject::connect(table_, &ExcelTable::mayReorder, table_, [this] { place(); });
+    }
 }
 
 BudgetRowSet::~BudgetRowSet()
 {
+    QObject::disconnect(reorder_);
     if (table_) {
         table_->stopMaking();
     }
@@ -39,10 +43,34 @@ void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
     for (auto it = rows_.begin(); it != rows_.end();) {
         it = shown.contains(it->first) ? std::next(it) : rows_.erase(it);
     }
-    if (table_) {
-        // Rows are made when the table first needs them, from the newest form of their entry.
-        table_->setRowKeys(order, [this](const QString& id) { return makeRow(id); });
+    order_ = std::move(order);
+    place();
+}
+
+void BudgetRowSet::place()
+{
+    if (!table_) {
+        return;
     }
+    QStringList keys = order_;
+    if (table_->isVisible() && table_->isInUse()) {
+        // The rows shown keep their places; new ones go where the new order puts them.
+        const QSet<QString> listed(order_.begin(), order_.end());
+        keys.clear();
+        for (int i = 0; i < table_->rowCount(); ++i) {
+            if (listed.contains(table_->keyAt(i))) {
+                keys.append(table_->keyAt(i));
+            }
+        }
+        const QSet<QString> kept(keys.begin(), keys.end());
+        for (int i = 0; i < order_.size(); ++i) {
+            if (!kept.contains(order_[i])) {
+                keys.insert(std::min<qsizetype>(i, keys.size()), order_[i]);
+            }
+        }
+    }
+    // Rows are made when the table first needs them, from the newest form of their entry.
+    table_->setRowKeys(keys, [this](const QString& id) { return makeRow(id); });
 }
 
 ExcelRow* BudgetRowSet::makeRow(const QString& id)

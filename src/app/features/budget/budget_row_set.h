@@ -25,7 +25,10 @@
 // The fill function runs once per entry id, when the table first needs its row (at once for the
 // first rows, later for rows that come near the view, see ExcelTable::setRowKeys); afterwards
 // the row is only moved to its new place and its display cells (text(), custom() updates, the
-// paid mark) are set from the newest entry. Editors keep their text, cursor and focus while their entry
+// paid mark) are set from the newest entry. While the user works in the table (the focus in it
+// or the pointer over it) the rows keep their places, so that a row just written does not move
+// from under the pointer: a new order takes effect once the table is left or shown again (a new
+// tab or month builds it anew); a new row meanwhile takes its place in the new order. Editors keep their text, cursor and focus while their entry
 // stays in the list, also when the entry moves because it was just written. Every write starts
 // from the newest form of the entry (BudgetEntryLedger), so editing the title and then the
 // amount of a row sends both. Rows whose entry left the list are deleted.
@@ -60,12 +63,17 @@ public:
 
 private:
     ExcelRow* makeRow(const QString& id);
+    // Puts the rows of the last list in its order, or, while the table is in use, keeps the
+    // places of the rows shown.
+    void place();
 
     platform::ProviderContainer& container_;
     QPointer<ExcelTable> table_;
     FillRow fill_;
     std::shared_ptr<BudgetEntryLedger> ledger_;
     std::unordered_map<QString, std::unique_ptr<BudgetRowEditors>> rows_;
+    QStringList order_;
+    QMetaObject::Connection reorder_;
 };
 
 }  // namespace plenora

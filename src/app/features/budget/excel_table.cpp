@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -219,9 +220,12 @@ ExcelTable::ExcelTable(const QString& title, ExcelRow* header, QWidget* parent) 
     restyle();
     fitGrid();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        connect(app, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
             if (make_ && now && grid_->isAncestorOf(now)) {
                 fillView();
+            }
+            if (old && isAncestorOf(old)) {
+                reorderSoon();
             }
         });
     }
@@ -483,6 +487,33 @@ void ExcelTable::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     fillView();
+    emit mayReorder();
+}
+
+void ExcelTable::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    reorderSoon();
+}
+
+void ExcelTable::reorderSoon()
+{
+    // From the event loop, once the focus or the pointer has settled: not while the window that
+    // holds the table is being hidden or taken down.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isInUse()) {
+            emit mayReorder();
+        }
+    });
+}
+
+bool ExcelTable::isInUse() const
+{
+    if (underMouse()) {
+        return true;
+    }
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && isAncestorOf(focused);
 }
 
 void ExcelTable::relayout()

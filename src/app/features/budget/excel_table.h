@@ -78,11 +78,22 @@ public:
 
     static constexpr int kFirstRows = 40;
 
+    // Whether the user works in the table now: the keyboard focus is in it or the pointer is
+    // over it. A new order of the rows waits meanwhile (see BudgetRowSet).
+    bool isInUse() const;
+
     QScrollArea* scroller() const;
     QWidget* grid() const { return grid_; }
 
+signals:
+    // A new order of the rows may take effect now: the user stopped working in the table (the
+    // focus left it with the pointer elsewhere, or the pointer left it with the focus
+    // elsewhere), or the table was shown again.
+    void mayReorder();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -93,6 +104,8 @@ private:
     };
     void fillView();
     void followView();
+    // Emits mayReorder soon, if the table is shown and no longer in use then.
+    void reorderSoon();
     void placeInTabOrder(int index);
     int estimatedRowHeight() const;
     void syncRows();

@@ -250,13 +250,22 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     column->addWidget(toolbar);
 
     area_ = new CanvasPageArea(state_);
-    column->addWidget(area_, 1);
+    // The page scrolls sideways where its drawing is wider than the window.
+    scroller_ = new QScrollArea();
+    scroller_->setObjectName(QStringLiteral("canvasScroller"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller_->setWidget(area_);
+    column->addWidget(scroller_, 1);
     stack_->addWidget(content);
     state_->attachView(this, area_);
 
     setFocusPolicy(Qt::ClickFocus);
     // Escape (once no sheet or field took it), Alt+Left and the mouse's back button.
     new PageBackKeys(this, [this] { QTimer::singleShot(0, this, [this] { leave(); }); });
+    watchUnsavedWork(this, [this] { return state_->hasUnsavedChanges(); });
 
     connect(state_, &CanvasEditorScreenState::changed, this, &CanvasEditorScreen::refresh);
     connect(state_, &CanvasEditorScreenState::loadedChanged, this, [this] {

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 class QStackedWidget;
 
@@ -31,8 +32,9 @@ class IconButton;
 // colour strip, the palette and the pen width; and the page area. Until the page is read it
 // shows only a progress indicator. Back (the arrow, Escape, Alt+Left, the mouse's back button)
 // closes it without saving; with strokes, stickers, a sheet colour or a title not saved it first
-// asks "¿Descartar los cambios?" ("Descartar" closes, "Seguir editando" stays). Escape with a
-// sheet open closes the sheet only.
+// asks "¿Descartar los cambios?" ("Descartar" closes, "Seguir editando" stays), as the window's
+// close does. Escape with a sheet open closes the sheet only. The page area scrolls sideways
+// where the drawing is wider than the window.
 class CanvasEditorScreen : public QWidget {
     Q_OBJECT
 
@@ -88,6 +90,7 @@ private:
     QLabel* widthLabel_;
     StrokeSizePreview* preview_;
     QLabel* hint_;
+    QScrollArea* scroller_;
     CanvasPageArea* area_;
 };
 

@@ -210,6 +210,20 @@ QString CanvasEditorScreenState::savedForm() const
     return title_ + QChar(u'\n') + encodeCanvasContent(content());
 }
 
+double CanvasEditorScreenState::contentRight() const
+{
+    double right = 0;
+    for (const CanvasStroke& stroke : strokes_) {
+        for (const QPointF& p : stroke.points()) {
+            right = std::max(right, p.x() + stroke.width() / 2);
+        }
+    }
+    for (const CanvasSticker& sticker : stickers_) {
+        right = std::max(right, sticker.x() + sticker.size() / 2);
+    }
+    return right;
+}
+
 bool CanvasEditorScreenState::hasUnsavedChanges() const { return loaded_ && savedForm() != saved_; }
 
 void CanvasEditorScreenState::setLoaded()

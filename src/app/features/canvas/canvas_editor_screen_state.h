@@ -65,6 +65,8 @@ public:
     CanvasContent content() const { return {strokes_, stickers_, sheetColor_}; }
     // Grows whenever the committed strokes change (a stroke added, undo, loading).
     quint64 strokesRevision() const { return strokesRevision_; }
+    // How far right the strokes and stickers reach, in page-area coordinates (0 when empty).
+    double contentRight() const;
     // Whether the strokes, stickers, sheet colour or title differ from what was read or last
     // written (undoing back to it counts as no change).
     bool hasUnsavedChanges() const;

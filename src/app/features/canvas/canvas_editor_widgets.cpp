@@ -507,6 +507,10 @@ void CanvasPageArea::addCommittedStroke()
 
 void CanvasPageArea::sync()
 {
+    // As wide as the drawing reaches, so that a page drawn in a wider window scrolls sideways
+    // instead of being cut off.
+    const int reach = int(std::ceil(state_->contentRight())) + kContentMargin;
+    setMinimumWidth(state_->contentRight() > 0 ? reach : 0);
     const auto& list = state_->stickers();
     while (stickers_.size() > list.size()) {
         delete stickers_.back();

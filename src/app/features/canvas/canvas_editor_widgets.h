@@ -157,6 +157,8 @@ public:
     int cacheRebuilds() const { return cacheRebuilds_; }
 
     static constexpr double kMouseSlop = 2;
+    // Room kept right of the drawing when the area grows to hold it.
+    static constexpr int kContentMargin = 24;
     static constexpr double kTouchSlop = 8;
 
 protected:

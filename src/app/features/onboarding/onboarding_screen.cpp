@@ -12,6 +12,7 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/snack_bar.h"
+#include "shared/widgets/discard_changes.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/pop_or_go.h"
@@ -149,6 +150,9 @@ OnboardingScreen::OnboardingScreen(platform::ProviderContainer& container, QWidg
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(stack_);
 
+    // Answers or a focus not saved yet are asked about when the window closes.
+    watchUnsavedWork(this, [this] { return hasUnsavedWork(); });
+
     // The day's prompts: once they are there (or have failed), the page body is built once.
     container_.listen(
         dailyJournalPromptsProvider, this, [this](const AsyncValue<DailyJournalPrompts>&) { showPrompts(); }, true);
@@ -283,12 +287,30 @@ void OnboardingScreen::applyReflection(const OnboardingReflection& reflection)
         return;
     }
     focus_ = reflection.focus();
+    saved_ = reflection;
     for (qsizetype i = 0; i < qsizetype(answers_.size()) && i < reflection.answers().size(); ++i) {
         answers_[size_t(i)]->setPlainText(reflection.answers()[i]);
         answers_[size_t(i)]->moveCursor(QTextCursor::End);
     }
     applied_ = true;
     refreshChips();
+}
+
+bool OnboardingScreen::hasUnsavedWork() const
+{
+    if (!built_) {
+        return false;
+    }
+    if (focus_ != (saved_ ? saved_->focus() : QStringLiteral("Intención"))) {
+        return true;
+    }
+    for (size_t i = 0; i < answers_.size(); ++i) {
+        const QString stored = saved_ ? saved_->answers().value(qsizetype(i)) : QString();
+        if (answers_[i]->toPlainText().trimmed() != stored.trimmed()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void OnboardingScreen::selectFocus(const QString& focus)
@@ -338,6 +360,7 @@ QCoro::Task<void> OnboardingScreen::save()
     // The next reader loads the stored reflection again; the fields here stay as they are.
     container->invalidate(onboardingReflectionProvider);
     if (self) {
+        self->saved_ = reflection;
         saving_ = false;
         refreshSaveButton();
         platform::ui::SnackBar::show(self, QStringLiteral("Reflexión guardada"), platform::ui::kSnackBarDuration);

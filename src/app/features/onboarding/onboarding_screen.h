@@ -60,6 +60,9 @@ public:
     bool isApplied() const { return applied_; }
     bool isSaving() const { return saving_; }
     bool isLoading() const;
+    // Whether the focus or an answer differs from the stored reflection (what the window's
+    // close asks about).
+    bool hasUnsavedWork() const;
     const std::array<QPlainTextEdit*, 4>& answerFields() const { return answers_; }
 
     // What the body shows now (empty while loading).
@@ -80,6 +83,8 @@ private:
     platform::ProviderContainer& container_;
     QString focus_ = QStringLiteral("Intención");
     std::array<QPlainTextEdit*, 4> answers_{};
+    // The reflection as stored: first read, or last saved from here.
+    std::optional<OnboardingReflection> saved_;
     bool applied_ = false;
     bool saving_ = false;
     bool built_ = false;

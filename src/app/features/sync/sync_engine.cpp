@@ -113,6 +113,16 @@ SyncEngineState SyncEngine::build(platform::Ref& ref)
             }
         });
     }
+    // What waits in the queue from an earlier run is shown from the start, whether or not a
+    // cycle runs (without a cloud, offline, or signed out of it none counts it).
+    {
+        const std::weak_ptr<const void> alive = lifetime();
+        QTimer::singleShot(0, [alive, this]() {
+            if (!alive.expired()) {
+                platform::logFailure(recount(), QStringLiteral("Cambios pendientes"));
+            }
+        });
+    }
     // The counts belong to an account: once shown, they follow a change of account.
     ref.container().listen(currentUserIdProvider, cycles_.get(), [this](const QString&) {
         if (counted_) {

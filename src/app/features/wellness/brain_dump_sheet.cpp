@@ -4,6 +4,7 @@
 #include "core/theme/app_typography.h"
 #include "core/theme/decorated_field.h"
 #include "core/theme/themed_label.h"
+#include "shared/widgets/discard_changes.h"
 #include "shared/widgets/progress_spinner.h"
 #include "features/wellness/brain_dump_store.h"
 #include "platform/ui/bottom_sheet.h"
@@ -125,9 +126,28 @@ QCoro::Task<void> BrainDumpSheet::load()
     if (!self || !text) {
         co_return;
     }
+    stored_ = *text;
     editor_->setPlainText(*text);
     setLoading(false);
     editor_->setFocus();
+}
+
+bool BrainDumpSheet::hasUnsavedText() const
+{
+    return !loading_ && editor_->toPlainText().trimmed() != stored_.trimmed();
+}
+
+void BrainDumpSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    platform::ui::ModalOverlay* layer = platform::ui::ModalOverlay::of(this);
+    if (guarded_ || !layer) {
+        return;
+    }
+    guarded_ = true;
+    // What was typed is asked about before the sheet goes any way but its check.
+    layer->setUnsavedCheck([this] { return hasUnsavedText(); });
+    layer->setLeaveCheck([this] { return mayLeave(this, hasUnsavedText()); });
 }
 
 QCoro::Task<void> BrainDumpSheet::save()

@@ -20,7 +20,9 @@ class IconButton;
 // text and closes the sheet, a line of help and the editor. The day is fixed when the sheet is
 // made. The stored text is read once, when the sheet is made; until it is there the sheet shows
 // a progress indicator and the check does nothing (a save then would store an empty text over
-// the stored one).
+// the stored one). Dismissing the sheet (Escape, a press above it, a drag down) stores nothing:
+// with text other than the stored one it first asks "¿Descartar los cambios?" ("Seguir
+// editando" keeps the sheet and its text), as the window's close does.
 class BrainDumpSheet : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     int month() const { return month_; }
     int day() const { return day_; }
     bool isLoading() const { return loading_; }
+    // Whether the editor holds other text than the stored one.
+    bool hasUnsavedText() const;
 
     // Stores the editor's text (trimmed) for the sheet's day, then closes the sheet. Does
     // nothing while the stored text is still being read. A failure leaves the sheet open.
@@ -43,6 +47,9 @@ public:
     static constexpr double kInitialHeight = 0.55;
     static constexpr double kMaxHeight = 0.9;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCoro::Task<void> load();
     void setLoading(bool loading);
@@ -51,6 +58,8 @@ private:
     int month_;
     int day_;
     bool loading_ = true;
+    bool guarded_ = false;
+    QString stored_;
     QStackedWidget* stack_;
     ProgressSpinner* spinner_;
     QPlainTextEdit* editor_;

@@ -40,6 +40,40 @@ PageBackKeys* PageBackKeys::of(const QWidget* page)
     return page ? qobject_cast<PageBackKeys*>(page->property(kProperty).value<QObject*>()) : nullptr;
 }
 
+PageBackKeys* PageBackKeys::innermostIn(const QWidget* page)
+{
+    if (!page || !page->isVisible()) {
+        return nullptr;
+    }
+    auto depth = [page](const QWidget* w) {
+        int d = 0;
+        for (; w && w != page; w = w->parentWidget()) {
+            ++d;
+        }
+        return d;
+    };
+    PageBackKeys* best = of(page);
+    int bestDepth = 0;
+    for (PageBackKeys* keys : page->findChildren<PageBackKeys*>()) {
+        const int d = depth(keys->page_);
+        if (keys->page_->isVisible() && (!best || d > bestDepth)) {
+            best = keys;
+            bestDepth = d;
+        }
+    }
+    return best;
+}
+
+void PageBackKeys::escape()
+{
+    QWidget* focused = page_->window() ? page_->window()->focusWidget() : nullptr;
+    if (focused && isTextField(focused)) {
+        page_->setFocus(Qt::OtherFocusReason);  // out of the field first; what was typed stays
+    } else {
+        back_();
+    }
+}
+
 bool PageBackKeys::holds(const QObject* watched) const
 {
     if (!watched->isWidgetType()) {
@@ -79,12 +113,7 @@ bool PageBackKeys::eventFilter(QObject* watched, QEvent* event)
         // Escape reaches the page itself only when no widget inside took it.
         if (watched == page_ && key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
             key->accept();
-            QWidget* focused = page_->window() ? page_->window()->focusWidget() : nullptr;
-            if (focused && page_->isAncestorOf(focused) && isTextField(focused)) {
-                page_->setFocus(Qt::OtherFocusReason);  // out of the field first; what was typed stays
-            } else {
-                back_();
-            }
+            escape();
             return true;
         }
     } else if (type == QEvent::MouseButtonRelease) {

@@ -23,6 +23,14 @@ public:
 
     // The back keys of the page, if it has them.
     static PageBackKeys* of(const QWidget* page);
+    // The back keys of the innermost shown page in `page` (itself included), if any.
+    static PageBackKeys* innermostIn(const QWidget* page);
+
+    QWidget* page() const { return page_; }
+    // What a back key does that reached no widget (the window passes it on): Escape takes the
+    // focus out of a text field first, then goes back; the others go back.
+    void escape();
+    void back() { back_(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -61,6 +61,8 @@ SubPageScaffold::SubPageScaffold(const QString& title, QWidget* body, const QStr
     setChild(frame);
     setFocusPolicy(Qt::ClickFocus);  // the page takes the keys when nothing inside it has them
     new PageBackKeys(this, [this] { back_->click(); });
+    // The window's close asks about the same work as the back and home buttons.
+    watchUnsavedWork(this, [this] { return unsaved_ && unsaved_(); });
 
     if (fab_) {
         fab_->setParent(this);

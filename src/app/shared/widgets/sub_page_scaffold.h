@@ -47,8 +47,8 @@ public:
     QWidget* floatingActionButton() const { return fab_; }
 
     // What the page has not saved: while it says true, every way out of the page (the back
-    // and home buttons, Escape, Alt+Left, the mouse's back button) first asks whether to discard
-    // it (see mayLeave).
+    // and home buttons, Escape, Alt+Left, the mouse's back button, the window's close) first
+    // asks whether to discard it (see mayLeave).
     void setUnsavedWork(std::function<bool()> hasUnsavedWork) { unsaved_ = std::move(hasUnsavedWork); }
 
     static constexpr int kToolbarHeight = 56;

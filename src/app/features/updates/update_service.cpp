@@ -152,7 +152,10 @@ QCoro::Task<void> UpdateService::downloadAndInstall(UpdateManifest manifest)
     const QString base = temporaryBase();
     std::shared_ptr<platform::HttpClient> http = options_.http;
     const platform::RequestOptions limits{
-        .total = std::nullopt, .headers = options_.downloadHeadersLimit, .idle = options_.downloadIdleLimit};
+        .total = std::nullopt,
+        .headers = options_.downloadHeadersLimit,
+        .idle = options_.downloadIdleLimit,
+        .maxBodyBytes = options_.downloadMaxBytes};
 
     const platform::HttpResponse response = co_await http->get(QUrl(release.url), {}, limits);
     if (response.statusCode != 200) {

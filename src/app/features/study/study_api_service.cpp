@@ -16,7 +16,8 @@ namespace plenora {
 
 namespace {
 
-using Json = nlohmann::json;
+// Ordered: the pages of a longer extract are taken in the order the service wrote them.
+using Json = platform::OrderedJson;
 
 std::mt19937 freshGenerator()
 {

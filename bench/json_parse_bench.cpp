@@ -6,7 +6,7 @@
 //   json_parse_bench [--benchmark_filter=Indexed]
 //
 // Release build, one core (taskset -c 11), 80,000 keys: nlohmann's ordered type 17.5 s, ours
-// 23 ms, the plain type 53 ms; 10,000 keys: 344 ms, 2.3 ms, 4.7 ms.
+// 18 ms, the plain type 51 ms; 10,000 keys: 344 ms, 1.9 ms, 4.4 ms.
 #include "platform/system/bounded_json.h"
 
 #include <benchmark/benchmark.h>

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <tuple>
 #include <string_view>
@@ -17,6 +18,59 @@
 
 namespace plenora::platform {
 
+// SipHash-2-4 of text under the 128-bit key (k0, k1), as its authors define it.
+inline std::uint64_t sipHash24(std::string_view text, std::uint64_t k0, std::uint64_t k1)
+{
+    const auto rotl = [](std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); };
+    std::uint64_t v0 = 0x736f6d6570736575ULL ^ k0;
+    std::uint64_t v1 = 0x646f72616e646f6dULL ^ k1;
+    std::uint64_t v2 = 0x6c7967656e657261ULL ^ k0;
+    std::uint64_t v3 = 0x7465646279746573ULL ^ k1;
+    const auto round = [&] {
+        v0 += v1;
+        v1 = rotl(v1, 13);
+        v1 ^= v0;
+        v0 = rotl(v0, 32);
+        v2 += v3;
+        v3 = rotl(v3, 16);
+        v3 ^= v2;
+        v0 += v3;
+        v3 = rotl(v3, 21);
+        v3 ^= v0;
+        v2 += v1;
+        v1 = rotl(v1, 17);
+        v1 ^= v2;
+        v2 = rotl(v2, 32);
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const std::size_t whole = size - size % 8;
+    for (std::size_t i = 0; i < whole; i += 8) {
+        std::uint64_t m = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+            m |= std::uint64_t(bytes[i + b]) << (8 * b);
+        }
+        v3 ^= m;
+        round();
+        round();
+        v0 ^= m;
+    }
+    std::uint64_t last = std::uint64_t(size & 0xff) << 56;
+    for (std::size_t i = whole; i < size; ++i) {
+        last |= std::uint64_t(bytes[i]) << (8 * (i - whole));
+    }
+    v3 ^= last;
+    round();
+    round();
+    v0 ^= last;
+    v2 ^= 0xff;
+    round();
+    round();
+    round();
+    round();
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
 // The object of OrderedJson: its members in the order they were first written (as nlohmann's
 // ordered_map keeps them, so that what we write reads the same), with a hash index over the keys
 // once there are more than a few. nlohmann's ordered_map finds a key by walking all of them, so
@@ -24,7 +78,8 @@ namespace plenora::platform {
 // same whatever the object's size. Erasing a member shifts the ones after it, as in ordered_map.
 //
 // The index is a table of positions into the members (open addressing, linear probing), so that
-// copies and moves of the object carry it as it is.
+// copies and moves of the object carry it as it is. Keys are hashed with SipHash under a key
+// drawn once per process, so that no document can be made whose keys all meet in the table.
 template <class Key, class T, class IgnoredLess = std::less<Key>,
           class Allocator = std::allocator<std::pair<const Key, T>>>
 struct IndexedOrderedMap : std::vector<std::pair<const Key, T>, Allocator> {
@@ -196,7 +251,20 @@ private:
         return std::string_view(key);
     }
 
-    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static std::size_t hashOf(std::string_view key)
+    {
+        return static_cast<std::size_t>(sipHash24(key, processKey().first, processKey().second));
+    }
+
+    static const std::pair<std::uint64_t, std::uint64_t>& processKey()
+    {
+        static const std::pair<std::uint64_t, std::uint64_t> key = [] {
+            std::random_device device;
+            const auto draw = [&device] { return (std::uint64_t(device()) << 32) ^ std::uint64_t(device()); };
+            return std::pair<std::uint64_t, std::uint64_t>{draw(), draw()};
+        }();
+        return key;
+    }
 
     template <class KeyType>
     size_type position(const KeyType& key) const

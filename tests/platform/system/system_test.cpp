@@ -225,6 +225,20 @@ TEST(OrderedJsonTest, ReadsAndWritesAsTheOrderedTypeDid)
     }
 }
 
+// The reference vectors of SipHash-2-4 (key 00 01 … 0f).
+TEST(OrderedJsonTest, KeysAreHashedWithSipHash)
+{
+    std::string fifteen;
+    for (char c = 0; c < 15; ++c) {
+        fifteen += c;
+    }
+    const std::uint64_t k0 = 0x0706050403020100ULL;
+    const std::uint64_t k1 = 0x0f0e0d0c0b0a0908ULL;
+    EXPECT_EQ(sipHash24({}, k0, k1), 0x726fdb47dd0e0e31ULL);
+    EXPECT_EQ(sipHash24(std::string_view(fifteen.data(), 8), k0, k1), 0x93f5f5799a932462ULL);
+    EXPECT_EQ(sipHash24(fifteen, k0, k1), 0xa129ca6149be45e5ULL);
+}
+
 TEST(OrderedJsonTest, LookupsHoldThroughInsertsErasesAndCopies)
 {
     OrderedJson object = parseJson(objectOfKeys(1000));

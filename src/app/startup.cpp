@@ -64,7 +64,14 @@ QCoro::Task<StartupResult> runStartup()
         }
     }
     co_await AuthBootstrap::load();
-    if (const auto aside = platform::PreferenceStore::shared().setAsidePath()) {
+    if (const auto aside = platform::PreferenceStore::shared().setAsidePath();
+        aside && platform::PreferenceStore::shared().setAsideForSize()) {
+        AppNotices::instance().post(
+            QStringLiteral("Tus preferencias (el modo de inicio de sesión, los recordatorios y otras opciones) estaban en "
+                           "un archivo demasiado grande para leerlo y se han restablecido. El archivo se guardó aparte, "
+                           "sin cambios, como «%1».")
+                .arg(*aside));
+    } else if (aside) {
         AppNotices::instance().post(
             QStringLiteral("Tus preferencias (el modo de inicio de sesión, los recordatorios y otras opciones) no se "
                            "podían leer y se han restablecido. El archivo dañado se guardó aparte, sin cambios, como "

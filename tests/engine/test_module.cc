@@ -12,9 +12,11 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -117,6 +119,17 @@ extern "C" __attribute__((visibility("default"))) int lumen_app_main(const Lumen
         column->addWidget(area);
         column->addWidget(rootFor(args), 1);
         args->set_root_view(args->engine, root);
+        return LUMEN_APP_OK;
+    }
+    if (mode == "busy") {
+        // Hands over its view, then holds the UI thread for good, as a handler that never
+        // returns would.
+        args->set_root_view(args->engine, rootFor(args));
+        QTimer::singleShot(300, [] {
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
         return LUMEN_APP_OK;
     }
     if (mode == "noview") {

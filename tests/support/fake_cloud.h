@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <chrono>
 #include <functional>
@@ -40,7 +40,7 @@ namespace plenora::test {
 // cloud's time too. Thread-safe: the server answers from its own threads.
 class FakeCloud {
 public:
-    using Json = nlohmann::ordered_json;
+    using Json = plenora::platform::OrderedJson;
     // Sees every request before the cloud; a reply it gives is sent instead of the cloud's.
     using Interceptor = std::function<std::optional<FakeHttpReply>(const FakeHttpRequest&)>;
 

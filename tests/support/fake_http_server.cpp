@@ -109,6 +109,13 @@ FakeHttpReply& FakeHttpReply::withCutBody()
     return *this;
 }
 
+FakeHttpReply& FakeHttpReply::inChunks(qsizetype bytes, bool endlessly)
+{
+    chunkBytes = bytes;
+    endless = endlessly;
+    return *this;
+}
+
 struct FakeHttpServer::State {
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -168,6 +175,27 @@ struct FakeHttpServer::State {
             res.set_header(name.toStdString(), value.toStdString());
         }
         const std::string contentType = reply.contentType.toStdString();
+        if (reply.chunkBytes > 0) {
+            auto body = std::make_shared<const std::string>(reply.body.toStdString());
+            auto sent = std::make_shared<size_t>(0);
+            const size_t chunk = size_t(reply.chunkBytes);
+            const bool endless = reply.endless;
+            res.set_chunked_content_provider(
+                contentType, [this, body, sent, chunk, endless](size_t, httplib::DataSink& sink) {
+                    if (!pause(std::chrono::milliseconds(0)) || body->empty()) {
+                        return false;
+                    }
+                    const size_t at = *sent % body->size();
+                    if (!endless && *sent >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t n = std::min(chunk, body->size() - at);
+                    *sent += n;
+                    return sink.write(body->data() + at, n);
+                });
+            return;
+        }
         if (reply.bodyDelay.count() <= 0 && !reply.cutBody) {
             res.set_content(reply.body.toStdString(), contentType);
             return;

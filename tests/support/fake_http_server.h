@@ -43,6 +43,10 @@ struct FakeHttpReply {
     // Send only the first half of the body, then close the connection (Content-Length announces
     // the whole).
     bool cutBody = false;
+    // Send the body in chunks of chunkBytes without announcing its length; with endless, the
+    // body is sent over and over until the client goes.
+    qsizetype chunkBytes = 0;
+    bool endless = false;
 
     static FakeHttpReply text(QByteArray body, int status = 200);
     static FakeHttpReply json(QByteArray body, int status = 200);
@@ -55,6 +59,7 @@ struct FakeHttpReply {
     FakeHttpReply& withHeadersDelay(std::chrono::milliseconds delay);
     FakeHttpReply& withBodyDelay(std::chrono::milliseconds delay);
     FakeHttpReply& withCutBody();
+    FakeHttpReply& inChunks(qsizetype bytes, bool endlessly = false);
 };
 
 // Runs on the server's threads; must be thread-safe.

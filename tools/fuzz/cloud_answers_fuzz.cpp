@@ -6,7 +6,7 @@
 #include "platform/store/secure_storage.h"
 
 using namespace plenora;
-using nlohmann::ordered_json;
+using plenora::platform::OrderedJson;
 
 namespace {
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::run(c->refreshSession());
         break;
     case 3:
-        fuzz::run(c->updateUser(ordered_json{{"name", "Ana"}}));
+        fuzz::run(c->updateUser(OrderedJson{{"name", "Ana"}}));
         break;
     case 4:
         fuzz::run(c->select(QStringLiteral("habits"), {platform::CloudFilter::gt(QStringLiteral("updated_at"), QStringLiteral("0"))}));

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)session->expiresWithin(std::chrono::minutes(1));
         (void)platform::CloudSession::fromStored(session->toStored());
     }
-    const nlohmann::ordered_json json = platform::parseJson(std::string_view(body.constData(), size_t(body.size())));
+    const plenora::platform::OrderedJson json = platform::parseJson(std::string_view(body.constData(), size_t(body.size())));
     if (!json.is_discarded()) {
         (void)platform::CloudUser::fromJson(json);
     }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = fuzz::text(data, size);
-    const nlohmann::ordered_json decoded = platform::parseJson(text.toStdString());
+    const plenora::platform::OrderedJson decoded = platform::parseJson(text.toStdString());
     if (decoded.is_object()) {
         try {
             (void)OnboardingReflection::fromJson(decoded);

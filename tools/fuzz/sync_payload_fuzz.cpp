@@ -8,7 +8,7 @@
 #include "platform/system/bounded_json.h"
 
 using namespace plenora;
-using nlohmann::ordered_json;
+using plenora::platform::OrderedJson;
 
 namespace {
 platform::CloudClient* cloud = nullptr;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // As the column holds it: text.
     const QString payload = fuzz::text(data, size);
-    ordered_json body = platform::parseJson(payload.toStdString());
+    OrderedJson body = platform::parseJson(payload.toStdString());
     if (!body.is_object()) {
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "platform/cloud/cloud_client.h"
 
+#include "platform/async/parsed_json.h"
 #include "platform/system/bounded_json.h"
 #include "platform/net/loopback_host.h"
 #include "platform/net/network_failure.h"
@@ -18,7 +19,7 @@ namespace plenora::platform {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = platform::OrderedJson;
 
 const QString kGone = QStringLiteral("Solicitud cancelada.");
 const QString kNoSession = QStringLiteral("No hay ninguna sesión iniciada en la nube.");
@@ -56,16 +57,17 @@ QByteArray dump(const Json& json)
     return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-Json parseBody(const QByteArray& body)
+// The answer's JSON (a large one parsed off the UI thread); null when it is empty.
+QCoro::Task<Json> parseBody(QByteArray body)
 {
     if (body.trimmed().isEmpty()) {
-        return nullptr;
+        co_return Json();
     }
-    Json json = parseJson<Json>(std::string_view(body.constData(), size_t(body.size())));
+    Json json = co_await parseJsonAside<Json>(std::move(body));
     if (json.is_discarded()) {
         throw Failure(kBadAnswer);
     }
-    return json;
+    co_return json;
 }
 
 // Writes one secure-store entry, or removes it when there is no value. Touches no client, so it
@@ -189,7 +191,7 @@ QCoro::Task<Json> CloudClient::authCall(QString path, QString query, Json body)
     if (!response.isSuccess()) {
         throw CloudFailure::fromResponse(response);
     }
-    co_return parseBody(response.body);
+    co_return co_await parseBody(response.body);
 }
 
 QCoro::Task<CloudSession> CloudClient::requestTokens(QString grantType, Json body)
@@ -392,7 +394,11 @@ QCoro::Task<CloudUser> CloudClient::updateUser(Json metadata)
     if (!response.isSuccess()) {
         throw CloudFailure::fromResponse(response);
     }
-    std::optional<CloudUser> user = CloudUser::fromJson(parseBody(response.body));
+    const Json answer = co_await parseBody(response.body);
+    if (!alive) {
+        throwGone();
+    }
+    std::optional<CloudUser> user = CloudUser::fromJson(answer);
     if (!user) {
         throw Failure(kBadAnswer);
     }
@@ -598,7 +604,7 @@ QCoro::Task<Json> CloudClient::select(QString table, QList<CloudFilter> filters)
     if (!response.isSuccess()) {
         throw CloudFailure::fromResponse(response);
     }
-    Json rows = parseBody(response.body);
+    Json rows = co_await parseBody(response.body);
     if (!rows.is_array()) {
         throw Failure(kBadAnswer);
     }

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <chrono>
 #include <functional>
@@ -86,7 +86,7 @@ public:
     // POST /auth/v1/signup with the metadata under "data". A session the cloud opens becomes the
     // current one (event signedIn).
     QCoro::Task<CloudSignUpResult> signUp(QString email, QString password,
-                                          nlohmann::ordered_json metadata = nlohmann::ordered_json::object());
+                                          platform::OrderedJson metadata = platform::OrderedJson::object());
     // POST /auth/v1/token?grant_type=password. The session becomes the current one (signedIn).
     QCoro::Task<CloudSession> signInWithPassword(QString email, QString password);
     // POST /auth/v1/recover: the cloud mails a password-reset link.
@@ -100,7 +100,7 @@ public:
     QCoro::Task<CloudSession> refreshSession();
     // PUT /auth/v1/user with the metadata under "data"; the session's user becomes the answer
     // (event userUpdated). Fails without a session.
-    QCoro::Task<CloudUser> updateUser(nlohmann::ordered_json metadata);
+    QCoro::Task<CloudUser> updateUser(platform::OrderedJson metadata);
 
     std::optional<CloudSession> currentSession() const { return session_; }
     // True once the secure store could not be read or written: a session then lasts only
@@ -119,12 +119,12 @@ public:
     // POST /rest/v1/<table> with "Prefer: resolution=merge-duplicates,return=minimal": inserts
     // the rows, merging into those with the same primary key. rows: an object or an array of
     // objects.
-    QCoro::Task<void> upsert(QString table, nlohmann::ordered_json rows);
+    QCoro::Task<void> upsert(QString table, platform::OrderedJson rows);
     // DELETE /rest/v1/<table>?id=eq.<id>, without a body.
     QCoro::Task<void> deleteWhereIdEq(QString table, QString id);
     // GET /rest/v1/<table>?select=*&<column>=eq.<value>&<column>=gt.<value>..., values
     // URI-encoded, in the order given. Gives the JSON array of the rows.
-    QCoro::Task<nlohmann::ordered_json> select(QString table, QList<CloudFilter> filters = {});
+    QCoro::Task<platform::OrderedJson> select(QString table, QList<CloudFilter> filters = {});
 
 private:
     struct Subscriber {
@@ -142,8 +142,8 @@ private:
     QCoro::Task<HttpResponse> exchange(HttpRequest request);
     // An auth call with the anonymous key; the parsed JSON answer (null when empty), or the
     // cloud's failure.
-    QCoro::Task<nlohmann::ordered_json> authCall(QString path, QString query, nlohmann::ordered_json body);
-    QCoro::Task<CloudSession> requestTokens(QString grantType, nlohmann::ordered_json body);
+    QCoro::Task<platform::OrderedJson> authCall(QString path, QString query, platform::OrderedJson body);
+    QCoro::Task<CloudSession> requestTokens(QString grantType, platform::OrderedJson body);
     // A request under the current session: refreshed first when due, and once more after a 401.
     QCoro::Task<HttpResponse> authorized(HttpRequest request);
     // Refreshes the session whose refresh token is stale, unless it was refreshed or replaced

@@ -9,7 +9,7 @@ namespace plenora::platform {
 
 namespace {
 
-QString text(const nlohmann::ordered_json& json, const char* name)
+QString text(const platform::OrderedJson& json, const char* name)
 {
     const auto it = json.find(name);
     return it != json.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
@@ -19,7 +19,7 @@ QString text(const nlohmann::ordered_json& json, const char* name)
 // answer that claims a later one, or an earlier one than 1970, is held to these ends.
 constexpr qint64 kLatestExpirySecs = 253'402'300'799;
 
-std::optional<qint64> seconds(const nlohmann::ordered_json& json, const char* name, qint64 lo, qint64 hi)
+std::optional<qint64> seconds(const platform::OrderedJson& json, const char* name, qint64 lo, qint64 hi)
 {
     const auto it = json.find(name);
     if (it == json.end()) {
@@ -38,7 +38,7 @@ bool CloudSession::expiresWithin(std::chrono::milliseconds margin) const
     return Clock::nowMsecs() + margin.count() >= expiresAt.toMSecsSinceEpoch();
 }
 
-std::optional<CloudSession> CloudSession::fromJson(const nlohmann::ordered_json& json)
+std::optional<CloudSession> CloudSession::fromJson(const platform::OrderedJson& json)
 {
     if (!json.is_object()) {
         return std::nullopt;
@@ -70,20 +70,20 @@ std::optional<CloudSession> CloudSession::fromJson(const nlohmann::ordered_json&
 
 QString CloudSession::toStored() const
 {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    platform::OrderedJson json = platform::OrderedJson::object();
     json["access_token"] = accessToken.toStdString();
     json["refresh_token"] = refreshToken.toStdString();
     if (expiresAt.isValid()) {
         json["expires_at"] = expiresAt.toSecsSinceEpoch();
     }
     json["user"] = user.json;
-    return QString::fromStdString(json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return QString::fromStdString(json.dump(-1, ' ', false, platform::OrderedJson::error_handler_t::replace));
 }
 
 std::optional<CloudSession> CloudSession::fromStored(const QString& text)
 {
     const std::string bytes = text.toStdString();
-    const nlohmann::ordered_json json = parseJson(bytes);
+    const platform::OrderedJson json = parseJson(bytes);
     if (json.is_discarded()) {
         return std::nullopt;
     }

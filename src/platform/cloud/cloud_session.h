@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <chrono>
 #include <optional>
@@ -28,7 +28,7 @@ struct CloudSession {
     // A token answer of the cloud: "access_token", "refresh_token", "expires_at" (Unix seconds)
     // or else "expires_in" (seconds from now), and "user". None when a token or the user is
     // missing.
-    static std::optional<CloudSession> fromJson(const nlohmann::ordered_json& json);
+    static std::optional<CloudSession> fromJson(const platform::OrderedJson& json);
     // The stored form, which fromStored reads back.
     QString toStored() const;
     static std::optional<CloudSession> fromStored(const QString& text);

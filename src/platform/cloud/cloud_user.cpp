@@ -3,14 +3,14 @@
 namespace plenora::platform {
 
 namespace {
-QString text(const nlohmann::ordered_json& json, const char* name)
+QString text(const platform::OrderedJson& json, const char* name)
 {
     const auto it = json.find(name);
     return it != json.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 }  // namespace
 
-std::optional<CloudUser> CloudUser::fromJson(const nlohmann::ordered_json& json)
+std::optional<CloudUser> CloudUser::fromJson(const platform::OrderedJson& json)
 {
     if (!json.is_object()) {
         return std::nullopt;

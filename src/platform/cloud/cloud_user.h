@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <optional>
 
@@ -16,14 +16,14 @@ struct CloudUser {
     // When the e-mail was confirmed, as the cloud wrote it (ISO-8601); empty while unconfirmed.
     QString emailConfirmedAt;
     // The metadata given at sign-up or changed later (for example {"name": "Ana"}); an object.
-    nlohmann::ordered_json userMetadata = nlohmann::ordered_json::object();
+    platform::OrderedJson userMetadata = platform::OrderedJson::object();
     // The whole user object as it arrived, kept so that nothing of it is lost when stored.
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    platform::OrderedJson json = platform::OrderedJson::object();
 
     bool isEmailConfirmed() const { return !emailConfirmedAt.isEmpty(); }
 
     // The user object of a cloud answer; none when it is not an object with a text "id".
-    static std::optional<CloudUser> fromJson(const nlohmann::ordered_json& json);
+    static std::optional<CloudUser> fromJson(const platform::OrderedJson& json);
 };
 
 }  // namespace plenora::platform

@@ -33,8 +33,12 @@ namespace plenora::platform {
 //     bad address                 "Dirección no válida: se necesita una dirección http o https completa."
 //     bad method / header field   "Método HTTP no válido." / "Cabecera HTTP no válida: <name>."
 //     download not written        "No se pudo escribir la descarga."
+//     body over the size limit    "Respuesta demasiado grande: <host> envió más de <n> MB."
+//     (a limit that is not whole MB is written in KB or bytes)
 //     anything else               "Error de red con <host> (código <Qt error number>)."
-//   A time-out aborts the request.
+//   A time-out aborts the request, and so does a body that grows past its limit
+//   (RequestOptions::maxBodyBytes, 8 MB unless the request says otherwise): the body is counted
+//   as it arrives, so a longer answer is never held whole.
 // - The exchanges run in the network stack (network_stack.h), which the first request loads when
 //   it is not there yet; making a client loads nothing.
 // - TLS peers are always verified. Extra CA certificates are trusted in addition to the

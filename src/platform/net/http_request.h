@@ -10,7 +10,13 @@
 
 namespace plenora::platform {
 
-// Limits of one request. An unset limit means no limit.
+// The most bytes an answer's body may have unless a request says otherwise: well above the
+// largest answer of any service the program talks to (a page of calendar events, a table read
+// from the cloud, a photo), and small enough that an answer never costs the program much memory
+// or time to read.
+inline constexpr qint64 kDefaultMaxBodyBytes = 8LL * 1024 * 1024;
+
+// Limits of one request. An unset time limit means no time limit.
 struct RequestOptions {
     // The whole exchange: from sending until the last byte of the body has arrived.
     std::optional<std::chrono::milliseconds> total;
@@ -18,6 +24,9 @@ struct RequestOptions {
     std::optional<std::chrono::milliseconds> headers;
     // Once the headers are in: the longest wait for the next piece of the body.
     std::optional<std::chrono::milliseconds> idle = std::nullopt;
+    // The body is counted as it arrives: once it passes this many bytes (or the answer announces
+    // more), the request is aborted and fails.
+    qint64 maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 struct HttpRequest {

@@ -18,6 +18,7 @@ enum class NetworkError {
     InvalidAddress,    // not an absolute http or https address
     InvalidRequest,    // a method or header field that cannot be sent as given
     WriteFailed,       // a download could not be written to its destination
+    TooLarge,          // the answer's body passed the request's size limit (the request was aborted)
     Other,
 };
 

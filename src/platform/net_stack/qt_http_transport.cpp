@@ -39,6 +39,18 @@ QString limitText(std::chrono::milliseconds limit)
     return QStringLiteral("%1 ms").arg(ms);
 }
 
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kib = 1024;
+    if (bytes > 0 && bytes % (kib * kib) == 0) {
+        return QStringLiteral("%1 MB").arg(bytes / (kib * kib));
+    }
+    if (bytes > 0 && bytes % kib == 0) {
+        return QStringLiteral("%1 KB").arg(bytes / kib);
+    }
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
 // RFC 9110 token characters.
 bool isToken(const QByteArray& text)
 {
@@ -124,7 +136,7 @@ NetworkFailure failureFor(QNetworkReply::NetworkError error, const QString& host
 // A child of the reply, so it goes with it.
 class Exchange : public QObject {
 public:
-    enum class Ending { Normal, TotalTimeout, HeadersTimeout, IdleTimeout, Cancelled, WriteFailed };
+    enum class Ending { Normal, TotalTimeout, HeadersTimeout, IdleTimeout, Cancelled, WriteFailed, TooLarge };
 
     Exchange(QNetworkReply* reply, RequestOptions options, QIODevice* sink, DownloadProgress progress)
         : QObject(reply), reply_(reply), options_(options), sink_(sink), progress_(std::move(progress))
@@ -144,12 +156,22 @@ public:
             if (reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
                 headersTimer_.stop();
                 bodyMoved();
+                // An answer that announces more than it may send is not waited for.
+                const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
+                if (announced.isValid() && announced.toLongLong() > options_.maxBodyBytes) {
+                    endSoon(Ending::TooLarge);
+                }
             }
+        });
+        // A redirect that is followed starts the body anew.
+        connect(reply, &QNetworkReply::redirected, this, [this] {
+            body_.clear();
+            received_ = 0;
         });
         connect(reply, &QNetworkReply::readyRead, this, [this] {
             headersTimer_.stop();
             bodyMoved();
-            drainToSink();
+            take();
         });
         connect(reply, &QNetworkReply::sslErrors, this,
                 [this](const QList<QSslError>& errors) { certificateRejected_ = !errors.isEmpty(); });
@@ -197,6 +219,8 @@ public:
             throw NetworkFailure(NetworkError::Cancelled, QStringLiteral("Solicitud cancelada."));
         case Ending::WriteFailed:
             throw writeFailure();
+        case Ending::TooLarge:
+            throw tooLarge(host);
         case Ending::Normal:
             break;
         }
@@ -209,13 +233,15 @@ public:
         response.statusCode = status.toInt();
         response.headers = HttpHeaders(reply_->rawHeaderPairs());
         response.url = reply_->url();
-        if (streaming()) {
-            drainToSink();
-            if (ending_ == Ending::WriteFailed) {
-                throw writeFailure();
-            }
-        } else {
-            response.body = reply_->readAll();
+        take();
+        if (ending_ == Ending::WriteFailed) {
+            throw writeFailure();
+        }
+        if (ending_ == Ending::TooLarge) {
+            throw tooLarge(host);
+        }
+        if (!streaming()) {
+            response.body = std::move(body_);
         }
         return response;
     }
@@ -224,6 +250,12 @@ private:
     static NetworkFailure writeFailure()
     {
         return {NetworkError::WriteFailed, QStringLiteral("No se pudo escribir la descarga.")};
+    }
+
+    NetworkFailure tooLarge(const QString& host) const
+    {
+        return {NetworkError::TooLarge, QStringLiteral("Respuesta demasiado grande: %1 envió más de %2.")
+                                            .arg(host, sizeText(options_.maxBodyBytes))};
     }
 
     void startTimer(QTimer& timer, std::chrono::milliseconds limit, Ending why)
@@ -252,18 +284,54 @@ private:
         return status >= 200 && status < 300;
     }
 
-    void drainToSink()
+    // Takes what has arrived of the body out of the reply, into the sink or the body kept here,
+    // counting it against the limit.
+    void take()
     {
-        if (!streaming() || ending_ != Ending::Normal) {
+        if (ending_ != Ending::Normal) {
             return;
         }
         const QByteArray chunk = reply_->readAll();
-        if (!chunk.isEmpty() && sink_->write(chunk) != chunk.size()) {
-            if (reply_->isFinished()) {
-                ending_ = Ending::WriteFailed;
-            } else {
-                end(Ending::WriteFailed);
+        if (chunk.isEmpty()) {
+            return;
+        }
+        received_ += chunk.size();
+        if (received_ > options_.maxBodyBytes) {
+            body_.clear();
+            endSoon(Ending::TooLarge);
+            return;
+        }
+        if (!streaming()) {
+            body_ += chunk;
+        } else if (sink_->write(chunk) != chunk.size()) {
+            stop(Ending::WriteFailed);
+        }
+    }
+
+    // Ends the request for why from the event loop: Qt's reply must not be aborted inside the
+    // signals that hand over its data. Nothing more of the body is taken meanwhile.
+    void endSoon(Ending why)
+    {
+        if (ending_ != Ending::Normal) {
+            return;
+        }
+        ending_ = why;
+        QTimer::singleShot(0, this, [this] {
+            if (!reply_->isFinished()) {
+                reply_->abort();
             }
+        });
+    }
+
+    // Ends the request for why, also when its reply has already finished.
+    void stop(Ending why)
+    {
+        if (reply_->isFinished()) {
+            if (ending_ == Ending::Normal) {
+                ending_ = why;
+            }
+        } else {
+            end(why);
         }
     }
 
@@ -276,6 +344,8 @@ private:
     QTimer idleTimer_;
     Ending ending_ = Ending::Normal;
     bool certificateRejected_ = false;
+    QByteArray body_;      // what has arrived of a body that is not streamed
+    qint64 received_ = 0;  // bytes of the body so far
 };
 
 // The body of a request, which goes out once. Qt sends a request again by itself when its

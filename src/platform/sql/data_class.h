@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <cstddef>
 
@@ -14,7 +14,7 @@ class DataClass {
 public:
     virtual ~DataClass() = default;
 
-    virtual nlohmann::ordered_json toJson() const = 0;
+    virtual platform::OrderedJson toJson() const = 0;
     virtual QString toString() const = 0;
     virtual std::size_t hashCode() const = 0;
     // True when other is of exactly the same class and every field is equal.

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <cstddef>
 #include <optional>
@@ -133,7 +133,7 @@ QString valueText(const std::optional<T>& v)
 
 // --- JSON form -----------------------------------------------------------------------------
 
-using Json = nlohmann::ordered_json;
+using Json = platform::OrderedJson;
 
 inline Json valueJson(const QString& v) { return v.toStdString(); }
 inline Json valueJson(qint64 v) { return v; }

@@ -13,7 +13,6 @@
 
 namespace plenora::platform {
 
-using nlohmann::ordered_json;
 
 namespace {
 QMutex& sharedMutex()
@@ -34,7 +33,7 @@ std::unique_ptr<PreferenceStore>& sharedStore()
 std::string key8(const QString& key) { return key.toStdString(); }
 }  // namespace
 
-PreferenceStore::PreferenceStore(QString filePath) : path_(std::move(filePath)), values_(ordered_json::object())
+PreferenceStore::PreferenceStore(QString filePath) : path_(std::move(filePath)), values_(OrderedJson::object())
 {
     reload();
 }
@@ -61,7 +60,7 @@ void PreferenceStore::setSharedPathForTesting(const QString& filePath)
 
 void PreferenceStore::reload()
 {
-    values_ = ordered_json::object();
+    values_ = OrderedJson::object();
     QFile file(path_);
     if (!file.exists()) {
         return;
@@ -70,9 +69,27 @@ void PreferenceStore::reload()
         debugLog(QStringLiteral("Preferencias: no se pudo leer ") + path_ + QStringLiteral(": ") + file.errorString());
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const qint64 size = file.size();
+    if (size > kMaxFileBytes) {
+        file.close();
+        // Kept as it is, unread; the store starts empty and writes a new file.
+        const QString backup = path_ + QStringLiteral(".too-large-") + QString::number(Clock::nowMsecs());
+        if (QFile::rename(path_, backup)) {
+            setAside_ = backup;
+            setAsideForSize_ = true;
+            debugLog(QStringLiteral("Preferencias demasiado grandes (%1 bytes; el máximo es %2); copia guardada en ")
+                         .arg(size)
+                         .arg(kMaxFileBytes) +
+                     backup + QStringLiteral(". Se empieza con preferencias vacías."));
+        } else {
+            debugLog(QStringLiteral("Preferencias demasiado grandes en ") + path_ +
+                     QStringLiteral(" y no se pudieron apartar. Se empieza con preferencias vacías."));
+        }
+        return;
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
     file.close();
-    ordered_json parsed = parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
+    OrderedJson parsed = parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!parsed.is_discarded() && parsed.is_object()) {
         values_ = std::move(parsed);
         return;
@@ -82,6 +99,7 @@ void PreferenceStore::reload()
         QString::number(Clock::nowMsecs());
     if (QFile::rename(path_, backup)) {
         setAside_ = backup;
+        setAsideForSize_ = false;
         debugLog(QStringLiteral("Preferencias dañadas; copia guardada en ") + backup +
                  QStringLiteral(". Se empieza con preferencias vacías."));
     } else {
@@ -90,7 +108,7 @@ void PreferenceStore::reload()
     }
 }
 
-const ordered_json* PreferenceStore::find(const QString& key) const
+const OrderedJson* PreferenceStore::find(const QString& key) const
 {
     auto it = values_.find(key8(key));
     return it == values_.end() ? nullptr : &*it;
@@ -150,7 +168,7 @@ QStringList PreferenceStore::keys() const
     return out;
 }
 
-bool PreferenceStore::set(const QString& key, ordered_json value)
+bool PreferenceStore::set(const QString& key, OrderedJson value)
 {
     values_[key8(key)] = std::move(value);
     return save();
@@ -162,7 +180,7 @@ bool PreferenceStore::setBool(const QString& key, bool value) { return set(key, 
 
 bool PreferenceStore::setStringList(const QString& key, const QStringList& value)
 {
-    ordered_json arr = ordered_json::array();
+    OrderedJson arr = OrderedJson::array();
     for (const QString& s : value) {
         arr.push_back(s.toStdString());
     }
@@ -177,7 +195,7 @@ bool PreferenceStore::remove(const QString& key)
 
 bool PreferenceStore::clear()
 {
-    values_ = ordered_json::object();
+    values_ = OrderedJson::object();
     return save();
 }
 

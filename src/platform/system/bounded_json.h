@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,7 @@ inline bool jsonDepthWithin(std::string_view text, int limit = kMaxJsonDepth)
 }
 
 // Parses outside text; a document that is not JSON or nests too deep gives a discarded value.
-template <typename Json = nlohmann::ordered_json>
+template <typename Json = OrderedJson>
 Json parseJson(std::string_view text)
 {
     if (!jsonDepthWithin(text)) {

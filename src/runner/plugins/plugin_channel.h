@@ -2,7 +2,7 @@
 
 #include "engine/lumen_embedder.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <functional>
 #include <optional>
@@ -10,7 +10,7 @@
 
 namespace plenora::plugins {
 
-using Json = nlohmann::ordered_json;
+using Json = platform::OrderedJson;
 
 // The answer to one request; answers once (later answers are dropped by the engine).
 class PluginReply {

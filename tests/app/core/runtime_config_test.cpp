@@ -120,6 +120,20 @@ TEST_F(RuntimeConfigTest, AFolderInTheFilesPlaceAndNonObjectsAreSkipped)
     EXPECT_EQ(RuntimeConfig::updateManifestUrl(), QStringLiteral("https://u/m.json"));
 }
 
+// A file far larger than any configuration is not read (it would hold up the start): reported,
+// and the next candidate is used.
+TEST_F(RuntimeConfigTest, AFileLargerThanAMegabyteIsPassedOverUnread)
+{
+    write(1, "{\"SUPABASE_URL\": \"https://big.supabase.co\", \"notes\": \"" + QByteArray(1024 * 1024, 'n') + "\"}");
+    write(2, "{\"SUPABASE_URL\": \"https://b.supabase.co\"}");
+    test::LogCapture log;
+    load();
+    ASSERT_EQ(log.lines().size(), 2);
+    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Error leyendo config.local.json: el archivo ocupa 10486")));
+    EXPECT_TRUE(log.lines()[0].endsWith(QStringLiteral(" bytes; el máximo es 1048576"))) << log.lines()[0].toStdString();
+    EXPECT_EQ(RuntimeConfig::supabaseUrl(), QStringLiteral("https://b.supabase.co"));
+}
+
 // A number no double holds makes the library throw while reading, not fail to parse: that file is
 // reported and passed over like any other unreadable one, wherever the number stands.
 TEST_F(RuntimeConfigTest, ANumberTooLargeForADoubleIsReportedAndTheSearchGoesOn)

@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 namespace plenora::test {
 namespace {
@@ -87,7 +87,7 @@ protected:
     void storeBlocks(int month, int day, const char* json)
     {
         DailyPlanRepository::PlanChanges changes;
-        changes.timeBlocks = nlohmann::ordered_json::parse(json);
+        changes.timeBlocks = plenora::platform::OrderedJson::parse(json);
         await(repo().savePlan(day, month, changes));
     }
 

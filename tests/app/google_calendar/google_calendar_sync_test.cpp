@@ -1,6 +1,7 @@
 #include "google_fixture.h"
 
 #include "core/providers/date_providers.h"
+#include "features/dashboard/dashboard_screen.h"
 #include "features/google_calendar/google_calendar_sync.h"
 #include "platform/system/uuid.h"
 
@@ -125,6 +126,44 @@ TEST_F(GoogleCalendarSyncTest, AFailedListIsLoggedAndCountsNothing)
     EXPECT_EQ(await(service().syncToLocalCalendar(db(), kUser)), 0);
     EXPECT_TRUE(log.contains("Google Calendar sync error: "));
     EXPECT_FALSE(platform::PreferenceStore::shared().containsKey("gcal_last_sync"));
+}
+
+// A Calendar list or an event insert that never answers ends at its time limit, and the card
+// that said "Importando eventos de Google…" then says why in Spanish instead of a result.
+TEST_F(GoogleCalendarSyncTest, ARequestThatNeverAnswersEndsOnTheCardInSpanish)
+{
+    service().desktopAuth().setRequestLimits({.token = std::chrono::seconds(5), .api = std::chrono::milliseconds(300)});
+    const QString eventsPath = QStringLiteral("/calendar/v3/calendars/primary/events");
+    struct Case {
+        const char* method;
+        const char* message;
+    };
+    // The export first: then the row it could not send is still there when the list stalls too.
+    const Case cases[] = {
+        {"POST", "No se pudieron exportar los eventos a Google: Tiempo de espera agotado: la solicitud a 127.0.0.1 no "
+                 "terminó en 300 ms."},
+        {"GET", "No se pudieron importar los eventos de Google: Tiempo de espera agotado: la solicitud a 127.0.0.1 no "
+                "terminó en 300 ms."},
+    };
+    insertLocal(QStringLiteral("Dentista"), 5, 20, 10, 30, std::nullopt, container->read(currentUserIdProvider));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        google.server.on(c.method, eventsPath, FakeHttpReply::json("{}").withHeadersDelay(std::chrono::minutes(5)));
+        QStringList seen;
+        QObject context;
+        container->listen(googleCalendarSyncProvider, &context, [&seen](const GoogleCalendarSyncState& s) {
+            seen << s.message.value_or(QString());
+        });
+        await(container->notifier(googleCalendarSyncProvider).connectAndSync(), std::chrono::seconds(10));
+        EXPECT_TRUE(seen.contains(QStringLiteral("Importando eventos de Google…")));
+        const GoogleCalendarSyncState state = container->read(googleCalendarSyncProvider);
+        EXPECT_EQ(state.message, QString::fromUtf8(c.message));
+        EXPECT_TRUE(state.connected);
+        EXPECT_FALSE(state.syncing);
+        EXPECT_FALSE(state.lastSyncAt.has_value());
+        EXPECT_EQ(DashboardScreen::googleSubtitle(state), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(google.server.requests("POST", eventsPath).size(), 2);
 }
 
 TEST_F(GoogleCalendarSyncTest, TheExportPlacesEventsInTheSelectedYearAndStoresTheirIds)

@@ -1,5 +1,8 @@
 #include "google_fixture.h"
 
+#include "features/auth/auth_primary_button.h"
+#include "features/auth/login_screen.h"
+
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -254,6 +257,28 @@ TEST_F(GoogleSignInTest, WithoutASecretNothingOpensAndAnUnansweredConsentEnds)
               "No se pudo conectar con Google: El inicio de sesión con Google no se completó a tiempo.");
     const QUrl redirect(browser->consent().queryItemValue("redirect_uri", QUrl::FullyDecoded));
     EXPECT_TRUE(portIsClosed(redirect.port()));
+}
+
+// A profile request that never answers ends at its time limit in a Spanish message on the login
+// page, whose Google button is free again; nothing stays half signed in.
+TEST_F(GoogleSignInTest, AProfileThatNeverComesEndsOnTheLoginPageInSpanish)
+{
+    service().desktopAuth().setRequestLimits({.token = std::chrono::seconds(5), .api = std::chrono::milliseconds(300)});
+    {
+        QMutexLocker lock(&google.mutex);
+        google.profileReply = FakeHttpReply::json("{}").withHeadersDelay(std::chrono::minutes(5));
+    }
+    LoginScreen login(*container);
+    login.resize(420, 700);
+    login.show();
+    login.googleButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return login.error().has_value(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(login.error(), QStringLiteral("No se pudo conectar con Google: Tiempo de espera agotado: la solicitud a "
+                                            "127.0.0.1 no terminó en 300 ms."));
+    EXPECT_FALSE(login.isGoogleLoading());
+    EXPECT_TRUE(login.googleButton()->isEnabled());
+    EXPECT_FALSE(service().account());
+    EXPECT_EQ(google.server.requests("GET", "/oauth2/v2/userinfo").size(), 1);
 }
 
 TEST_F(GoogleSignInTest, CallsAtOnceShareOneConsentAndSignOutKeepsAClientInUse)

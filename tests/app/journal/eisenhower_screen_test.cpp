@@ -15,7 +15,7 @@
 namespace plenora::test {
 namespace {
 
-using nlohmann::ordered_json;
+using plenora::platform::OrderedJson;
 
 constexpr const char* kInitialMatrix = R"({"hacer":["Revisar metas del mes"],"delegar":[],"programar":[],"eliminar":[]})";
 
@@ -185,7 +185,7 @@ TEST_F(EisenhowerScreenTest, TheDialogAppendsExactlyWhatOkGivesAndEscapesItInThe
 
 TEST_F(EisenhowerScreenTest, SavingOverAnExistingPlanKeepsItsBlocksAndWellness)
 {
-    const ordered_json blocks = ordered_json::array({{{"hour", 9}, {"title", "Yoga"}}});
+    const OrderedJson blocks = OrderedJson::array({{{"hour", 9}, {"title", "Yoga"}}});
     await(repo().savePlan(18, kJune, {.timeBlocks = blocks,
                                      .wellness = DailyWellness(true, false, 3, {"sol", "", ""}, QStringLiteral("ideas"))}));
     const DailyPlan before = storedPlan(kJune, 18);

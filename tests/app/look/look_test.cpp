@@ -95,7 +95,7 @@ TEST_F(LookTest, ALongDailyBlockTitleIsCutInsideItsCardWithTheFullTextAsTooltip)
     const QString title = longTitle(200);
     const QDateTime date = container->read(selectedDateProvider);
     DailyPlanRepository::PlanChanges changes;
-    changes.timeBlocks = nlohmann::ordered_json::array({{{"hour", 7}, {"title", title.toStdString()}}});
+    changes.timeBlocks = plenora::platform::OrderedJson::array({{{"hour", 7}, {"title", title.toStdString()}}});
     await(container->read(dailyPlanRepositoryProvider)->savePlan(date.date().day(), date.date().month() - 1, changes));
     for (int width : {1280, 700}) {
         SCOPED_TRACE(width);

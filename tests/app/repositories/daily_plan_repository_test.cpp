@@ -3,12 +3,12 @@
 #include "platform/system/uuid.h"
 #include "repository_fixture.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 namespace plenora::test {
 namespace {
 
-using nlohmann::ordered_json;
+using plenora::platform::OrderedJson;
 using platform::Clock;
 
 class DailyPlanRepositoryTest : public RepositoryTest {
@@ -74,15 +74,15 @@ TEST_F(DailyPlanRepositoryTest, EachSaveRewritesOnlyTheGroupsItIsGiven)
     stored.mood = std::optional<QString>(QStringLiteral("feliz"));
     putPlan(QStringLiteral("plan-1"), kGuest, 6, 14, frozenNow().addDays(-3), stored);
 
-    const ordered_json blocks = ordered_json::parse(R"([{"hour":9,"title":"Trabajo"},{"hour":18,"title":"Gimnasio"}])");
+    const OrderedJson blocks = OrderedJson::parse(R"([{"hour":9,"title":"Trabajo"},{"hour":18,"title":"Gimnasio"}])");
     await(repo().savePlan(14, 6, {.timeBlocks = blocks, .wellness = wellness(5)}));
     Clock::advance(std::chrono::seconds(90));
-    ordered_json quadrants = ordered_json::object();
+    OrderedJson quadrants = OrderedJson::object();
     quadrants["hacer"] = {"llamar"};
-    quadrants["delegar"] = ordered_json::array();
+    quadrants["delegar"] = OrderedJson::array();
     quadrants["programar"] = {"médico", "banco"};
-    quadrants["eliminar"] = ordered_json::array();
-    await(repo().savePlan(14, 6, {.eisenhower = quadrants, .paraManana = ordered_json{"pan"}}));
+    quadrants["eliminar"] = OrderedJson::array();
+    await(repo().savePlan(14, 6, {.eisenhower = quadrants, .paraManana = OrderedJson{"pan"}}));
 
     const std::vector<DailyPlan> rows = rowsOf(6, 14);
     ASSERT_EQ(rows.size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(DailyPlanRepositoryTest, EachSaveRewritesOnlyTheGroupsItIsGiven)
 TEST_F(DailyPlanRepositoryTest, NewRowsWithoutWellnessTakeTheEmptyWellness)
 {
     await(repo().savePlan(1, 0));
-    await(repo().savePlan(2, 0, {.paraManana = ordered_json::array()}));
+    await(repo().savePlan(2, 0, {.paraManana = OrderedJson::array()}));
     for (int day : {1, 2}) {
         const std::vector<DailyPlan> rows = rowsOf(0, day);
         ASSERT_EQ(rows.size(), 1u);

@@ -141,7 +141,7 @@ protected:
         for (const SyncQueueData& r : rows) {
             std::optional<QString> payload = r.payload();
             if (payload) {
-                nlohmann::ordered_json body = nlohmann::ordered_json::parse(payload->toStdString());
+                plenora::platform::OrderedJson body = plenora::platform::OrderedJson::parse(payload->toStdString());
                 EXPECT_EQ(body.value(kQueueOwnerKey, std::string()), expected.toStdString()) << payload->toStdString();
                 body.erase(kQueueOwnerKey);
                 payload = body.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(body.dump()));

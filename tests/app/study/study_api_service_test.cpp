@@ -1,9 +1,11 @@
 #include "features/study/study_api_service.h"
 
 #include "core/config/service_settings.h"
+#include "platform/system/ordered_json.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
 #include "support/resetting_server.h"
+#include "support/ui_stall_watch.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -210,9 +212,9 @@ protected:
     void TearDown() override { ServiceSettings::resetForTesting(); }
 
     void summary(const QString& topicPath, FakeHttpReply reply) { server.on("GET", kSummaryPath + topicPath, reply); }
-    void extended(const nlohmann::ordered_json& pages)
+    void extended(const plenora::platform::OrderedJson& pages)
     {
-        nlohmann::ordered_json body;
+        plenora::platform::OrderedJson body;
         body["query"]["pages"] = pages;
         server.on("GET", QStringLiteral("/w/api.php"), FakeHttpReply::json(QByteArray::fromStdString(body.dump())));
     }
@@ -277,7 +279,7 @@ TEST_F(StudyEncyclopediaTest, ShortExtractAsksForTheLongerOne)
         const QString second = QStringLiteral("  ") + QString(c.secondLength, QLatin1Char('y')) + QStringLiteral("\\n");
         summary(QStringLiteral("Sol"), FakeHttpReply::json(summaryJson(QStringLiteral("Sol"), first)));
         // Pages in the order sent: a page without extract and a blank one are passed over.
-        extended(nlohmann::ordered_json::parse(
+        extended(plenora::platform::OrderedJson::parse(
             "{\"-1\": {\"title\": \"x\"}, \"9\": {\"extract\": \"   \"}, \"3\": {\"extract\": \"" +
             second.toStdString() + "\"}, \"1\": {\"extract\": \"zzz\"}}"));
         const auto info = fetch(QStringLiteral("Sol"));
@@ -296,7 +298,7 @@ TEST_F(StudyEncyclopediaTest, MissingTitleKeepsTheTopicAsTyped)
     summary(QStringLiteral("luna"), FakeHttpReply::json(QByteArray(
                                         "{\"extract\": \"La Luna es un satélite natural que gira alrededor de la Tierra cada mes.\","
                                         " \"title\": null}")));
-    extended(nlohmann::ordered_json::object());
+    extended(plenora::platform::OrderedJson::object());
     const auto info = fetch(QStringLiteral(" luna "));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->title, QStringLiteral(" luna "));
@@ -333,6 +335,26 @@ TEST_F(StudyEncyclopediaTest, BadAnswersGiveNothing)
     ASSERT_EQ(questions.size(), 5u);
     EXPECT_EQ(questions[0].prompt, QStringLiteral("¿Cuál es el propósito principal de Sol?"));
     EXPECT_EQ(server.requests("GET", kSummaryPath + QStringLiteral("Sol")).size(), 1);
+}
+
+// An encyclopedia that answers one object of 80,000 keys (1.3 MB) to the summary and to the longer
+// extract: both are read off the UI thread in linear time and hold no article, so the lesson
+// goes on with the topic as typed; an answer past the size limit is no article either.
+TEST_F(StudyEncyclopediaTest, AHugeAnswerIsNoArticleAndTheWindowStaysResponsive)
+{
+    const QByteArray huge = test::objectOfManyKeys();
+    summary(QStringLiteral("Python"), FakeHttpReply::json(huge));
+    server.on("GET", QStringLiteral("/w/api.php"), FakeHttpReply::json(huge));
+    test::UiStallWatch watch;
+    const auto info = fetch(QStringLiteral("Python"));
+    EXPECT_LT(watch.longestStall(), test::kResponsiveBound);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->title, QStringLiteral("Python"));
+    EXPECT_TRUE(info->extract.isEmpty());
+    EXPECT_EQ(extendedRequests(), 1);
+
+    summary(QStringLiteral("Sol"), FakeHttpReply::json("{\"title\":\"" + QByteArray(9 * 1024 * 1024, 'x') + "\"}"));
+    EXPECT_FALSE(fetch(QStringLiteral("Sol")));
 }
 
 // A connection reset before the answer: the lesson's one summary request reaches the server once.

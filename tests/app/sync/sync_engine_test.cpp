@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace plenora;
-using nlohmann::ordered_json;
+using plenora::platform::OrderedJson;
 using platform::ProviderContainer;
 
 namespace {
@@ -68,7 +68,7 @@ protected:
         container.notifier(authProvider).setAuthState(AuthNotifier::cloudState(session.user));
         return session.user.id;
     }
-    void enqueue(const char* table, const QString& id, const char* op, std::optional<ordered_json> payload)
+    void enqueue(const char* table, const QString& id, const char* op, std::optional<OrderedJson> payload)
     {
         test::await(engine().enqueue(QString::fromLatin1(table), id, QString::fromLatin1(op), std::move(payload)));
         platform::Clock::advance(std::chrono::seconds(1));
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(SyncEngineTest, WithoutASessionRowsWaitInLocalModeThenGoOutInOrderWithTheirStamps)
 {
-    ordered_json first{{"id", "h1"}, {"title", "Leer"}, {"user_id", "otro"}, {"updated_at", "ayer"}};
+    OrderedJson first{{"id", "h1"}, {"title", "Leer"}, {"user_id", "otro"}, {"updated_at", "ayer"}};
     enqueue("habits", QStringLiteral("h1"), "insert", first);
     enqueue("budget_entries", QStringLiteral("b1"), "update", std::nullopt);
     enqueue("goals", QStringLiteral("g1"), "delete", std::nullopt);
@@ -110,12 +110,12 @@ TEST_F(SyncEngineTest, WithoutASessionRowsWaitInLocalModeThenGoOutInOrderWithThe
     const auto posts = tableRequests("POST");
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0].path, QStringLiteral("/rest/v1/habits"));
-    EXPECT_EQ(ordered_json::parse(posts[0].body.toStdString()),
-              (ordered_json{{"id", "h1"}, {"title", "Leer"}, {"user_id", uid.toStdString()},
+    EXPECT_EQ(OrderedJson::parse(posts[0].body.toStdString()),
+              (OrderedJson{{"id", "h1"}, {"title", "Leer"}, {"user_id", uid.toStdString()},
                             {"updated_at", "2025-06-18T10:30:03.000"}}));
     EXPECT_EQ(posts[1].path, QStringLiteral("/rest/v1/budget_entries"));
-    EXPECT_EQ(ordered_json::parse(posts[1].body.toStdString()),
-              (ordered_json{{"user_id", uid.toStdString()}, {"updated_at", "2025-06-18T10:30:03.000"}}));
+    EXPECT_EQ(OrderedJson::parse(posts[1].body.toStdString()),
+              (OrderedJson{{"user_id", uid.toStdString()}, {"updated_at", "2025-06-18T10:30:03.000"}}));
     const auto deletes = tableRequests("DELETE");
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes[0].path, QStringLiteral("/rest/v1/goals"));
@@ -131,7 +131,7 @@ TEST_F(SyncEngineTest, WithoutASessionRowsWaitInLocalModeThenGoOutInOrderWithThe
 TEST_F(SyncEngineTest, AFailureAtTheThirdRowKeepsItAndTheNextCycleResumesThere)
 {
     for (int i = 1; i <= 5; ++i) {
-        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", ordered_json{{"id", "h" + std::to_string(i)}});
+        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", OrderedJson{{"id", "h" + std::to_string(i)}});
     }
     signIn();
     cloud.setInterceptor([](const test::FakeHttpRequest& r) -> std::optional<test::FakeHttpReply> {
@@ -197,7 +197,7 @@ TEST_F(SyncEngineTest, PullsAskForChangesSinceTheLastSyncAndRecordANewDevice)
 TEST_F(SyncEngineTest, OverlappingRequestsNeverSendARowTwice)
 {
     for (int i = 1; i <= 6; ++i) {
-        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", ordered_json{{"id", "h" + std::to_string(i)}});
+        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", OrderedJson{{"id", "h" + std::to_string(i)}});
     }
     signIn();
     auto a = engine().syncNow();
@@ -214,7 +214,7 @@ TEST_F(SyncEngineTest, OverlappingRequestsNeverSendARowTwice)
 TEST_F(SyncEngineTest, AnEngineDisposedWhileItsCycleWaitsIsNotTouchedAgainAndTheNextOneSyncsTheRest)
 {
     for (int i = 1; i <= 4; ++i) {
-        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", ordered_json{{"id", "h" + std::to_string(i)}});
+        enqueue("habits", QStringLiteral("h%1").arg(i), "insert", OrderedJson{{"id", "h" + std::to_string(i)}});
     }
     signIn();
     // Cycles cut short at each of their waits in turn: the engine goes (its provider disposed)
@@ -234,7 +234,7 @@ TEST_F(SyncEngineTest, AnEngineDisposedWhileItsCycleWaitsIsNotTouchedAgainAndThe
 
 TEST_F(SyncEngineTest, ARequestThatJoinedACycleEndsWhenItsEngineGoes)
 {
-    enqueue("habits", QStringLiteral("h1"), "insert", ordered_json{{"id", "h1"}});
+    enqueue("habits", QStringLiteral("h1"), "insert", OrderedJson{{"id", "h1"}});
     signIn();
     // The engine goes at each of the running cycle's first waits in turn.
     for (int wait = 0; wait < 4; ++wait) {
@@ -263,7 +263,7 @@ TEST_F(SyncEngineTest, EachAccountsChangesGoOutOnlyUnderThatAccountAndANewSessio
     const auto pushedOwners = [this] {
         std::vector<std::pair<std::string, std::string>> out;  // title, user_id
         for (const auto& r : tableRequests("POST")) {
-            const auto body = ordered_json::parse(r.body.toStdString());
+            const auto body = OrderedJson::parse(r.body.toStdString());
             out.emplace_back(body.value("title", ""), body.value("user_id", ""));
         }
         return out;
@@ -336,7 +336,7 @@ TEST(SyncEngineLocalTest, WithoutACloudTheQueueGrowsAndACycleSaysModoLocal)
     auto& engine = container.notifier(syncEngineProvider);
     EXPECT_EQ(container.read(syncEngineProvider).pendingCount, 0);
     test::await(engine.enqueue(QStringLiteral("habits"), QStringLiteral("x"), QStringLiteral("insert"),
-                               ordered_json{{"id", "x"}}));
+                               OrderedJson{{"id", "x"}}));
     test::await(engine.enqueue(QStringLiteral("habits"), QStringLiteral("x"), QStringLiteral("delete")));
     test::await(engine.syncNow());
     EXPECT_EQ(container.read(syncEngineProvider).pendingCount, 2);

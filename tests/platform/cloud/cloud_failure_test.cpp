@@ -49,14 +49,14 @@ TEST(CloudFailureTest, MessageIsTheCloudsTextInOrderOfPreference)
 TEST(CloudSessionTest, ReadsTokenAnswersAndItsOwnStoredForm)
 {
     Clock::setFixed(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
-    const nlohmann::ordered_json user = {{"id", "u-1"},
+    const plenora::platform::OrderedJson user = {{"id", "u-1"},
                                          {"email", "ana@example.com"},
                                          {"email_confirmed_at", "2024-05-01T10:00:00.123456Z"},
                                          {"user_metadata", {{"name", "Ana"}}},
                                          {"app_metadata", {{"provider", "email"}}}};
     struct Case {
         const char* name;
-        nlohmann::ordered_json json;
+        plenora::platform::OrderedJson json;
         bool valid;
         qint64 expiresAt;  // seconds; 0 = unknown
     };
@@ -81,7 +81,7 @@ TEST(CloudSessionTest, ReadsTokenAnswersAndItsOwnStoredForm)
         {"empty access token", {{"access_token", ""}, {"refresh_token", "r"}, {"user", user}}, false, 0},
         {"user without id", {{"access_token", "a"}, {"refresh_token", "r"}, {"user", {{"email", "x@y.z"}}}}, false, 0},
         {"no user", {{"access_token", "a"}, {"refresh_token", "r"}}, false, 0},
-        {"not an object", nlohmann::ordered_json::array({1, 2}), false, 0},
+        {"not an object", plenora::platform::OrderedJson::array({1, 2}), false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +99,7 @@ TEST(CloudSessionTest, ReadsTokenAnswersAndItsOwnStoredForm)
         EXPECT_EQ(back->user.id, "u-1");
         EXPECT_EQ(back->user.email, "ana@example.com");
         EXPECT_TRUE(back->user.isEmailConfirmed());
-        EXPECT_EQ(back->user.userMetadata, (nlohmann::ordered_json{{"name", "Ana"}}));
+        EXPECT_EQ(back->user.userMetadata, (plenora::platform::OrderedJson{{"name", "Ana"}}));
         EXPECT_EQ(back->user.json, user);  // nothing of the user is lost
     }
     EXPECT_FALSE(CloudSession::fromStored("{not json").has_value());

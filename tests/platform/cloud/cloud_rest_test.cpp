@@ -1,4 +1,5 @@
 #include "cloud_test_support.h"
+#include "support/ui_stall_watch.h"
 
 using namespace plenora;
 using namespace plenora::platform;
@@ -157,6 +158,33 @@ TEST_F(RestTest, CloudRefusalsAndBadAnswersBecomeFailures)
     const auto network = failureOf<NetworkFailure>(offline.select("habits"));
     ASSERT_TRUE(network);
     EXPECT_EQ(network->kind(), NetworkError::ConnectionRefused);
+}
+
+// An answer of one object of 80,000 keys (1.3 MB) is read in time linear in its size, off the UI
+// thread, and fails as any answer that is not rows does; one past the size limit fails unread.
+TEST_F(RestTest, AHugeAnswerNeitherHoldsTheWindowNorPassesForRows)
+{
+    auto c = signedIn();
+    const QByteArray huge = objectOfManyKeys();
+    cloud.setInterceptor([huge](const FakeHttpRequest& r) -> std::optional<FakeHttpReply> {
+        if (r.path == "/rest/v1/habits") {
+            return FakeHttpReply::json(huge);
+        }
+        if (r.path == "/rest/v1/goals") {
+            return FakeHttpReply::json("[" + QByteArray(9 * 1024 * 1024, ' ') + "]");
+        }
+        return std::nullopt;
+    });
+    UiStallWatch watch;
+    const auto notRows = failureOf<Failure>(c->select("habits"));
+    EXPECT_LT(watch.longestStall(), kResponsiveBound);
+    ASSERT_TRUE(notRows);
+    EXPECT_EQ(notRows->message(), "Respuesta no válida de la nube.");
+
+    const auto tooLarge = failureOf<NetworkFailure>(c->select("goals"));
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->kind(), NetworkError::TooLarge);
+    EXPECT_EQ(tooLarge->message(), QStringLiteral("Respuesta demasiado grande: 127.0.0.1 envió más de 8 MB."));
 }
 
 TEST_F(RestTest, TokenDueToExpireIsRefreshedBeforeTheRequest)

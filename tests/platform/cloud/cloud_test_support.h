@@ -15,7 +15,7 @@
 
 namespace plenora::test {
 
-using Json = nlohmann::ordered_json;
+using Json = plenora::platform::OrderedJson;
 
 inline const QString kEmail = QStringLiteral("ana@example.com");
 inline const QString kPassword = QStringLiteral("contraseña-de-ana-91");

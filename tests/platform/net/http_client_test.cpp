@@ -177,6 +177,52 @@ TEST(HttpClientTest, TimeOutsAbortTheRequestWithTheirOwnMessage)
     EXPECT_EQ(client.runningRequests(), 0);
 }
 
+QByteArray pattern(int size);
+
+// The body is counted as it arrives: an answer past the limit fails, whether it announces its
+// length or not, and whatever its status; one at the limit is whole.
+TEST(HttpClientTest, AnAnswerPastItsSizeLimitIsAbortedAsItArrives)
+{
+    struct Case {
+        const char* name;
+        FakeHttpReply reply;
+        qint64 limit;
+        std::optional<QByteArray> body;  // none: the request fails as too large
+    };
+    const QByteArray kilobyte(1024, 'k');
+    const Case cases[] = {
+        {"announced past the limit", FakeHttpReply::text(kilobyte + "!"), 1024, std::nullopt},
+        {"at the limit", FakeHttpReply::text(kilobyte), 1024, kilobyte},
+        {"chunked at the limit", FakeHttpReply::text(kilobyte).inChunks(100), 1024, kilobyte},
+        {"chunked past the limit", FakeHttpReply::text(kilobyte + "!").inChunks(100), 1024, std::nullopt},
+        {"an error status past the limit", FakeHttpReply::text(kilobyte + kilobyte, 500).inChunks(300), 1024,
+         std::nullopt},
+        {"endless", FakeHttpReply::text(pattern(64 * 1024)).inChunks(64 * 1024, true), 1024 * 1024, std::nullopt},
+        {"announced past the default limit of 8 MB", FakeHttpReply::text(QByteArray(9 * 1024 * 1024, 'x')),
+         kDefaultMaxBodyBytes, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A server and a client of their own: what an aborted flood leaves does not reach the next case.
+        FakeHttpServer server;
+        server.on("GET", "/big", c.reply);
+        HttpClient client;
+        RequestOptions options;
+        options.maxBodyBytes = c.limit;
+        if (c.body) {
+            const HttpResponse r = await(client.get(server.url("/big"), {}, options), kBeforeSlowReply);
+            EXPECT_EQ(r.body, *c.body);
+            continue;
+        }
+        const auto failure = failureOf(client.get(server.url("/big"), {}, options));
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->kind(), NetworkError::TooLarge);
+        EXPECT_EQ(failure->message(), QStringLiteral("Respuesta demasiado grande: 127.0.0.1 envió más de %1.")
+                                          .arg(c.limit == 1024 ? QStringLiteral("1 KB") : QStringLiteral("%1 MB").arg(c.limit >> 20)));
+        EXPECT_EQ(client.runningRequests(), 0);
+    }
+}
+
 TEST(HttpClientTest, HeadersLimitDoesNotCutABodyThatIsSlowAfterTheHeaders)
 {
     FakeHttpServer server;

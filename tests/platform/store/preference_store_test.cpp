@@ -78,6 +78,27 @@ TEST(PreferenceStoreTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty)
     }
 }
 
+// A file past the size limit is not read at all: it would hold up the start. It is set aside byte
+// for byte, said in the log, and the store starts empty with a file of its own.
+TEST(PreferenceStoreTest, AFileTooLargeToReadIsSetAsideUnread)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("preferences.json"));
+    const QByteArray bytes = "{\"auth_mode\": \"guest\", \"big\": \"" + QByteArray(PreferenceStore::kMaxFileBytes, 'x') + "\"}";
+    writeAll(path, bytes);
+    test::LogCapture log;
+    PreferenceStore store(path);
+    EXPECT_TRUE(store.keys().isEmpty());
+    EXPECT_TRUE(store.setAsideForSize());
+    EXPECT_TRUE(log.contains(QStringLiteral("Preferencias demasiado grandes"))) << log.lines().join('\n').toStdString();
+    const QStringList backups = QDir(dir.path()).entryList({QStringLiteral("preferences.json.too-large-*")});
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(store.setAsidePath(), dir.file(backups.first()));
+    EXPECT_EQ(readAll(dir.file(backups.first())), bytes);
+    EXPECT_TRUE(store.setBool(QStringLiteral("k"), true));
+    EXPECT_EQ(PreferenceStore(path).getBool(QStringLiteral("k")), true);
+}
+
 TEST(PreferenceStoreTest, AnUnwritableFileKeepsTheValueInMemoryAndSaysSo)
 {
     test::TempDir dir;

@@ -191,5 +191,90 @@ TEST(BoundedJsonTest, NestingIsCountedOutsideStringsOnly)
     EXPECT_TRUE(parseJson("no es json").is_discarded());
 }
 
+// An object of n keys, written from the last key to the first, its values alternating integers
+// and fractions.
+std::string objectOfKeys(int n)
+{
+    std::string text = "{";
+    for (int i = n - 1; i >= 0; --i) {
+        text += "\"k" + std::to_string(i) + "\":" + (i % 2 ? std::to_string(i) : std::to_string(i) + ".5");
+        text += i ? "," : "}";
+    }
+    return text;
+}
+
+// What we read and write keeps the text as nlohmann's ordered type had it, small or large
+// (the index starts past a few keys): order of first writing, a repeated key's last value, the
+// integer/float distinction.
+TEST(OrderedJsonTest, ReadsAndWritesAsTheOrderedTypeDid)
+{
+    const std::vector<std::string> documents{
+        R"({"b":1,"a":2.0,"c":{"z":[1,2.5,"x"],"y":null},"b":3})",
+        R"([{"id":"x","n":-0.0},{"id":"y","n":1e3,"u":18446744073709551615}])",
+        objectOfKeys(17),
+        objectOfKeys(300),
+        "{" + objectOfKeys(40).substr(1, objectOfKeys(40).size() - 2) + ",\"k7\":\"again\"}",
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const OrderedJson ours = parseJson(text);
+        const auto theirs = nlohmann::ordered_json::parse(text);
+        ASSERT_FALSE(ours.is_discarded());
+        EXPECT_EQ(ours.dump(), theirs.dump());
+        EXPECT_EQ(OrderedJson::parse(ours.dump(2)).dump(), ours.dump());
+    }
+}
+
+// The reference vectors of SipHash-2-4 (key 00 01 … 0f).
+TEST(OrderedJsonTest, KeysAreHashedWithSipHash)
+{
+    std::string fifteen;
+    for (char c = 0; c < 15; ++c) {
+        fifteen += c;
+    }
+    const std::uint64_t k0 = 0x0706050403020100ULL;
+    const std::uint64_t k1 = 0x0f0e0d0c0b0a0908ULL;
+    EXPECT_EQ(sipHash24({}, k0, k1), 0x726fdb47dd0e0e31ULL);
+    EXPECT_EQ(sipHash24(std::string_view(fifteen.data(), 8), k0, k1), 0x93f5f5799a932462ULL);
+    EXPECT_EQ(sipHash24(fifteen, k0, k1), 0xa129ca6149be45e5ULL);
+}
+
+TEST(OrderedJsonTest, LookupsHoldThroughInsertsErasesAndCopies)
+{
+    OrderedJson object = parseJson(objectOfKeys(1000));
+    ASSERT_EQ(object.size(), 1000u);
+    EXPECT_EQ(object.at("k999"), 999);
+    EXPECT_TRUE(object["k0"].is_number_float());
+    // Erasing shifts the keys after it; each is still found where it now is.
+    EXPECT_EQ(object.erase("k500"), 1u);
+    EXPECT_EQ(object.erase("k500"), 0u);
+    object.erase(object.find("k999"));
+    EXPECT_EQ(object.size(), 998u);
+    for (int i = 0; i < 999; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        EXPECT_EQ(object.contains(key), i != 500) << key;
+    }
+    EXPECT_EQ(object.begin().key(), "k998");
+    // A copy has an index of its own.
+    OrderedJson copy = object;
+    copy["nuevo"] = true;
+    copy.erase("k1");
+    EXPECT_TRUE(copy.contains("nuevo"));
+    EXPECT_FALSE(object.contains("nuevo"));
+    EXPECT_TRUE(object.contains("k1"));
+    EXPECT_EQ(copy.back(), true);
+    EXPECT_NE(copy, object);
+    copy.erase("nuevo");
+    copy["k1"] = 1;
+    EXPECT_NE(copy, object) << "the same members in another order";
+    // Emptied, then filled again past the index's start.
+    object.clear();
+    for (int i = 0; i < 40; ++i) {
+        object[std::to_string(i)] = i;
+    }
+    EXPECT_EQ(object.at("39"), 39);
+    EXPECT_EQ(object.begin().key(), "0");
+}
+
 }  // namespace
 }  // namespace plenora::platform

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = plenora::platform::OrderedJson;
 using plenora::test::waitUntil;
 
 // Sends raw bytes on a channel and gives the answer, or nullopt when none came.

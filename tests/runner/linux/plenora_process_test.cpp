@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,32 @@ TEST(PlenoraProgram, StartedFromRootShowsItsWindowAndEndsWithZeroWhenClosed)
     ASSERT_TRUE(run.finished());
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0) << run.err.toStdString();
+}
+
+// A UI thread that never comes back to its event loop does not keep the program from ending: a
+// session's SIGTERM still ends it, after the grace the window has to close by itself.
+TEST(PlenoraProgram, ASignalEndsItEvenWhileItsUiThreadNeverReturns)
+{
+    plenora::test::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data/lumen_assets")));
+    for (const QString& name : {QStringLiteral("plenora"), QStringLiteral("liblumen.so"),
+                                QStringLiteral("libplenora_native_plugins.so"),
+                                QStringLiteral("libplenora_native_plugins_network.so")}) {
+        ASSERT_TRUE(QFile::copy(kOut + QLatin1Char('/') + name, dir.file(name))) << name.toStdString();
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMEN_TEST_MODULE), dir.file(QStringLiteral("data/app.so"))));
+    QFile::setPermissions(dir.file(QStringLiteral("plenora")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ProgramRun run;
+    run.start(dir.file(QStringLiteral("plenora")), {QStringLiteral("busy")});
+    ASSERT_TRUE(waitUntil([&] { return run.err.contains("plenora: first frame shown"); }, std::chrono::seconds(20)))
+        << run.err.toStdString();
+    QThread::msleep(600);  // the module's handler has begun
+    run.process.terminate();
+    ASSERT_TRUE(run.finished()) << run.err.toStdString();
+    run.err += run.process.readAllStandardError();
+    EXPECT_EQ(run.process.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
+    EXPECT_TRUE(run.err.contains("plenora: the window did not close in time after a signal; ending now"))
+        << run.err.toStdString();
 }
 
 // Whether something listens on the local channel a later start knocks on, for the data folder

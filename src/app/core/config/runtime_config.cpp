@@ -30,6 +30,10 @@ Loaded& loaded()
 
 const QString kFileName = QStringLiteral("config.local.json");
 
+// A configuration file holds a few settings; one far larger than this is not read (so it never
+// holds up the start) and the next candidate is tried, as for a file that cannot be read.
+constexpr qint64 kMaxConfigBytes = 1024 * 1024;
+
 }  // namespace
 
 const QString& RuntimeConfig::googleClientId() { return loaded().googleClientId; }
@@ -85,8 +89,10 @@ QCoro::Task<void> RuntimeConfig::load()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             error = file.errorString();
+        } else if (file.size() > kMaxConfigBytes) {
+            error = QStringLiteral("el archivo ocupa %1 bytes; el máximo es %2").arg(file.size()).arg(kMaxConfigBytes);
         } else {
-            const QByteArray bytes = file.readAll();
+            const QByteArray bytes = file.read(kMaxConfigBytes + 1);
             try {
                 if (!platform::jsonDepthWithin(std::string_view(bytes.constData(), size_t(bytes.size())))) {
                     error = QStringLiteral("JSON anidado a demasiada profundidad");

@@ -11,15 +11,15 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 namespace {
 
 const QString kTable = QStringLiteral("budget_entries");
 
-ordered_json entryPayload(const QString& id, const QString& title, const QString& entryType)
+OrderedJson entryPayload(const QString& id, const QString& title, const QString& entryType)
 {
-    ordered_json payload = ordered_json::object();
+    OrderedJson payload = OrderedJson::object();
     payload["id"] = jsonString(id);
     payload["title"] = jsonString(title);
     payload["entry_type"] = jsonString(entryType);

@@ -9,7 +9,7 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 CalendarRepository::CalendarRepository(AppDatabase& db, QString userId, SyncEngine& sync)
     : db_(&db), userId_(std::move(userId)), sync_(&sync)
@@ -38,7 +38,7 @@ QCoro::Task<void> CalendarRepository::addEvent(int day, int month, std::optional
                                                         .startHour = hour,
                                                         .durationMinutes = std::optional<qint64>(),
                                                         .color = std::optional<QString>()}));
-    ordered_json payload = ordered_json::object();
+    OrderedJson payload = OrderedJson::object();
     payload["id"] = jsonString(id);
     payload["title"] = jsonString(title);
     payload["atemporal_month"] = month;

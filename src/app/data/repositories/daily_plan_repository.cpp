@@ -9,7 +9,7 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 DailyPlanRepository::DailyPlanRepository(AppDatabase& db, QString userId, SyncEngine& sync,
                                          std::shared_ptr<WriteLanes> lanes)
@@ -99,7 +99,7 @@ QCoro::Task<void> DailyPlanRepository::writePlan(int day, int month, PlanChanges
     }
     if (changes.wellness) {
         const DailyWellness& w = *changes.wellness;
-        ordered_json lines = ordered_json::array();
+        OrderedJson lines = OrderedJson::array();
         for (const QString& line : w.gratitude()) {
             lines.push_back(jsonString(line));
         }
@@ -118,7 +118,7 @@ QCoro::Task<void> DailyPlanRepository::writePlan(int day, int month, PlanChanges
     // mood stays absent: no save ever touches it.
 
     AppDatabase& db = requireDatabase(db_);
-    ordered_json payload = ordered_json::object();
+    OrderedJson payload = OrderedJson::object();
     payload["id"] = jsonString(id);
     payload["atemporal_month"] = month;
     payload["atemporal_day"] = day;

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <compare>
 #include <functional>
@@ -32,11 +32,11 @@ public:
     // What a save writes; every part not given keeps what is stored (nothing on a new row).
     struct PlanChanges {
         // Array of {"hour": integer, "title": text}, in the daily page's order.
-        std::optional<nlohmann::ordered_json> timeBlocks;
+        std::optional<platform::OrderedJson> timeBlocks;
         // Object with the quadrant lists "hacer", "delegar", "programar", "eliminar".
-        std::optional<nlohmann::ordered_json> eisenhower;
+        std::optional<platform::OrderedJson> eisenhower;
         // Array of the "Para mañana" tasks.
-        std::optional<nlohmann::ordered_json> paraManana;
+        std::optional<platform::OrderedJson> paraManana;
         std::optional<DailyWellness> wellness;
         // The wellness made from the stored one (the empty record on a new row) in the save's
         // own turn, for writers that replace some fields and keep what others stored; it takes

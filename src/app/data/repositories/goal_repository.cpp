@@ -9,10 +9,10 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 namespace {
-ordered_json textOrNull(const std::optional<QString>& text) { return text ? jsonString(*text) : ordered_json(); }
+OrderedJson textOrNull(const std::optional<QString>& text) { return text ? jsonString(*text) : OrderedJson(); }
 }  // namespace
 
 GoalRepository::GoalRepository(AppDatabase& db, QString userId, SyncEngine& sync)
@@ -39,7 +39,7 @@ QCoro::Task<void> GoalRepository::addGoal(QString title, GoalOptions options)
                                            {.description = std::optional<QString>(),
                                             .category = options.category,
                                             .imageUrl = options.imageUrl}));
-    ordered_json payload = ordered_json::object();
+    OrderedJson payload = OrderedJson::object();
     payload["id"] = jsonString(id);
     payload["title"] = jsonString(title);
     payload["category"] = textOrNull(options.category);

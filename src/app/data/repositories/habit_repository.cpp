@@ -10,7 +10,7 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 namespace {
 constexpr qint64 kDaySeconds = 24 * 60 * 60;
@@ -40,7 +40,7 @@ QCoro::Task<void> HabitRepository::addHabit(QString habitType, QString title)
     const auto row = AppDatabase::insertStatement(
         db.habits(), HabitsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), title,
                                              {.color = kColor, .frequency = kFrequency, .habitType = habitType}));
-    ordered_json payload = ordered_json::object();
+    OrderedJson payload = OrderedJson::object();
     payload["id"] = jsonString(id);
     payload["title"] = jsonString(title);
     payload["color"] = jsonString(kColor);
@@ -96,7 +96,7 @@ QCoro::Task<void> HabitRepository::writeToggle(bool completed, int dayIndex, QSt
         writes.push_back(AppDatabase::insertStatement(
             logs, HabitLogsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), habitId,
                                              dayStart, {.completed = true, .dayOfWeek = qint64(dayIndex)})));
-        ordered_json payload = ordered_json::object();
+        OrderedJson payload = OrderedJson::object();
         payload["id"] = jsonString(id);
         payload["habit_id"] = jsonString(habitId);
         payload["logged_at"] = jsonString(isoLocal(dayStart));

@@ -16,19 +16,19 @@ OnboardingReflection::OnboardingReflection(QString focus, QStringList answers)
 {
 }
 
-nlohmann::ordered_json OnboardingReflection::toJson() const
+platform::OrderedJson OnboardingReflection::toJson() const
 {
-    nlohmann::ordered_json answers = nlohmann::ordered_json::array();
+    platform::OrderedJson answers = platform::OrderedJson::array();
     for (const QString& a : answers_) {
         answers.push_back(a.toStdString());
     }
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    platform::OrderedJson object = platform::OrderedJson::object();
     object["focus"] = focus_.toStdString();
     object["answers"] = std::move(answers);
     return object;
 }
 
-OnboardingReflection OnboardingReflection::fromJson(const nlohmann::ordered_json& object)
+OnboardingReflection OnboardingReflection::fromJson(const platform::OrderedJson& object)
 {
     QString focus = kDefaultFocus;
     const auto f = object.find("focus");

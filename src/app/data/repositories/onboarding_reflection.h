@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 namespace plenora {
 
@@ -18,10 +18,10 @@ public:
     const QStringList& answers() const { return answers_; }
 
     // {"focus": text, "answers": [texts]}, keys in this order.
-    nlohmann::ordered_json toJson() const;
+    platform::OrderedJson toJson() const;
     // Reads a decoded object: "focus" text (missing or null: "Intención"; of any other kind the
     // read fails with a Failure); "answers" an array, each element as text (else four empty ones).
-    static OnboardingReflection fromJson(const nlohmann::ordered_json& object);
+    static OnboardingReflection fromJson(const platform::OrderedJson& object);
 
     bool operator==(const OnboardingReflection&) const = default;
 

@@ -10,7 +10,7 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 namespace {
 const QString kPageType = QStringLiteral("onboarding");
@@ -22,7 +22,7 @@ OnboardingReflection reflectionOf(const std::optional<QString>& content)
     if (!content || content->isEmpty()) {
         return OnboardingReflection();
     }
-    const ordered_json decoded = platform::parseJson(content->toStdString());
+    const OrderedJson decoded = platform::parseJson(content->toStdString());
     if (decoded.is_discarded() || !decoded.is_object()) {
         return OnboardingReflection();
     }
@@ -79,7 +79,7 @@ QCoro::Task<void> OnboardingRepository::store(OnboardingReflection reflection)
     c.pageType = kPageType;
     // sort_order stays absent: 0 on the first save, untouched afterwards.
     AppDatabase& db = requireDatabase(db_);
-    ordered_json payload = ordered_json::object();
+    OrderedJson payload = OrderedJson::object();
     payload["id"] = jsonString(id);
     payload["page_type"] = jsonString(kPageType);
     co_await writeQueued(&db, sync_,

@@ -33,6 +33,6 @@ QCoro::Task<void> writeQueued(AppDatabase* db, SyncEngine* sync, std::vector<pla
     co_await sync->queued();
 }
 
-QString jsonText(const nlohmann::ordered_json& value) { return QString::fromStdString(value.dump()); }
+QString jsonText(const platform::OrderedJson& value) { return QString::fromStdString(value.dump()); }
 
 }  // namespace plenora

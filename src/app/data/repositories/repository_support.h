@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +22,7 @@ namespace plenora {
 AppDatabase& requireDatabase(const QPointer<AppDatabase>& db);
 
 // Compact JSON text of a value, as stored in text columns and queue payloads.
-QString jsonText(const nlohmann::ordered_json& value);
+QString jsonText(const platform::OrderedJson& value);
 
 // Writes a change together with its sync_queue entries (SyncEngine::queueEntry) in one
 // transaction, so that a failure or a kill leaves both or neither; then the sync engine publishes
@@ -31,7 +31,7 @@ QCoro::Task<void> writeQueued(AppDatabase* db, SyncEngine* sync, std::vector<pla
                               QString table);
 
 // A JSON string from text.
-inline nlohmann::ordered_json jsonString(const QString& text) { return text.toStdString(); }
+inline platform::OrderedJson jsonString(const QString& text) { return text.toStdString(); }
 
 // An owning handle on a repository held by a shared_ptr, so that an operation that runs on after
 // its caller let go keeps the repository; a non-owning one for a repository held otherwise.

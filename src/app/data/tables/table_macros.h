@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <cstddef>
 #include <memory>
@@ -92,7 +92,7 @@ public:                                                                         
     ~Row() override { PLENORA_SQL::releaseFields(f_); }                          \
     COLUMNS(PLENORA_ROW_GETTER)                                                  \
     const Fields& fields() const { return *f_; }                                 \
-    nlohmann::ordered_json toJson() const override;                              \
+    platform::OrderedJson toJson() const override;                              \
     QString toString() const override;                                           \
     std::size_t hashCode() const override;                                       \
     bool equals(const PLENORA_SQL::DataClass& other) const override;             \
@@ -108,9 +108,9 @@ private:                                                                        
 public:
 
 #define PLENORA_DEFINE_ROW(Row, COLUMNS)                                                   \
-    nlohmann::ordered_json Row::toJson() const                                            \
+    platform::OrderedJson Row::toJson() const                                            \
     {                                                                                     \
-        nlohmann::ordered_json json = nlohmann::ordered_json::object();                   \
+        platform::OrderedJson json = platform::OrderedJson::object();                   \
         COLUMNS(PLENORA_ROW_JSON)                                                         \
         return json;                                                                      \
     }                                                                                     \

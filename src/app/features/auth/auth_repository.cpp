@@ -52,7 +52,7 @@ QCoro::Task<void> AuthRepository::signIn(QString email, QString password)
 
 QCoro::Task<void> AuthRepository::signUp(QString email, QString name, QString password)
 {
-    nlohmann::ordered_json metadata;
+    platform::OrderedJson metadata;
     metadata["name"] = name.toStdString();
     co_await client().signUp(email, password, metadata);
 }

@@ -19,7 +19,7 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 DailyCalendarScreenState::DailyCalendarScreenState(platform::ProviderContainer& container, QWidget* view)
     : QObject(view), container_(container), view_(view)

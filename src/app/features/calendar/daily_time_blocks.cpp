@@ -8,7 +8,7 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 // Read with a map per object: an ordered object looks each member up along its list, so a
 // column whose objects hold many members would read in quadratic time.
 using read_json = nlohmann::json;
@@ -87,11 +87,11 @@ DailyTimeBlocks DailyTimeBlocks::parse(const std::optional<QString>& text)
     return out;
 }
 
-ordered_json DailyTimeBlocks::toJson() const
+OrderedJson DailyTimeBlocks::toJson() const
 {
-    ordered_json list = ordered_json::array();
+    OrderedJson list = OrderedJson::array();
     for (const Block& b : blocks_) {
-        ordered_json element = ordered_json::object();
+        OrderedJson element = OrderedJson::object();
         element["hour"] = b.hour;
         element["title"] = b.title.toStdString();
         list.push_back(std::move(element));

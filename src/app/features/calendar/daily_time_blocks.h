@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +34,7 @@ public:
     static DailyTimeBlocks parse(const std::optional<QString>& text);
 
     // The blocks as stored: one {"hour", "title"} object per block, in order.
-    nlohmann::ordered_json toJson() const;
+    platform::OrderedJson toJson() const;
 
     // The title of an hour's block, or none.
     std::optional<QString> title(std::int64_t hour) const;

@@ -8,23 +8,23 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 namespace {
 
 [[noreturn]] void wrongKind(const char* what) { throw CanvasFormatError(std::string("canvas content: ") + what); }
 
 // The value of a key, or null when it is missing.
-const ordered_json& field(const ordered_json& object, const char* key)
+const OrderedJson& field(const OrderedJson& object, const char* key)
 {
-    static const ordered_json null;
+    static const OrderedJson null;
     const auto it = object.find(key);
     return it == object.end() ? null : *it;
 }
 
-double numberOr(const ordered_json& object, const char* key, double fallback)
+double numberOr(const OrderedJson& object, const char* key, double fallback)
 {
-    const ordered_json& v = field(object, key);
+    const OrderedJson& v = field(object, key);
     if (v.is_null()) {
         return fallback;
     }
@@ -34,9 +34,9 @@ double numberOr(const ordered_json& object, const char* key, double fallback)
     return v.get<double>();
 }
 
-double requiredNumber(const ordered_json& object, const char* key)
+double requiredNumber(const OrderedJson& object, const char* key)
 {
-    const ordered_json& v = field(object, key);
+    const OrderedJson& v = field(object, key);
     if (!v.is_number()) {
         wrongKind(key);
     }
@@ -44,9 +44,9 @@ double requiredNumber(const ordered_json& object, const char* key)
 }
 
 // An integer colour: the low 32 bits, as an ARGB integer is read.
-QRgb colorOr(const ordered_json& object, const char* key, QRgb fallback)
+QRgb colorOr(const OrderedJson& object, const char* key, QRgb fallback)
 {
-    const ordered_json& v = field(object, key);
+    const OrderedJson& v = field(object, key);
     if (v.is_null()) {
         return fallback;
     }
@@ -59,7 +59,7 @@ QRgb colorOr(const ordered_json& object, const char* key, QRgb fallback)
     wrongKind(key);
 }
 
-const ordered_json& objectOf(const ordered_json& v, const char* what)
+const OrderedJson& objectOf(const OrderedJson& v, const char* what)
 {
     if (!v.is_object()) {
         wrongKind(what);
@@ -78,16 +78,16 @@ CanvasStroke CanvasStroke::withPoint(QPointF p) const
     return {std::move(next), color_, width_, isEraser_};
 }
 
-ordered_json CanvasStroke::toJson() const
+OrderedJson CanvasStroke::toJson() const
 {
-    ordered_json points = ordered_json::array();
+    OrderedJson points = OrderedJson::array();
     for (const QPointF& p : points_) {
-        ordered_json point = ordered_json::object();
+        OrderedJson point = OrderedJson::object();
         point["x"] = p.x();
         point["y"] = p.y();
         points.push_back(std::move(point));
     }
-    ordered_json out = ordered_json::object();
+    OrderedJson out = OrderedJson::object();
     out["points"] = std::move(points);
     out["color"] = static_cast<std::uint32_t>(color_);
     out["width"] = width_;
@@ -95,17 +95,17 @@ ordered_json CanvasStroke::toJson() const
     return out;
 }
 
-CanvasStroke CanvasStroke::fromJson(const ordered_json& json)
+CanvasStroke CanvasStroke::fromJson(const OrderedJson& json)
 {
     objectOf(json, "stroke");
     std::vector<QPointF> points;
-    const ordered_json& list = field(json, "points");
+    const OrderedJson& list = field(json, "points");
     if (!list.is_null()) {
         if (!list.is_array()) {
             wrongKind("points");
         }
         points.reserve(list.size());
-        for (const ordered_json& p : list) {
+        for (const OrderedJson& p : list) {
             objectOf(p, "point");
             points.emplace_back(requiredNumber(p, "x"), requiredNumber(p, "y"));
         }
@@ -113,7 +113,7 @@ CanvasStroke CanvasStroke::fromJson(const ordered_json& json)
     const QRgb color = colorOr(json, "color", kCanvasInk);
     const double width = numberOr(json, "width", 3);
     bool eraser = false;
-    const ordered_json& e = field(json, "isEraser");
+    const OrderedJson& e = field(json, "isEraser");
     if (!e.is_null()) {
         if (!e.is_boolean()) {
             wrongKind("isEraser");
@@ -123,9 +123,9 @@ CanvasStroke CanvasStroke::fromJson(const ordered_json& json)
     return {std::move(points), color, width, eraser};
 }
 
-ordered_json CanvasSticker::toJson() const
+OrderedJson CanvasSticker::toJson() const
 {
-    ordered_json out = ordered_json::object();
+    OrderedJson out = OrderedJson::object();
     out["x"] = x_;
     out["y"] = y_;
     out["source"] = source_.toStdString();
@@ -134,13 +134,13 @@ ordered_json CanvasSticker::toJson() const
     return out;
 }
 
-CanvasSticker CanvasSticker::fromJson(const ordered_json& json)
+CanvasSticker CanvasSticker::fromJson(const OrderedJson& json)
 {
     objectOf(json, "sticker");
     const double x = requiredNumber(json, "x");
     const double y = requiredNumber(json, "y");
     QString source = QStringLiteral("😊");
-    const ordered_json& s = field(json, "source");
+    const OrderedJson& s = field(json, "source");
     if (!s.is_null()) {
         if (!s.is_string()) {
             wrongKind("source");
@@ -170,28 +170,28 @@ QString toString(CanvasTool tool)
 CanvasReadResult readCanvasContent(const QString& text)
 {
     CanvasReadResult result;
-    const ordered_json decoded = platform::parseJson(text.toStdString());
+    const OrderedJson decoded = platform::parseJson(text.toStdString());
     if (decoded.is_discarded() || !decoded.is_object()) {
         return result;
     }
     result.isObject = true;
     CanvasContent& c = result.content;
     try {
-        const ordered_json& strokes = field(decoded, "strokes");
+        const OrderedJson& strokes = field(decoded, "strokes");
         if (!strokes.is_null()) {
             if (!strokes.is_array()) {
                 wrongKind("strokes");
             }
-            for (const ordered_json& s : strokes) {
+            for (const OrderedJson& s : strokes) {
                 c.strokes.push_back(CanvasStroke::fromJson(s));
             }
         }
-        const ordered_json& stickers = field(decoded, "stickers");
+        const OrderedJson& stickers = field(decoded, "stickers");
         if (!stickers.is_null()) {
             if (!stickers.is_array()) {
                 wrongKind("stickers");
             }
-            for (const ordered_json& s : stickers) {
+            for (const OrderedJson& s : stickers) {
                 c.stickers.push_back(CanvasSticker::fromJson(s));
             }
         }
@@ -202,17 +202,17 @@ CanvasReadResult readCanvasContent(const QString& text)
     return result;
 }
 
-ordered_json canvasContentJson(const CanvasContent& content)
+OrderedJson canvasContentJson(const CanvasContent& content)
 {
-    ordered_json strokes = ordered_json::array();
+    OrderedJson strokes = OrderedJson::array();
     for (const CanvasStroke& s : content.strokes) {
         strokes.push_back(s.toJson());
     }
-    ordered_json stickers = ordered_json::array();
+    OrderedJson stickers = OrderedJson::array();
     for (const CanvasSticker& s : content.stickers) {
         stickers.push_back(s.toJson());
     }
-    ordered_json out = ordered_json::object();
+    OrderedJson out = OrderedJson::object();
     out["strokes"] = std::move(strokes);
     out["stickers"] = std::move(stickers);
     out["backgroundColor"] = static_cast<std::uint32_t>(content.backgroundColor);

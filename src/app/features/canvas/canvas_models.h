@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <stdexcept>
 #include <vector>
@@ -40,9 +40,9 @@ public:
     // A new stroke with the point appended (the point list is copied).
     CanvasStroke withPoint(QPointF p) const;
 
-    nlohmann::ordered_json toJson() const;
+    platform::OrderedJson toJson() const;
     // Throws CanvasFormatError on a value of the wrong kind.
-    static CanvasStroke fromJson(const nlohmann::ordered_json& json);
+    static CanvasStroke fromJson(const platform::OrderedJson& json);
 
     bool operator==(const CanvasStroke&) const = default;
 
@@ -72,9 +72,9 @@ public:
     CanvasSticker movedTo(QPointF p) const { return {p.x(), p.y(), source_, size_, rotation_}; }
     CanvasSticker withSize(double size) const { return {x_, y_, source_, size, rotation_}; }
 
-    nlohmann::ordered_json toJson() const;
+    platform::OrderedJson toJson() const;
     // Throws CanvasFormatError on a value of the wrong kind (also a missing "x" or "y").
-    static CanvasSticker fromJson(const nlohmann::ordered_json& json);
+    static CanvasSticker fromJson(const platform::OrderedJson& json);
 
     bool operator==(const CanvasSticker&) const = default;
 
@@ -112,7 +112,7 @@ struct CanvasReadResult {
 // nothing. Never throws.
 CanvasReadResult readCanvasContent(const QString& text);
 // The content object, keys "strokes", "stickers", "backgroundColor" in this order.
-nlohmann::ordered_json canvasContentJson(const CanvasContent& content);
+platform::OrderedJson canvasContentJson(const CanvasContent& content);
 // Compact JSON text of the content object.
 QString encodeCanvasContent(const CanvasContent& content);
 

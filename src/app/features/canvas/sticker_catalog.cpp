@@ -3,6 +3,7 @@
 #include "core/config/service_settings.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
+#include "platform/async/parsed_json.h"
 #include "platform/system/bounded_json.h"
 
 #include <nlohmann/json.hpp>
@@ -137,13 +138,8 @@ std::vector<StickerSearchResult> StickerCatalog::localFallback(const QString& qu
 namespace {
 
 // The service's answer read strictly: none when anything in it is of another kind.
-std::optional<std::vector<StickerSearchResult>> readAnswer(const platform::HttpResponse& response)
+std::optional<std::vector<StickerSearchResult>> readAnswer(const nlohmann::json& decoded)
 {
-    if (response.statusCode != 200) {
-        return std::nullopt;
-    }
-    const nlohmann::json decoded =
-        platform::parseJson<nlohmann::json>(std::string_view(response.body.constData(), size_t(response.body.size())));
     if (decoded.is_discarded() || !decoded.is_array()) {
         return std::nullopt;
     }
@@ -200,7 +196,9 @@ QCoro::Task<std::vector<StickerSearchResult>> StickerCatalog::searchOnline(QStri
         platform::RequestOptions options;
         options.total = std::chrono::milliseconds(kSearchTimeoutMs);
         const platform::HttpResponse response = co_await client.get(url, {}, options);
-        answer = readAnswer(response);
+        if (response.statusCode == 200) {
+            answer = readAnswer(co_await platform::parseJsonAside<nlohmann::json>(response.body));
+        }
     } catch (...) {
         // Any failure ends in the local list.
     }

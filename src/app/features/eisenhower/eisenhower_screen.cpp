@@ -30,13 +30,13 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 
 namespace {
 
-ordered_json textArray(const QStringList& texts)
+OrderedJson textArray(const QStringList& texts)
 {
-    ordered_json a = ordered_json::array();
+    OrderedJson a = OrderedJson::array();
     for (const QString& t : texts) {
         a.push_back(t.toStdString());
     }
@@ -154,16 +154,16 @@ void EisenhowerScreenState::appendTo(const QString& key, const QString& task)
 
 void EisenhowerScreenState::appendParaManana(const QString& task) { paraManana_ << task; }
 
-ordered_json EisenhowerScreenState::matrixJson() const
+OrderedJson EisenhowerScreenState::matrixJson() const
 {
-    ordered_json o = ordered_json::object();
+    OrderedJson o = OrderedJson::object();
     for (const auto& [key, tasks] : matrix_) {
         o[key.toStdString()] = textArray(tasks);
     }
     return o;
 }
 
-ordered_json EisenhowerScreenState::paraMananaJson() const { return textArray(paraManana_); }
+OrderedJson EisenhowerScreenState::paraMananaJson() const { return textArray(paraManana_); }
 
 int EisenhowerScreenState::saveDay(int year, int month0, const QDate& today)
 {

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <array>
 #include <optional>
@@ -52,9 +52,9 @@ public:
     void appendParaManana(const QString& task);
 
     // {"hacer":[...],"delegar":[...],"programar":[...],"eliminar":[...]}, keys in this order.
-    nlohmann::ordered_json matrixJson() const;
+    platform::OrderedJson matrixJson() const;
     // The "Para mañana" tasks as an array of texts.
-    nlohmann::ordered_json paraMananaJson() const;
+    platform::OrderedJson paraMananaJson() const;
 
     // The day of the month a save goes to: today's day number, or the month's last day when the
     // month is shorter than that.

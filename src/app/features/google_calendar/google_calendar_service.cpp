@@ -5,6 +5,7 @@
 #include "core/utils/iso_date.h"
 #include "data/app_database.h"
 #include "platform/store/preference_store.h"
+#include "platform/async/parsed_json.h"
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
@@ -65,13 +66,14 @@ std::optional<QDateTime> dateTimeField(const json& event, const char* key)
     return t;
 }
 
-json parseBody(const platform::HttpResponse& response)
+// The answer's JSON, a large one parsed off the UI thread.
+QCoro::Task<json> parseBody(QByteArray body)
 {
-    json body = platform::parseJson<json>(std::string_view(response.body.constData(), size_t(response.body.size())));
-    if (body.is_discarded()) {
+    json parsed = co_await platform::parseJsonAside<json>(std::move(body));
+    if (parsed.is_discarded()) {
         throw Failure(QStringLiteral("Google Calendar devolvió una respuesta que no se pudo leer."));
     }
-    return body;
+    co_return parsed;
 }
 
 void requireSuccess(const platform::HttpResponse& response)
@@ -136,6 +138,7 @@ QCoro::Task<std::shared_ptr<GoogleAuthorizedClient>> GoogleCalendarService::cale
 QCoro::Task<int> GoogleCalendarService::syncToLocalCalendar(AppDatabase& db, QString userId)
 {
     int inserted = 0;
+    lastTransferError_.reset();
     try {
         std::shared_ptr<GoogleAuthorizedClient> client = co_await calendarClient();
         if (!client) {
@@ -152,7 +155,7 @@ QCoro::Task<int> GoogleCalendarService::syncToLocalCalendar(AppDatabase& db, QSt
         url.setQuery(query);
         const platform::HttpResponse response = co_await client->get(url);
         requireSuccess(response);
-        const json body = parseBody(response);
+        const json body = co_await parseBody(response.body);
         const auto items = body.is_object() ? body.find("items") : body.end();
         if (body.is_object() && items != body.end() && items->is_array()) {
             for (const json& event : *items) {
@@ -194,7 +197,9 @@ QCoro::Task<int> GoogleCalendarService::syncToLocalCalendar(AppDatabase& db, QSt
         }
         platform::PreferenceStore::shared().setString(QStringLiteral("gcal_last_sync"), isoLocal(platform::Clock::now()));
     } catch (...) {
-        platform::debugLog(QStringLiteral("Google Calendar sync error: ") + failureText(std::current_exception()));
+        const QString failure = failureText(std::current_exception());
+        platform::debugLog(QStringLiteral("Google Calendar sync error: ") + failure);
+        lastTransferError_ = withoutExceptionPrefix(failure);
         co_return 0;
     }
     co_return inserted;
@@ -203,6 +208,7 @@ QCoro::Task<int> GoogleCalendarService::syncToLocalCalendar(AppDatabase& db, QSt
 QCoro::Task<int> GoogleCalendarService::pushLocalEvents(AppDatabase& db, int year, QString userId)
 {
     int created = 0;
+    lastTransferError_.reset();
     try {
         std::shared_ptr<GoogleAuthorizedClient> client = co_await calendarClient();
         if (!client) {
@@ -228,7 +234,8 @@ QCoro::Task<int> GoogleCalendarService::pushLocalEvents(AppDatabase& db, int yea
             const platform::HttpResponse response =
                 co_await client->postJson(primaryEventsUrl(), QByteArray::fromStdString(event.dump()));
             requireSuccess(response);
-            const auto googleId = textField(parseBody(response), "id");
+            const json answer = co_await parseBody(response.body);
+            const auto googleId = textField(answer, "id");
             if (!googleId || googleId->isEmpty()) {
                 continue;
             }
@@ -240,7 +247,9 @@ QCoro::Task<int> GoogleCalendarService::pushLocalEvents(AppDatabase& db, int yea
             ++created;
         }
     } catch (...) {
-        platform::debugLog(QStringLiteral("Google Calendar push error: ") + failureText(std::current_exception()));
+        const QString failure = failureText(std::current_exception());
+        platform::debugLog(QStringLiteral("Google Calendar push error: ") + failure);
+        lastTransferError_ = withoutExceptionPrefix(failure);
         co_return 0;
     }
     co_return created;

@@ -28,6 +28,9 @@ public:
     virtual QCoro::Task<void> signOut();
     virtual std::optional<GoogleAccount> account() const;
     virtual std::optional<QString> lastError() const { return lastError_; }
+    // Why the last import or export ended early (in Spanish, without the "Exception: " prefix);
+    // none when it ran to its end.
+    std::optional<QString> lastTransferError() const { return lastTransferError_; }
 
     // The authorised client; signs in first when there is none. None when that fails.
     QCoro::Task<std::shared_ptr<GoogleAuthorizedClient>> calendarClient();
@@ -48,6 +51,7 @@ public:
 private:
     GoogleDesktopAuth auth_;
     std::optional<QString> lastError_;
+    std::optional<QString> lastTransferError_;
 };
 
 inline const platform::Provider<std::shared_ptr<GoogleCalendarService>> googleCalendarServiceProvider{

@@ -54,13 +54,23 @@ QCoro::Task<bool> GoogleCalendarSyncNotifier::run()
     if (co_await service->signInUnlessSignedIn()) {
         setState(state().copyWith(std::nullopt, std::nullopt, QStringLiteral("Importando eventos de Google…")));
         const int imported = co_await service->syncToLocalCalendar(*db, userId);
+        const std::optional<QString> importFailure = service->lastTransferError();
         setState(state().copyWith(std::nullopt, std::nullopt, QStringLiteral("Exportando eventos locales…")));
         const int exported = co_await service->pushLocalEvents(*db, year, userId);
+        const std::optional<QString> exportFailure = service->lastTransferError();
         GoogleCalendarSyncState done;
         done.connected = true;
         done.syncing = false;
-        done.message = QStringLiteral("Sincronizado: %1 importados, %2 exportados").arg(imported).arg(exported);
-        done.lastSyncAt = platform::Clock::now();
+        if (importFailure || exportFailure) {
+            // A request that failed or ran out of time is said on the card, never shown as done.
+            done.message = importFailure
+                ? QStringLiteral("No se pudieron importar los eventos de Google: ") + *importFailure
+                : QStringLiteral("No se pudieron exportar los eventos a Google: ") + *exportFailure;
+            done.lastSyncAt = state().lastSyncAt;
+        } else {
+            done.message = QStringLiteral("Sincronizado: %1 importados, %2 exportados").arg(imported).arg(exported);
+            done.lastSyncAt = platform::Clock::now();
+        }
         setState(std::move(done));
         co_return true;
     }

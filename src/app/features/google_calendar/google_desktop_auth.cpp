@@ -3,6 +3,7 @@
 #include "core/config/app_config.h"
 #include "core/config/service_settings.h"
 #include "features/google_calendar/consent_listener.h"
+#include "platform/async/parsed_json.h"
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
@@ -19,7 +20,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::chrono::seconds kTokenRequestLimit{30};
 // The longest lifetime a token answer is taken at its word for (a hundred years).
 constexpr qint64 kLongestTokenLifeSecs = 36'525LL * 24 * 3600;
 
@@ -63,13 +63,27 @@ std::optional<QString> textOf(const json& object, const char* key)
     return std::nullopt;
 }
 
-json parseObject(const QByteArray& body)
+std::optional<GoogleRequestLimits>& defaultLimitsOverride()
 {
-    json parsed = platform::parseJson<json>(std::string_view(body.constData(), size_t(body.size())));
+    static std::optional<GoogleRequestLimits> limits;
+    return limits;
+}
+
+platform::RequestOptions within(std::chrono::milliseconds limit)
+{
+    platform::RequestOptions options;
+    options.total = limit;
+    return options;
+}
+
+// The answer's object (a large answer is parsed off the UI thread); null for anything else.
+QCoro::Task<json> parseObject(QByteArray body)
+{
+    json parsed = co_await platform::parseJsonAside<json>(std::move(body));
     if (parsed.is_discarded() || !parsed.is_object()) {
-        return json();
+        co_return json();
     }
-    return parsed;
+    co_return parsed;
 }
 
 QByteArray formBody(const QList<QPair<QString, QString>>& fields)
@@ -105,9 +119,8 @@ QUrl requireServiceUrl(ServiceSettings::Key key)
 }
 
 // The token endpoint's answer as credentials; its refusal keeps only Google's error code.
-GoogleCredentials credentialsFrom(const platform::HttpResponse& response, const QString& what)
+GoogleCredentials credentialsFrom(const platform::HttpResponse& response, const json& body, const QString& what)
 {
-    const json body = parseObject(response.body);
     if (response.statusCode != 200) {
         QString code = textOf(body, "error").value_or(QString());
         if (code.isEmpty()) {
@@ -147,7 +160,8 @@ GoogleAccount accountFrom(const json& profile)
 }
 
 QCoro::Task<GoogleCredentials> exchangeCode(std::shared_ptr<platform::HttpClient> http, QString code, QString clientId,
-                                            QString clientSecret, QString redirect, QString verifier)
+                                            QString clientSecret, QString redirect, QString verifier,
+                                            std::chrono::milliseconds limit)
 {
     const QUrl tokenUrl = requireServiceUrl(ServiceSettings::Key::GoogleTokenUrl);
     platform::HttpHeaders headers;
@@ -159,15 +173,15 @@ QCoro::Task<GoogleCredentials> exchangeCode(std::shared_ptr<platform::HttpClient
                                       {QStringLiteral("redirect_uri"), redirect},
                                       {QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
                                       {QStringLiteral("code_verifier"), verifier}});
-    platform::RequestOptions options;
-    options.total = std::chrono::duration_cast<std::chrono::milliseconds>(kTokenRequestLimit);
-    const platform::HttpResponse response = co_await http->post(tokenUrl, body, headers, options);
-    co_return credentialsFrom(response, QStringLiteral("Google rechazó el código de autorización"));
+    const platform::HttpResponse response = co_await http->post(tokenUrl, body, headers, within(limit));
+    const json answer = co_await parseObject(response.body);
+    co_return credentialsFrom(response, answer, QStringLiteral("Google rechazó el código de autorización"));
 }
 
 // The consent in the browser and the code exchange; the listener is closed on every path.
 QCoro::Task<GoogleCredentials> runConsent(QString clientId, QString clientSecret, QStringList scopes,
-                                          std::shared_ptr<platform::HttpClient> http, std::chrono::milliseconds bound)
+                                          std::shared_ptr<platform::HttpClient> http, std::chrono::milliseconds bound,
+                                          std::chrono::milliseconds tokenLimit)
 {
     const QString state = randomUrlSafeText(32);  // 43 characters
     auto listener = std::make_unique<ConsentListener>();
@@ -211,7 +225,7 @@ QCoro::Task<GoogleCredentials> runConsent(QString clientId, QString clientSecret
         if (code.isEmpty()) {
             throw Failure(QStringLiteral("Google no devolvió el código de autorización."));
         }
-        credentials = co_await exchangeCode(http, code, clientId, clientSecret, redirect, verifier);
+        credentials = co_await exchangeCode(http, code, clientId, clientSecret, redirect, verifier, tokenLimit);
     } catch (...) {
         listener->answer(false);
         throw;
@@ -230,9 +244,10 @@ QStringList googleCalendarScopes()
 }
 
 GoogleAuthorizedClient::GoogleAuthorizedClient(std::shared_ptr<platform::HttpClient> http, GoogleCredentials credentials,
-                                               QString clientId, QString clientSecret, QUrl tokenUrl)
+                                               QString clientId, QString clientSecret, QUrl tokenUrl,
+                                               GoogleRequestLimits limits)
     : http_(std::move(http)), credentials_(std::move(credentials)), clientId_(std::move(clientId)),
-      clientSecret_(std::move(clientSecret)), tokenUrl_(std::move(tokenUrl))
+      clientSecret_(std::move(clientSecret)), tokenUrl_(std::move(tokenUrl)), limits_(limits)
 {
 }
 
@@ -252,11 +267,12 @@ QCoro::Task<platform::HttpResponse> GoogleAuthorizedClient::send(platform::HttpR
     }
     platform::HttpRequest first = request;
     first.headers.set("Authorization", "Bearer " + credentials_.accessToken.toUtf8());
-    platform::HttpResponse response = co_await http->send(std::move(first));
+    const platform::RequestOptions options = within(limits_.api);
+    platform::HttpResponse response = co_await http->send(std::move(first), options);
     if (response.statusCode == 401 && canRenew && http_) {
         co_await refresh();
         request.headers.set("Authorization", "Bearer " + credentials_.accessToken.toUtf8());
-        response = co_await http->send(std::move(request));
+        response = co_await http->send(std::move(request), options);
     }
     co_return response;
 }
@@ -292,10 +308,9 @@ QCoro::Task<void> GoogleAuthorizedClient::refresh()
                                       {QStringLiteral("client_secret"), clientSecret_},
                                       {QStringLiteral("refresh_token"), credentials_.refreshToken},
                                       {QStringLiteral("grant_type"), QStringLiteral("refresh_token")}});
-    platform::RequestOptions options;
-    options.total = std::chrono::duration_cast<std::chrono::milliseconds>(kTokenRequestLimit);
-    const platform::HttpResponse response = co_await http->post(tokenUrl_, body, headers, options);
-    GoogleCredentials renewed = credentialsFrom(response, QStringLiteral("No se pudo renovar la sesión de Google"));
+    const platform::HttpResponse response = co_await http->post(tokenUrl_, body, headers, within(limits_.token));
+    const json answer = co_await parseObject(response.body);
+    GoogleCredentials renewed = credentialsFrom(response, answer, QStringLiteral("No se pudo renovar la sesión de Google"));
     if (renewed.refreshToken.isEmpty()) {
         renewed.refreshToken = credentials_.refreshToken;  // Google keeps the one it gave first
     }
@@ -305,7 +320,12 @@ QCoro::Task<void> GoogleAuthorizedClient::refresh()
     credentials_ = std::move(renewed);
 }
 
-GoogleDesktopAuth::GoogleDesktopAuth() = default;
+GoogleDesktopAuth::GoogleDesktopAuth() : limits_(defaultLimitsOverride().value_or(GoogleRequestLimits{})) {}
+
+void GoogleDesktopAuth::setDefaultRequestLimitsForTesting(std::optional<GoogleRequestLimits> limits)
+{
+    defaultLimitsOverride() = limits;
+}
 GoogleDesktopAuth::~GoogleDesktopAuth() = default;
 
 QCoro::Task<GoogleAccount> GoogleDesktopAuth::signIn(QStringList scopes)
@@ -322,11 +342,13 @@ QCoro::Task<GoogleAccount> GoogleDesktopAuth::runSignIn(QStringList scopes)
     const QString clientId = AppConfig::effectiveGoogleClientId();
     const QString clientSecret = AppConfig::effectiveGoogleClientSecret();
     auto http = std::make_shared<platform::HttpClient>();
+    const GoogleRequestLimits limits = limits_;
     try {
-        const GoogleCredentials credentials = co_await runConsent(clientId, clientSecret, scopes, http, consentTimeout_);
+        const GoogleCredentials credentials =
+            co_await runConsent(clientId, clientSecret, scopes, http, consentTimeout_, limits.token);
         credentials_ = credentials;
-        auto client = std::make_shared<GoogleAuthorizedClient>(http, credentials, clientId, clientSecret,
-                                                               ServiceSettings::url(ServiceSettings::Key::GoogleTokenUrl));
+        auto client = std::make_shared<GoogleAuthorizedClient>(
+            http, credentials, clientId, clientSecret, ServiceSettings::url(ServiceSettings::Key::GoogleTokenUrl), limits);
         client_ = client;
         const json profile = co_await fetchUserInfo(client);
         const GoogleAccount account = accountFrom(profile);
@@ -369,7 +391,7 @@ QCoro::Task<nlohmann::json> GoogleDesktopAuth::fetchUserInfo(std::shared_ptr<Goo
     if (response.statusCode != 200) {
         throw Failure(QStringLiteral("No se pudo leer el perfil de Google (%1).").arg(response.statusCode));
     }
-    json profile = parseObject(response.body);
+    json profile = co_await parseObject(response.body);
     if (!profile.is_object()) {
         throw Failure(QStringLiteral("No se pudo leer el perfil de Google (%1).").arg(response.statusCode));
     }

@@ -37,12 +37,20 @@ struct GoogleCredentials {
 // The scopes the app asks for, in the order they are requested.
 QStringList googleCalendarScopes();
 
+// The time limits of the requests to Google, each from sending until the whole answer is in.
+struct GoogleRequestLimits {
+    // The token endpoint: the code exchange and every renewal.
+    std::chrono::milliseconds token{std::chrono::seconds(30)};
+    // The API: the user's profile, the Calendar list and each event created.
+    std::chrono::milliseconds api{std::chrono::seconds(20)};
+};
+
 // Sends requests with the current access token and renews it with the refresh token when it has
 // expired (or the API answers 401). Once closed, every request fails.
 class GoogleAuthorizedClient {
 public:
     GoogleAuthorizedClient(std::shared_ptr<platform::HttpClient> http, GoogleCredentials credentials,
-                           QString clientId, QString clientSecret, QUrl tokenUrl);
+                           QString clientId, QString clientSecret, QUrl tokenUrl, GoogleRequestLimits limits = {});
 
     QCoro::Task<platform::HttpResponse> send(platform::HttpRequest request);
     QCoro::Task<platform::HttpResponse> get(QUrl url);
@@ -60,6 +68,7 @@ private:
     QString clientId_;
     QString clientSecret_;
     QUrl tokenUrl_;
+    GoogleRequestLimits limits_;
 };
 
 // The desktop Google sign-in: the consent page in the user's browser, the answer on a loopback
@@ -86,6 +95,12 @@ public:
     void setConsentTimeout(std::chrono::milliseconds bound) { consentTimeout_ = bound; }
     std::chrono::milliseconds consentTimeout() const { return consentTimeout_; }
 
+    // The limits of the sign-ins that start from now on, and of the clients they make.
+    void setRequestLimits(GoogleRequestLimits limits) { limits_ = limits; }
+    const GoogleRequestLimits& requestLimits() const { return limits_; }
+    // Tests: the limits every GoogleDesktopAuth made from now on starts with (none: the usual).
+    static void setDefaultRequestLimitsForTesting(std::optional<GoogleRequestLimits> limits);
+
 private:
     QCoro::Task<GoogleAccount> runSignIn(QStringList scopes);
 
@@ -94,6 +109,7 @@ private:
     std::shared_ptr<GoogleAuthorizedClient> client_;
     platform::SingleFlight<GoogleAccount> flight_;
     std::chrono::milliseconds consentTimeout_{std::chrono::seconds(120)};
+    GoogleRequestLimits limits_;
 };
 
 }  // namespace plenora

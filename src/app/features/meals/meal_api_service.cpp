@@ -6,6 +6,7 @@
 #include "features/meals/recipe_translator.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
+#include "platform/async/parsed_json.h"
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 
@@ -130,7 +131,7 @@ QCoro::Task<std::optional<json>> MealApiService::fetchList(QString pathAndQuery)
     if (response.statusCode != 200) {
         co_return std::nullopt;
     }
-    json body = platform::parseJson<json>(std::string_view(response.body.constData(), size_t(response.body.size())));
+    json body = co_await platform::parseJsonAside<json>(response.body);
     if (!body.is_object()) {
         badAnswer();
     }

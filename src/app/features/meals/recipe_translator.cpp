@@ -3,6 +3,7 @@
 #include "core/config/service_settings.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
+#include "platform/async/parsed_json.h"
 #include "platform/system/bounded_json.h"
 
 #include <nlohmann/json.hpp>
@@ -182,8 +183,7 @@ QCoro::Task<QString> RecipeTranslator::fetchTranslation(QString text)
     if (response.statusCode != 200) {
         co_return QString();
     }
-    const nlohmann::json body =
-        platform::parseJson<nlohmann::json>(std::string_view(response.body.constData(), size_t(response.body.size())));
+    const nlohmann::json body = co_await platform::parseJsonAside<nlohmann::json>(response.body);
     if (!body.is_object()) {
         co_return QString();
     }

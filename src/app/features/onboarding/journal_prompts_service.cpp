@@ -2,6 +2,7 @@
 
 #include "core/config/service_settings.h"
 #include "platform/net/http_client.h"
+#include "platform/async/parsed_json.h"
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/rng.h"
@@ -164,7 +165,11 @@ std::array<int, 4> JournalPromptsService::drawIndices(std::int64_t seed)
 
 std::optional<QString> JournalPromptsService::quoteFromBody(const QByteArray& body)
 {
-    const nlohmann::json decoded = platform::parseJson<nlohmann::json>(std::string_view(body.constData(), size_t(body.size())));
+    return quoteFrom(platform::parseJson<nlohmann::json>(std::string_view(body.constData(), size_t(body.size()))));
+}
+
+std::optional<QString> JournalPromptsService::quoteFrom(const nlohmann::json& decoded)
+{
     if (decoded.is_discarded() || !decoded.is_array() || decoded.empty() || !decoded[0].is_object()) {
         return std::nullopt;
     }
@@ -197,7 +202,7 @@ QCoro::Task<std::optional<QString>> JournalPromptsService::fetchQuote()
         if (response.statusCode != 200) {
             co_return std::nullopt;
         }
-        co_return quoteFromBody(response.body);
+        co_return quoteFrom(co_await platform::parseJsonAside<nlohmann::json>(response.body));
     } catch (...) {
         co_return std::nullopt;
     }

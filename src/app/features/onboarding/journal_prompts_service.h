@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -50,6 +52,7 @@ public:
     // The quote of a response body: a JSON array whose first element is an object with the
     // texts "q" and "a" gives "«q» — a"; anything else gives none.
     static std::optional<QString> quoteFromBody(const QByteArray& body);
+    static std::optional<QString> quoteFrom(const nlohmann::json& decoded);
 
     // The day's prompts and quote (never fails: any trouble with the quote gives none).
     virtual QCoro::Task<DailyJournalPrompts> getDailyPrompts();

@@ -3,11 +3,12 @@
 #include "core/config/service_settings.h"
 #include "platform/net/http_client.h"
 #include "platform/net/uri_encoding.h"
+#include "platform/async/parsed_json.h"
 #include "platform/system/bounded_json.h"
 
 #include <QRegularExpression>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <algorithm>
 
@@ -15,7 +16,8 @@ namespace plenora {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Ordered: the pages of a longer extract are taken in the order the service wrote them.
+using Json = platform::OrderedJson;
 
 std::mt19937 freshGenerator()
 {
@@ -52,13 +54,14 @@ std::optional<QUrl> serviceUrl(const QString& pathAndQuery)
     return url;
 }
 
-std::optional<Json> parseObject(const QByteArray& body)
+// The answer's object (a large answer is parsed off the UI thread); none for anything else.
+QCoro::Task<std::optional<Json>> parseObject(QByteArray body)
 {
-    Json json = platform::parseJson<Json>(std::string_view(body.constData(), size_t(body.size())));
+    Json json = co_await platform::parseJsonAside<Json>(std::move(body));
     if (json.is_discarded() || !json.is_object()) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return json;
+    co_return json;
 }
 
 QString text(const Json& value) { return QString::fromStdString(value.get<std::string>()); }
@@ -116,7 +119,7 @@ QCoro::Task<std::optional<StudyTopicInfo>> StudyApiService::fetchTopicInfo(QStri
     if (!body) {
         co_return std::nullopt;
     }
-    const std::optional<Json> json = parseObject(*body);
+    const std::optional<Json> json = co_await parseObject(*body);
     if (!json) {
         co_return std::nullopt;
     }
@@ -150,7 +153,7 @@ QCoro::Task<std::optional<QString>> StudyApiService::fetchExtendedExtract(QStrin
     if (!body) {
         co_return std::nullopt;
     }
-    const std::optional<Json> json = parseObject(*body);
+    const std::optional<Json> json = co_await parseObject(*body);
     if (!json) {
         co_return std::nullopt;
     }

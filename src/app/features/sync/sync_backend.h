@@ -3,7 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <memory>
 #include <optional>
@@ -27,9 +27,9 @@ public:
     // The account of that session: the only one whose queued changes may be sent under it.
     virtual std::optional<QString> sessionUserId() const { return std::nullopt; }
     // Insert or merge into the row with the same primary key.
-    virtual QCoro::Task<void> upsert(QString table, nlohmann::ordered_json row) = 0;
+    virtual QCoro::Task<void> upsert(QString table, platform::OrderedJson row) = 0;
     virtual QCoro::Task<void> deleteById(QString table, QString id) = 0;
-    virtual QCoro::Task<nlohmann::ordered_json> select(QString table, std::vector<Filter> filters) = 0;
+    virtual QCoro::Task<platform::OrderedJson> select(QString table, std::vector<Filter> filters) = 0;
 };
 
 }  // namespace plenora

@@ -19,7 +19,7 @@
 
 namespace plenora {
 
-using nlohmann::ordered_json;
+using platform::OrderedJson;
 using platform::Clock;
 
 namespace {
@@ -34,7 +34,7 @@ public:
         const auto session = client_->currentSession();
         return session ? std::optional<QString>(session->user.id) : std::nullopt;
     }
-    QCoro::Task<void> upsert(QString table, ordered_json row) override
+    QCoro::Task<void> upsert(QString table, OrderedJson row) override
     {
         return client_->upsert(std::move(table), std::move(row));
     }
@@ -42,7 +42,7 @@ public:
     {
         return client_->deleteWhereIdEq(std::move(table), std::move(id));
     }
-    QCoro::Task<ordered_json> select(QString table, std::vector<Filter> filters) override
+    QCoro::Task<OrderedJson> select(QString table, std::vector<Filter> filters) override
     {
         QList<platform::CloudFilter> cloud;
         for (const Filter& f : filters) {
@@ -189,7 +189,7 @@ QCoro::Task<void> SyncEngine::recount()
 }
 
 QCoro::Task<void> SyncEngine::enqueue(QString entity, QString entityId, QString operation,
-                                      std::optional<ordered_json> payload)
+                                      std::optional<OrderedJson> payload)
 {
     SyncQueueCompanion row;
     row.entity = entity;
@@ -206,9 +206,9 @@ QCoro::Task<void> SyncEngine::enqueue(QString entity, QString entityId, QString 
 }
 
 platform::sql::SqlStatement SyncEngine::queueEntry(const QString& owner, QString entity, QString entityId,
-                                                   QString operation, std::optional<ordered_json> payload) const
+                                                   QString operation, std::optional<OrderedJson> payload) const
 {
-    ordered_json body = payload ? std::move(*payload) : ordered_json::object();
+    OrderedJson body = payload ? std::move(*payload) : OrderedJson::object();
     body[kQueueOwnerKey] = owner.toStdString();
     SyncQueueCompanion row;
     row.entity = std::move(entity);
@@ -317,7 +317,7 @@ QCoro::Task<void> SyncEngine::pushQueue()
     // believes at this moment.
     const QString userId = sendingAccount();
     for (const SyncQueueData& row : rows) {
-        ordered_json body = ordered_json::object();
+        OrderedJson body = OrderedJson::object();
         if (row.payload()) {
             body = platform::parseJson(row.payload()->toStdString());
             if (!body.is_object()) {
@@ -365,7 +365,7 @@ QCoro::Task<void> SyncEngine::pullRemote()
     }
     for (const char* table : kPulledTables) {
         const QString name = QString::fromLatin1(table);
-        const ordered_json rows = co_await backend_->select(
+        const OrderedJson rows = co_await backend_->select(
             name, {{QStringLiteral("user_id"), SyncBackend::Filter::Op::eq, userId},
                    {QStringLiteral("updated_at"), SyncBackend::Filter::Op::gt, isoLocal(last)}});
         if (self.expired()) {

@@ -9,7 +9,7 @@
 #include <QCoroTask>
 #include <QObject>
 
-#include <nlohmann/json.hpp>
+#include "platform/system/ordered_json.h"
 
 #include <memory>
 #include <optional>
@@ -38,7 +38,7 @@ public:
     SyncEngineState build(platform::Ref& ref) override;
 
     QCoro::Task<void> enqueue(QString entity, QString entityId, QString operation,
-                              std::optional<nlohmann::ordered_json> payload = std::nullopt);
+                              std::optional<platform::OrderedJson> payload = std::nullopt);
     // Expires when this engine is destroyed (its container gone, the program closing): a write
     // that was already on its way checks it before telling the engine of its queue entry.
     std::weak_ptr<const void> lifetime() const { return lifetime_; }
@@ -46,7 +46,7 @@ public:
     // transaction as the change itself; the owner is kept in the payload (kQueueOwnerKey), so
     // the change is pushed only under that account. Call queued() once it is committed.
     platform::sql::SqlStatement queueEntry(const QString& owner, QString entity, QString entityId, QString operation,
-                                           std::optional<nlohmann::ordered_json> payload = std::nullopt) const;
+                                           std::optional<platform::OrderedJson> payload = std::nullopt) const;
     // After queue entries were written: publishes the new count and, with a cloud, starts a cycle.
     QCoro::Task<void> queued();
     QCoro::Task<void> syncNow();

@@ -2,6 +2,7 @@
 
 #include "core/config/app_config.h"
 #include "core/security/release_guard.h"
+#include "platform/async/parsed_json.h"
 #include "platform/net/http_client.h"
 #include "platform/store/preference_store.h"
 #include "platform/system/app_info.h"
@@ -123,7 +124,12 @@ QCoro::Task<UpdateCheckResult> UpdateService::checkForUpdates()
                            QString::number(response.statusCode) + QStringLiteral(").");
             co_return result;
         }
-        UpdateManifest manifest = UpdateManifest::parse(response.body);
+        // A large answer is read off the UI thread; one that is not JSON fails as parse would.
+        const nlohmann::json document = co_await platform::parseJsonAside<nlohmann::json>(response.body);
+        if (document.is_discarded()) {
+            throw ManifestFormatError("not JSON, or nested too deep");
+        }
+        UpdateManifest manifest = UpdateManifest::fromJson(document);
         result.manifest = manifest;
         if (result.currentBuild < manifest.build) {
             store->setInt(kAvailableKey, manifest.build);
@@ -152,7 +158,10 @@ QCoro::Task<void> UpdateService::downloadAndInstall(UpdateManifest manifest)
     const QString base = temporaryBase();
     std::shared_ptr<platform::HttpClient> http = options_.http;
     const platform::RequestOptions limits{
-        .total = std::nullopt, .headers = options_.downloadHeadersLimit, .idle = options_.downloadIdleLimit};
+        .total = std::nullopt,
+        .headers = options_.downloadHeadersLimit,
+        .idle = options_.downloadIdleLimit,
+        .maxBodyBytes = options_.downloadMaxBytes};
 
     const platform::HttpResponse response = co_await http->get(QUrl(release.url), {}, limits);
     if (response.statusCode != 200) {

@@ -37,6 +37,9 @@ struct UpdateServiceOptions {
     std::chrono::milliseconds downloadHeadersLimit = std::chrono::seconds(600);
     // Once they have: the longest the download may go without receiving anything.
     std::chrono::milliseconds downloadIdleLimit = std::chrono::seconds(60);
+    // The largest installer taken: an installer is far larger than any other answer, so it has a
+    // limit of its own (the manifest keeps the default one).
+    qint64 downloadMaxBytes = 512LL * 1024 * 1024;
 };
 
 // Reads the update manifest, keeps the update bookkeeping in the preference store, and

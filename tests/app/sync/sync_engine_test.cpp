@@ -365,7 +365,7 @@ TEST(SyncEngineLocalTest, AfterARestartTheCountShowsWhatWaitsInTheQueue)
         auto& engine = container.notifier(syncEngineProvider);
         for (const char* id : {"a", "b", "c"}) {
             test::await(engine.enqueue(QStringLiteral("habits"), QString::fromLatin1(id), QStringLiteral("insert"),
-                                       ordered_json{{"id", id}}));
+                                       OrderedJson{{"id", id}}));
         }
         ASSERT_EQ(container.read(syncEngineProvider).pendingCount, 3);
     }

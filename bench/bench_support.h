@@ -87,6 +87,23 @@ inline double p95(const std::vector<double>& v)
     return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
 }
 
+// The q-quantile of a list of times (0.5 the median, 1 the largest), the nearest rank.
+inline double percentile(std::vector<double> v, double q)
+{
+    if (v.empty()) {
+        return 0.0;
+    }
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(double(v.size()) * q))];
+}
+
+// Arguments <scale>/<queue> of the benches of a tap over the five-year data set: one and ten
+// times the data, each with the data set's own queue (0) and with a million queued changes.
+inline void scalesAndQueues(benchmark::internal::Benchmark* b)
+{
+    b->Args({1, 0})->Args({10, 0})->Args({1, 1000000})->Args({10, 1000000});
+}
+
 // One operation per repetition, so the median and p95 are those of single operations.
 inline void singleOperations(benchmark::internal::Benchmark* b)
 {

@@ -1,12 +1,13 @@
 // The budget sheet in the program as the user has it (the app's root with its theme, the shell,
 // 1280 x 720, the stored guest).
 //
-// BM_BudgetCellEdit/<scale>: over the five-year data set (scale 1: 20,000 entries, about 1,670
+// BM_BudgetCellEdit/<scale>/<queue>: over the five-year data set (scale 1: 20,000 entries, about 1,670
 // in the month shown, 280 of them on the "Ingresos" page; scale 10: ten times that), from one
 // keystroke in a title cell of the "Ingresos" page to the window painted with the edited row at
 // the top, through BudgetRepository::updateEntry, the month's live list re-emitting and the
 // page moving the row in place. Each edit goes to the second row, so every one moves a row; the
-// edits start once the page has settled, as a user's would.
+// edits start once the page has settled, as a user's would. Queue 0 is the data set's own queue
+// (100,000 changes a scale), otherwise the queue holds that many of the guest's unsent changes.
 // Reports the median and p95 of single edits and, from the same run, the floors: the write
 // until the month's live list has re-emitted (no page), and one repaint of the window.
 //
@@ -66,6 +67,7 @@ void BM_BudgetCellEdit(benchmark::State& state)
 {
     bench::FiveYearShape shape;
     shape.scale = int(state.range(0));
+    shape.queuedTotal = int(state.range(1));
     bench::FiveYearData data(shape);
     const int incomes = incomeRows(*data.db);
     {
@@ -145,6 +147,7 @@ void BM_BudgetCellEdit(benchmark::State& state)
         }
         state.counters["edit_p50_ms"] = bench::percentile(times, 0.5);
         state.counters["edit_p95_ms"] = bench::percentile(times, 0.95);
+        state.counters["edit_max_ms"] = bench::percentile(times, 1.0);
         state.counters["floor_write_p50_ms"] = bench::percentile(writes, 0.5);
         state.counters["floor_write_p95_ms"] = bench::percentile(writes, 0.95);
         state.counters["floor_repaint_p50_ms"] = bench::percentile(paints, 0.5);
@@ -153,7 +156,11 @@ void BM_BudgetCellEdit(benchmark::State& state)
     platform::Clock::setFixed(shownDay());
     bench::run(data.db->close());
 }
-BENCHMARK(BM_BudgetCellEdit)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_BudgetCellEdit)
+    ->Apply(bench::scalesAndQueues)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 void BM_BudgetPageOpen(benchmark::State& state)
 {

@@ -15,6 +15,14 @@
 //
 // --plans prints the plan SQLite picks for each read (EXPLAIN QUERY PLAN) before the runs.
 //
+// After the runs, each read's independent floor: the same statements timed by a process of
+// their own (this program run again with --raw-floor) on a connection opened fresh there, which
+// shares nothing with the app's (no connection, page cache, heap or processor cache warmed by
+// the app's reads in between), in the same way (each repetition reads twice and times the
+// second). The table sets the app's p50 and p95 of BM_PageRead against them. The `raw_ms` of
+// the runs, timed in turns in this process, comes out slower than the independent floor, and
+// their `ratio` better than it is.
+//
 // It starts as the program does before its first read: the time zone named
 // (TZ=":/etc/localtime" unless TZ is set already; with TZ unset, every local-time conversion
 // of a date-time read would make glibc look at /etc/localtime again) and large blocks mapped
@@ -30,12 +38,17 @@
 #include "data/repositories/goal_repository.h"
 #include "data/repositories/habit_repository.h"
 #include "features/budget/budget_month_summary.h"
+#include "features/sync/sync_engine.h"
 #include "platform/state/provider.h"
 #include "platform/system/clock.h"
 #include "platform/system/memory_release.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -45,6 +58,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -331,8 +345,10 @@ size_t rawRead(const SqlStatement& s, sqlite3_stmt* stmt)
 // change from one second to the next). Each is run twice in its turn and timed the second time,
 // as it would be in a run of its own: the other's read in between does not leave it to find the
 // data it reads gone from the processor's caches. The time reported is the app's; `raw_ms` is the
-// floor's and `ratio` the app's time over the floor's, each over the same repetitions.
-void pairedWithFloor(benchmark::State& state, const Read& read, const std::function<double()>& app)
+// floor's and `ratio` the app's time over the floor's, each over the same repetitions. The app's
+// times are added to appTimes when it is given.
+void pairedWithFloor(benchmark::State& state, const Read& read, const std::function<double()>& app,
+                     std::vector<double>* appTimes = nullptr)
 {
     state.SetLabel(kReadNames[state.range(0)]);
     const QByteArray sql = read.statement.sql.toUtf8();
@@ -356,10 +372,20 @@ void pairedWithFloor(benchmark::State& state, const Read& read, const std::funct
             appSeconds = second(app);
         }
         state.SetIterationTime(appSeconds);
+        if (appTimes) {
+            appTimes->push_back(appSeconds);
+        }
     }
     sqlite3_finalize(stmt);
     state.counters["raw_ms"] = rawSeconds * 1e3;
     state.counters["ratio"] = rawSeconds > 0 ? appSeconds / rawSeconds : 0;
+}
+
+// Every app time of BM_PageRead, by read, for the table against the independent floors.
+std::map<int, std::vector<double>>& appTimes()
+{
+    static std::map<int, std::vector<double>> times;
+    return times;
 }
 
 // A page's read through the app, beside its floor.
@@ -367,7 +393,8 @@ void BM_PageRead(benchmark::State& state)
 {
     const Read read = pageRead(int(state.range(0)));
     size_t rows = 0;
-    pairedWithFloor(state, read, [&] { return secondsOf([&] { rows = read.viaApp(); }); });
+    pairedWithFloor(
+        state, read, [&] { return secondsOf([&] { rows = read.viaApp(); }); }, &appTimes()[int(state.range(0))]);
     state.counters["rows"] = double(rows);
 }
 
@@ -464,14 +491,15 @@ void BM_InsertRawSqlite(benchmark::State& state)
     removeBenchRows(QStringLiteral("habit_logs"));
 }
 
+// The pending counts as the sync engine reads them after every queued write.
 void BM_QueueCount(benchmark::State& state)
 {
-    AppDatabase& db = fixture().db();
-    qint64 count = 0;
+    SyncEngine& engine = fixture().container->notifier(syncEngineProvider);
+    SyncEngine::QueueCounts counts;
     for (auto _ : state) {
-        count = run(db.select(db.syncQueue()).count());
+        counts = run(engine.countQueue());
     }
-    state.counters["rows"] = double(count);
+    state.counters["rows"] = double(counts.mine + counts.guest + counts.others);
 }
 
 void pageReads(benchmark::internal::Benchmark* b)
@@ -495,6 +523,125 @@ BENCHMARK(BM_InsertRawSqlite)->Apply(bench::singleOperations);
 
 }  // namespace
 
+// --- the independent floor -----------------------------------------------------------------
+
+// The reads' statements in a file the floor process reads: per read its SQL on one line, then
+// one line per argument ("i <n>", "d <x>", "t <text>" or "n").
+void writeStatements(QFile& file)
+{
+    QTextStream out(&file);
+    for (int i = 0; i < kReadCount; ++i) {
+        const SqlStatement s = pageRead(i).statement;
+        out << "# " << i << ' ' << s.args.size() << '\n' << s.sql << '\n';
+        for (const SqlValue& v : s.args) {
+            if (const auto* n = std::get_if<qint64>(&v)) {
+                out << "i " << *n << '\n';
+            } else if (const auto* d = std::get_if<double>(&v)) {
+                out << "d " << QString::number(*d, 'g', 17) << '\n';
+            } else if (const auto* t = std::get_if<QString>(&v)) {
+                out << "t " << *t << '\n';
+            } else {
+                out << "n\n";
+            }
+        }
+    }
+}
+
+// The floor process: opens the file afresh, times each read as pairedWithFloor times its floor
+// (300 repetitions, each reading twice and timing the second) and prints "<read> <p50 ms> <p95
+// ms>" per read.
+int rawFloorMain(const char* database, const char* statements)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        return 1;
+    }
+    sqlite3_exec(db, "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;", nullptr, nullptr, nullptr);
+    QFile file(QString::fromLocal8Bit(statements));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return 1;
+    }
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QStringList head = in.readLine().split(QLatin1Char(' '));
+        if (head.size() != 3 || head[0] != QLatin1String("#")) {
+            break;
+        }
+        SqlStatement s{in.readLine(), {}};
+        for (int a = 0; a < head[2].toInt(); ++a) {
+            const QString line = in.readLine();
+            const QString value = line.mid(2);
+            switch (line.isEmpty() ? 'n' : line[0].toLatin1()) {
+            case 'i':
+                s.args.emplace_back(value.toLongLong());
+                break;
+            case 'd':
+                s.args.emplace_back(value.toDouble());
+                break;
+            case 't':
+                s.args.emplace_back(value);
+                break;
+            default:
+                s.args.emplace_back(std::monostate{});
+            }
+        }
+        const QByteArray sql = s.sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        std::vector<double> times;
+        for (int r = 0; r < 300; ++r) {
+            rawRead(s, stmt);
+            times.push_back(secondsOf([&] { benchmark::DoNotOptimize(rawRead(s, stmt)); }));
+        }
+        sqlite3_finalize(stmt);
+        std::printf("%d %.4f %.4f\n", head[1].toInt(), bench::percentile(times, 0.5) * 1e3,
+                    bench::percentile(times, 0.95) * 1e3);
+    }
+    sqlite3_close_v2(db);
+    return 0;
+}
+
+// Runs the floor process on the reads that ran and prints each read's app time against it.
+void printIndependentFloors()
+{
+    if (appTimes().empty()) {
+        return;
+    }
+    QTemporaryFile statements;
+    if (!statements.open()) {
+        return;
+    }
+    writeStatements(statements);
+    statements.close();
+    QProcess floor;
+    floor.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--raw-floor"), fixture().data.path(), statements.fileName()});
+    if (!floor.waitForFinished(600000) || floor.exitCode() != 0) {
+        std::fprintf(stderr, "the independent floor did not run\n");
+        return;
+    }
+    std::map<int, std::pair<double, double>> floors;
+    for (const QByteArray& line : floor.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 3) {
+            floors[f[0].toInt()] = {f[1].toDouble(), f[2].toDouble()};
+        }
+    }
+    std::printf("\n%-34s %9s %9s %9s %9s %7s\n", "read (independent floor)", "app p50", "app p95", "raw p50",
+                "raw p95", "ratio");
+    for (const auto& [read, times] : appTimes()) {
+        const auto found = floors.find(read);
+        if (found == floors.end()) {
+            continue;
+        }
+        const double app50 = bench::percentile(times, 0.5) * 1e3;
+        const double app95 = bench::percentile(times, 0.95) * 1e3;
+        const auto [raw50, raw95] = found->second;
+        std::printf("%-34s %9.3f %9.3f %9.3f %9.3f %7.2f\n", kReadNames[read], app50, app95, raw50, raw95,
+                    raw50 > 0 ? app50 / raw50 : 0.0);
+    }
+}
+
 // The plan SQLite picks for each page's read, as EXPLAIN QUERY PLAN gives it.
 void printPlans()
 {
@@ -516,6 +663,9 @@ void printPlans()
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--raw-floor") == 0) {
+        return rawFloorMain(argv[2], argv[3]);
+    }
     QCoreApplication app(argc, argv);
     // As the program starts: its time zone named, large blocks mapped apart.
     platform::Clock::nameLocalTimeZone();
@@ -537,6 +687,7 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printIndependentFloors();
     fixture().container.reset();
     run(fixture().db().close());
     return 0;

@@ -11,7 +11,9 @@
 //   due, a sixth never reviewed), and a week of meals (28).
 //
 // `scale` multiplies the years of logs and the counts of entries, events and queued rows (ten
-// times: fifty years of logs, 200,000 entries).
+// times: fifty years of logs, 200,000 entries), unless `queuedTotal` gives the queue's size
+// (a guest's years of changes, never sent: a million at either scale). The queued changes are
+// the guest's, as the program records them.
 #include "data/app_database.h"
 #include "platform/sql/connection.h"
 #include "platform/system/clock.h"
@@ -38,6 +40,7 @@ struct FiveYearShape {
     int budgetEntries = 20000;
     int calendarEvents = 5000;
     int queuedRows = 100000;
+    int queuedTotal = 0;  // when above 0, the queue's rows whatever the scale
     int notePages = 600;
     int lessons = 200;
     int cardsPerLesson = 12;
@@ -137,11 +140,12 @@ inline void generateFiveYears(platform::sql::Connection& c, const FiveYearShape&
                  QString::fromLatin1(meals[m]), QStringLiteral("Receta %1").arg(day * 4 + m)});
         }
     }
-    for (int i = 0; i < shape.queuedRows * shape.scale; ++i) {
+    const int queued = shape.queuedTotal > 0 ? shape.queuedTotal : shape.queuedRows * shape.scale;
+    for (int i = 0; i < queued; ++i) {
         put(QStringLiteral("INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES (?, ?, "
                            "?, ?, ?)"),
             {QStringLiteral("habit_logs"), QStringLiteral("log-%1").arg(i), QStringLiteral("insert"),
-             QStringLiteral(R"({"id":"log-%1","completed":true})").arg(i), now});
+             QStringLiteral(R"({"id":"log-%1","completed":true,"_owner":"local-guest-user"})").arg(i), now});
     }
     c.execute(QStringLiteral("COMMIT"));
 }

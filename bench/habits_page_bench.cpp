@@ -6,7 +6,16 @@
 // same run, their floors: the tick's write until the live list has re-emitted (no page), and
 // one repaint of the whole window with nothing changed.
 //
-//   QT_QPA_PLATFORM=offscreen habits_page_bench [--benchmark_filter=/10] (ten times the data)
+// `slowest_tick_ms` and `slowest_tick_checkpoint` say how long the slowest tick took and whether
+// a checkpoint of the database's write-ahead log (its pages copied back into the file) ran
+// during it; `checkpoints` counts the ticks during which one ran, `tick_checkpoint_p50_ms` is
+// their median.
+//
+// BM_HabitTickToRepaint/<scale>/<queue>: the data set at that scale; queue 0 is the data set's
+// own queue (100,000 changes a scale), otherwise the queue holds that many of the guest's
+// unsent changes (1,000,000: years of a guest's taps).
+//
+//   QT_QPA_PLATFORM=offscreen habits_page_bench [--benchmark_filter=/10/] (ten times the data)
 #include "bench_support.h"
 #include "five_year_data.h"
 #include "real_program.h"
@@ -19,10 +28,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,10 +43,29 @@ using namespace plenora;
 
 using bench::spinUntil;
 
+// How many frames of the database's write-ahead log have been copied back into the file (the
+// checkpoint's mark in the log's shared index, bytes 96 to 99, native order): it grows when a
+// checkpoint runs, and falls to 0 when the log is begun again. -1 when there is no index yet.
+qint64 walBackfilled(const QString& database)
+{
+    QFile shm(database + QStringLiteral("-shm"));
+    if (!shm.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray header = shm.read(100);
+    if (header.size() < 100) {
+        return -1;
+    }
+    quint32 frames = 0;
+    std::memcpy(&frames, header.constData() + 96, sizeof frames);
+    return frames;
+}
+
 void BM_HabitTickToRepaint(benchmark::State& state)
 {
     bench::FiveYearShape shape;
     shape.scale = int(state.range(0));
+    shape.queuedTotal = int(state.range(1));
     bench::FiveYearData data(shape);
     {
         bench::RealProgram program(data.db.get(), QStringLiteral("/habitos"));
@@ -50,6 +80,9 @@ void BM_HabitTickToRepaint(benchmark::State& state)
         }
 
         std::vector<double> ticks;
+        std::vector<double> checkpointTicks;
+        double slowest = 0;
+        bool slowestCheckpointed = false;
         int n = 0;
         for (auto _ : state) {
             HabitWeekRow* row = screen.rows()[n % 20];
@@ -64,6 +97,7 @@ void BM_HabitTickToRepaint(benchmark::State& state)
             }
             const bool target = !cell->value();
             bench::PaintWatch watch(cell, [cell, target] { return cell->value() == target; });
+            const qint64 backfilledBefore = walBackfilled(data.path());
             QElapsedTimer t;
             t.start();
             bench::tap(cell, cell->rect().center());
@@ -71,6 +105,14 @@ void BM_HabitTickToRepaint(benchmark::State& state)
             const double ms = double(t.nsecsElapsed()) / 1e6;
             state.SetIterationTime(ms / 1e3);
             ticks.push_back(ms);
+            const bool checkpointed = walBackfilled(data.path()) > backfilledBefore;
+            if (checkpointed) {
+                checkpointTicks.push_back(ms);
+            }
+            if (ms > slowest) {
+                slowest = ms;
+                slowestCheckpointed = checkpointed;
+            }
             ++n;
         }
 
@@ -102,6 +144,10 @@ void BM_HabitTickToRepaint(benchmark::State& state)
         }
         state.counters["tick_p50_ms"] = bench::percentile(ticks, 0.5);
         state.counters["tick_p95_ms"] = bench::percentile(ticks, 0.95);
+        state.counters["slowest_tick_ms"] = slowest;
+        state.counters["slowest_tick_checkpoint"] = slowestCheckpointed ? 1 : 0;
+        state.counters["checkpoints"] = double(checkpointTicks.size());
+        state.counters["tick_checkpoint_p50_ms"] = bench::percentile(checkpointTicks, 0.5);
         state.counters["floor_write_p50_ms"] = bench::percentile(writes, 0.5);
         state.counters["floor_write_p95_ms"] = bench::percentile(writes, 0.95);
         state.counters["floor_repaint_p50_ms"] = bench::percentile(paints, 0.5);
@@ -110,7 +156,11 @@ void BM_HabitTickToRepaint(benchmark::State& state)
     }
     bench::run(data.db->close());
 }
-BENCHMARK(BM_HabitTickToRepaint)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_HabitTickToRepaint)
+    ->Apply(bench::scalesAndQueues)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace
 

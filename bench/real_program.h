@@ -155,13 +155,4 @@ inline bool untilRepainted(const PaintWatch& painted, int paintsBefore)
     return true;
 }
 
-inline double percentile(std::vector<double> v, double q)
-{
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(double(v.size()) * q))];
-}
-
 }  // namespace plenora::bench

@@ -95,12 +95,52 @@ QStringList AppDatabase::queryIndexStatements()
         // The same count by the account each change belongs to.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_owner ON sync_queue (") + queueOwnerExpression() +
             QLatin1Char(')'),
+        // The changes queued for one row, which a new change of it is folded into.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_row ON sync_queue (entity, entity_id)"),
+        queueCountStatements(),
     };
 }
 
-QString AppDatabase::queueOwnerExpression()
+QString AppDatabase::queueOwnerExpression(const QString& payload)
 {
-    return QStringLiteral("(CASE WHEN json_valid(payload) THEN json_extract(payload, '$._owner') END)");
+    return QStringLiteral("(CASE WHEN json_valid(%1) THEN json_extract(%1, '$._owner') END)").arg(payload);
+}
+
+QString AppDatabase::queueCountStatements()
+{
+    // The queue's rows counted by owner (NULL for a change of no recorded account), kept by the
+    // file's own triggers in the transaction of every insert or delete of a queued change,
+    // whoever makes it. The table is filled once from the queue when it has no row: it is
+    // empty only while the queue is, or before it was ever filled.
+    const QString added = queueOwnerExpression(QStringLiteral("NEW.payload"));
+    const QString removed = queueOwnerExpression(QStringLiteral("OLD.payload"));
+    const auto add = [](const QString& owner) {
+        return QStringLiteral("INSERT INTO sync_queue_counts (owner, pending) SELECT o, 0 FROM (SELECT %1 AS o) "
+                              "WHERE NOT EXISTS (SELECT 1 FROM sync_queue_counts WHERE owner IS o); "
+                              "UPDATE sync_queue_counts SET pending = pending + 1 WHERE owner IS %1; ")
+            .arg(owner);
+    };
+    const auto remove = [](const QString& owner) {
+        return QStringLiteral("UPDATE sync_queue_counts SET pending = pending - 1 WHERE owner IS %1; "
+                              "DELETE FROM sync_queue_counts WHERE pending <= 0; ")
+            .arg(owner);
+    };
+    return QStringLiteral("BEGIN IMMEDIATE; "
+                          "CREATE TABLE IF NOT EXISTS sync_queue_counts (owner, pending INTEGER NOT NULL); "
+                          "CREATE TRIGGER IF NOT EXISTS sync_queue_counts_insert AFTER INSERT ON sync_queue BEGIN ") +
+           add(added) +
+           QStringLiteral("END; CREATE TRIGGER IF NOT EXISTS sync_queue_counts_delete AFTER DELETE ON sync_queue BEGIN ") +
+           remove(removed) +
+           QStringLiteral("END; CREATE TRIGGER IF NOT EXISTS sync_queue_counts_update AFTER UPDATE OF payload ON "
+                          "sync_queue WHEN %1 IS NOT %2 BEGIN ")
+               .arg(removed, added) +
+           remove(removed) + add(added) +
+           // The queue is read only when the table is empty: the one-row side comes first and
+           // holds no row otherwise.
+           QStringLiteral("END; INSERT INTO sync_queue_counts (owner, pending) SELECT %1, COUNT(*) FROM "
+                          "(SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM sync_queue_counts)) CROSS JOIN sync_queue "
+                          "GROUP BY 1; COMMIT;")
+               .arg(queueOwnerExpression());
 }
 
 platform::sql::MigrationStrategy AppDatabase::migration() const

@@ -35,7 +35,11 @@ public:
     static QStringList queryIndexStatements();
     // The account a queued change was made under, read from its payload (NULL for a change of
     // no recorded account or a payload that is not JSON); the queue's counts group by it.
-    static QString queueOwnerExpression();
+    // payload names the column (NEW.payload in a trigger).
+    static QString queueOwnerExpression(const QString& payload = QStringLiteral("payload"));
+    // Makes, once, the table of the queue's counts by owner and the triggers that keep it (one
+    // transaction, run at every opening among the statements above).
+    static QString queueCountStatements();
 };
 
 // The database file's path: the Documents folder joined with "plenora.sqlite". Fails when the

@@ -83,14 +83,6 @@ protected:
         }
         return std::nullopt;
     }
-    int updatesQueued()
-    {
-        int n = 0;
-        for (const Queued& q : queued()) {
-            n += q.operation == QStringLiteral("update") ? 1 : 0;
-        }
-        return n;
-    }
 
     // Waits until the table shows these titles (as stored), top to bottom.
     bool showsKeys(const QStringList& ids)
@@ -219,10 +211,12 @@ TEST_F(BudgetRowSetTest, MoneyCellsWriteOnlyWhatReadsAsANumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const int before = updatesQueued();
+        // A write stamps the row with the time it was made.
+        const QDateTime before = storedById(id)->updatedAt();
+        platform::Clock::advance(1s);
         retype(amount, QString::fromUtf8(c.typed));
         settle();
-        EXPECT_EQ(updatesQueued() - before, c.writes ? 1 : 0);
+        EXPECT_EQ(storedById(id)->updatedAt() != before, c.writes);
         EXPECT_EQ(storedById(id)->amount(), c.stored);
         EXPECT_EQ(amount->text(), QString::fromUtf8(c.typed));  // the cell keeps the text
         // What is not written is marked as not saved: the text is not what is stored.
@@ -259,8 +253,11 @@ TEST_F(BudgetRowSetTest, PaidMarkAndDeleteButtonWriteAtOnce)
     ASSERT_TRUE(showsKeys({sueldo}));
     EXPECT_TRUE(gone.isNull());
     EXPECT_FALSE(storedById(venta).has_value());
-    EXPECT_EQ(queued().back().operation, QStringLiteral("delete"));
-    EXPECT_EQ(queued().back().payload, std::nullopt);
+    // The deleted row was never sent: its queued insert goes with the delete. The paid mark's
+    // update is folded into the other row's queued insert.
+    ASSERT_EQ(queued().size(), 1u);
+    EXPECT_EQ(queued().back().entityId, sueldo);
+    EXPECT_EQ(queued().back().operation, QStringLiteral("insert"));
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ protected:
     void SetUp() override
     {
         RepositoryTest::SetUp();
+        // Counted on the app's connection (queuedPlans).
+        await(db().customStatement(QStringLiteral("CREATE TEMP TABLE plan_saves (n INTEGER)")));
+        for (const char* write : {"INSERT", "UPDATE"}) {
+            await(db().customStatement(QStringLiteral("CREATE TEMP TRIGGER plan_saves_%1 AFTER %1 ON main.sync_queue "
+                                                      "WHEN NEW.entity = 'daily_plans' BEGIN INSERT INTO plan_saves "
+                                                      "VALUES (1); END")
+                                           .arg(QString::fromLatin1(write))));
+        }
         platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("preferences.json")));
         platform::PreferenceStore::shared().clear();
         newWindow();
@@ -75,13 +83,12 @@ protected:
         return await(db().select(t).orderBy({t.atemporalMonth().asc(), t.atemporalDay().asc()}).get());
     }
     std::vector<BudgetEntry> entries() { return await(db().select(db().budgetEntries()).get()); }
+    // The day plan changes written to the queue since the test began, each a new entry or one
+    // folded into the day's unsent entry: one a save.
     int queuedPlans()
     {
-        int n = 0;
-        for (const Queued& q : queued()) {
-            n += q.entity == "daily_plans" ? 1 : 0;
-        }
-        return n;
+        const platform::sql::ResultSet r = await(db().customSelect(QStringLiteral("SELECT COUNT(*) FROM plan_saves")));
+        return int(std::get<qint64>(r.at(0, 0)));
     }
 
     void storeBlocks(int month, int day, const char* json)

@@ -49,7 +49,15 @@ const QStringList& queryIndexNames()
                                       QStringLiteral("idx_flashcards_user_next_review"),
                                       QStringLiteral("idx_flashcards_user_session_front"),
                                       QStringLiteral("idx_sync_queue_created_at"),
-                                      QStringLiteral("idx_sync_queue_owner")};
+                                      QStringLiteral("idx_sync_queue_owner"),
+                                      QStringLiteral("idx_sync_queue_row")};
+    return names;
+}
+
+// The table every opening ensures beside the schema's: the queue's counts by owner.
+const QStringList& keptTableNames()
+{
+    static const QStringList names = {QStringLiteral("sync_queue_counts")};
     return names;
 }
 
@@ -90,7 +98,7 @@ TEST_F(AppDatabaseFile, ANewFileHoldsTheGoldenSchema)
     openOnce(path());
     FileInspector file(path());
     EXPECT_EQ(file.userVersion(), 5);
-    ASSERT_EQ(file.tableNames(), goldenTableNames());
+    ASSERT_EQ(file.tableNames(), goldenTableNames() + keptTableNames());
     for (const auto& [name, sql] : goldenTables()) {
         EXPECT_EQ(file.tableSql(name), storedForm(sql)) << name.toStdString();
     }
@@ -155,7 +163,7 @@ TEST_P(Upgrade, BringsAnOldFileToVersionFiveWithItsRowsIntact)
     EXPECT_EQ(file.indexNames().size(), 36 + queryIndexNames().size());
     QStringList tables = file.tableNames();
     tables.sort();
-    QStringList expected = goldenTableNames();
+    QStringList expected = goldenTableNames() + keptTableNames();
     expected.sort();
     ASSERT_EQ(tables, expected);
     for (const QString& t : expected) {

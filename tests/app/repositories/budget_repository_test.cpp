@@ -292,15 +292,19 @@ TEST_F(BudgetRepositoryTest, UpdateWritesTheEditableContentByIdAndDeleteQueuesWi
     await(repo().updateEntry(BudgetEntry(f).copyWith({.title = QStringLiteral("Nada")})));  // still id "r"
     f.id = QStringLiteral("missing");
     await(repo().updateEntry(BudgetEntry(f)));
+    const std::vector<Queued> queuedBeforeDeletes = queued();
     await(repo().deleteEntry("r"));
     await(repo().deleteEntry("missing"));
     EXPECT_TRUE(rowsWhere(db().budgetEntries().userId().equals(kGuest)).empty());
 
-    const std::vector<Queued> expected{
-        {"budget_entries", "r", "update", payload("r", "Tarjeta", "credit")},
-        {"budget_entries", "r", "update", payload("r", "Tarjeta", "credit")},
+    // Each row's unsent updates are folded into one, the last title in it; the delete then takes
+    // its place.
+    const std::vector<Queued> edited{
         {"budget_entries", "r", "update", payload("r", "Nada", "credit")},
         {"budget_entries", "missing", "update", payload("missing", "Tarjeta", "credit")},
+    };
+    EXPECT_EQ(queuedBeforeDeletes, edited);
+    const std::vector<Queued> expected{
         {"budget_entries", "r", "delete", std::nullopt},
         {"budget_entries", "missing", "delete", std::nullopt},
     };

@@ -99,8 +99,9 @@ TEST_F(DailyPlanRepositoryTest, EachSaveRewritesOnlyTheGroupsItIsGiven)
     EXPECT_EQ(p.notes(), std::optional<QString>(QStringLiteral("notas")));
     EXPECT_EQ(p.mood(), std::optional<QString>(QStringLiteral("feliz")));
 
+    // Both saves queue the day's key; unsent, the second is folded into the first.
     const Queued entry{"daily_plans", "plan-1", "insert", keyPayload("plan-1", 6, 14)};
-    EXPECT_EQ(queued(), (std::vector<Queued>{entry, entry}));
+    EXPECT_EQ(queued(), (std::vector<Queued>{entry}));
 }
 
 TEST_F(DailyPlanRepositoryTest, NewRowsWithoutWellnessTakeTheEmptyWellness)
@@ -137,11 +138,9 @@ TEST_F(DailyPlanRepositoryTest, TwentyOverlappingFirstSavesLeaveOneRowWithTheLas
     EXPECT_EQ(last.gratitude(), (QStringList{"línea 19", "", ""}));
     EXPECT_TRUE(await(repo().getPlan(3, 9)).has_value());
 
-    const std::vector<Queued> entries = queued();
-    ASSERT_EQ(entries.size(), 20u);
-    for (const Queued& q : entries) {
-        EXPECT_EQ(q, (Queued{"daily_plans", rows.front().id(), "insert", keyPayload(rows.front().id(), 3, 9)}));
-    }
+    // The twenty saves' queue entries, unsent, are one.
+    EXPECT_EQ(queued(),
+              (std::vector<Queued>{{"daily_plans", rows.front().id(), "insert", keyPayload(rows.front().id(), 3, 9)}}));
 }
 
 TEST_F(DailyPlanRepositoryTest, ADayWithSeveralStoredRowsUsesTheNewestAndAddsNoOther)

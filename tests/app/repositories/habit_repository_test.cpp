@@ -111,15 +111,21 @@ TEST_F(HabitRepositoryTest, ToggleRemovesEveryLogOfTheDayAndQueuesEachRemoval)
     EXPECT_EQ(logs[2].id(), "theirs");
     EXPECT_EQ(logs[3].id(), "wednesday");
 
+    const std::vector<Queued> ticked{
+        {"habit_logs", "old-1", "delete", std::nullopt},
+        {"habit_logs", "old-2", "delete", std::nullopt},
+        {"habit_logs", fresh, "insert", logPayload(fresh, "h", "2025-06-17T00:00:00.000", 1)},
+    };
+    EXPECT_EQ(queued(), ticked);
+
     await(repo().toggleLog(false, 1, QStringLiteral("h"), monday()));
     await(repo().toggleLog(false, 1, QStringLiteral("h"), monday()));  // nothing left to clear
     EXPECT_EQ(logsOf(QStringLiteral("h")).size(), 3u);
 
+    // The new tick was never sent: its removal takes its insert with it.
     const std::vector<Queued> expected{
         {"habit_logs", "old-1", "delete", std::nullopt},
         {"habit_logs", "old-2", "delete", std::nullopt},
-        {"habit_logs", fresh, "insert", logPayload(fresh, "h", "2025-06-17T00:00:00.000", 1)},
-        {"habit_logs", fresh, "delete", std::nullopt},
     };
     EXPECT_EQ(queued(), expected);
 }
@@ -147,15 +153,13 @@ TEST_F(HabitRepositoryTest, OverlappingTogglesOfADayRunInCallOrder)
             ofH.push_back(q);
         }
     }
-    ASSERT_EQ(ofH.size(), 6u);
-    const char* operations[] = {"delete", "insert", "delete", "insert", "delete", "insert"};
-    for (std::size_t i = 0; i < ofH.size(); ++i) {
-        EXPECT_EQ(ofH[i].operation, operations[i]) << i;
-    }
+    // The stored log's removal, then the last tick: the ticks in between were inserted and
+    // removed unsent, and their queue entries went with them.
+    ASSERT_EQ(ofH.size(), 2u);
+    EXPECT_EQ(ofH[0].operation, "delete");
     EXPECT_EQ(ofH[0].entityId, "before");
-    EXPECT_EQ(ofH[2].entityId, ofH[1].entityId);
-    EXPECT_EQ(ofH[4].entityId, ofH[3].entityId);
-    EXPECT_EQ(ofH[5].entityId, logs.front().id());
+    EXPECT_EQ(ofH[1].operation, "insert");
+    EXPECT_EQ(ofH[1].entityId, logs.front().id());
 }
 
 TEST_F(HabitRepositoryTest, AddedHabitsAreListedByTitleInByteOrderWithoutArchivedOrOtherUsers)

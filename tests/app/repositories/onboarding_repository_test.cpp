@@ -99,7 +99,8 @@ TEST_F(OnboardingRepositoryTest, SavingKeepsOnePageOfTheUserAndQueuesItsIdOnly)
 
     const Queued entry{"canvas_pages", page.id(), "insert",
                        QStringLiteral(R"({"id":"%1","page_type":"onboarding"})").arg(page.id())};
-    EXPECT_EQ(queued(), (std::vector<Queued>{entry, entry}));
+    // The second save's entry, unsent, is folded into the first.
+    EXPECT_EQ(queued(), (std::vector<Queued>{entry}));
     EXPECT_EQ(pagesOf(QStringLiteral("ana")).at(0).content(), std::optional<QString>(QStringLiteral(R"({"focus":"Ajeno"})")));
     EXPECT_EQ(pagesOf(kGuest).at(noteFirst ? 0 : 1).content(), std::optional<QString>(QStringLiteral("nota")));
 }
@@ -115,7 +116,7 @@ TEST_F(OnboardingRepositoryTest, OverlappingFirstSavesLeaveOnePageWithTheLastRef
     awaitAll(saves);
     ASSERT_EQ(pagesOf(kGuest).size(), 1u);
     EXPECT_EQ(await(repo().load()), OnboardingReflection(QStringLiteral("Foco 9"), {"a"}));
-    EXPECT_EQ(queued().size(), 10u);
+    EXPECT_EQ(queued().size(), 1u);  // the ten saves' entries, unsent, folded into one
 }
 
 TEST_F(OnboardingRepositoryTest, TwoStoredPagesFailLoadAndSaveWithoutWriting)

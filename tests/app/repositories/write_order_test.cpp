@@ -137,7 +137,11 @@ TEST_F(WriteOrderTest, AWriteOnItsWayWhenTheContainerGoesIsStoredWithItsQueueEnt
     }
     await(std::move(*write));
     EXPECT_EQ(await(db().select(t).get()).front().title(), QStringLiteral("Chicle de menta"));
-    EXPECT_EQ(await(db().select(db().syncQueue()).count()), 2);
+    // The update is queued, folded into the entry's insert that was never sent.
+    const auto queue = await(db().select(db().syncQueue()).get());
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_TRUE(queue.front().payload()->contains(QStringLiteral("\"title\":\"Chicle de menta\"")))
+        << queue.front().payload()->toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <thread>
 
 using namespace plenora;
 using plenora::platform::OrderedJson;
@@ -324,6 +327,357 @@ TEST_F(SyncEngineTest, TheCountIsWhatThisAccountSendsAndChangesOfOtherSessionsAr
     addHabit("Meditar");
     EXPECT_EQ(state().pendingCount, 1);
     EXPECT_EQ(page.syncTile()->subtitleLabel()->text(), QStringLiteral("1 pendientes"));
+}
+
+// --- the queue: counts kept by owner, changes of one row folded together -----------------------
+
+// One queued change as the queue holds it.
+struct QueuedChange {
+    std::string entityId;
+    std::string operation;
+    nlohmann::json payload;  // members compared without their order
+    qint64 attempts = 0;
+    bool operator==(const QueuedChange&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const QueuedChange& c)
+{
+    return os << c.entityId << ' ' << c.operation << ' ' << c.payload.dump() << " attempts " << c.attempts;
+}
+
+// A change as a repository queues it: the statements of queueEntry, written in one transaction.
+struct Change {
+    const char* owner;
+    const char* entityId;
+    const char* operation;  // or "sent": the latest queued change is on its way to the cloud
+    std::optional<OrderedJson> payload = std::nullopt;
+};
+
+class SyncQueueTest : public SyncEngineTest {
+protected:
+    void write(const Change& c, const char* entity = "budget_entries")
+    {
+        if (std::string_view(c.operation) == "sent") {
+            test::await(db->customStatement(
+                QStringLiteral("UPDATE sync_queue SET attempts = 1 WHERE id = (SELECT MAX(id) FROM sync_queue)")));
+            return;
+        }
+        test::await(db->writeTogether(engine().queueEntry(QString::fromLatin1(c.owner), QString::fromLatin1(entity),
+                                                          QString::fromLatin1(c.entityId),
+                                                          QString::fromLatin1(c.operation), c.payload),
+                                      {QStringLiteral("sync_queue")}));
+    }
+    std::vector<QueuedChange> queue()
+    {
+        std::vector<QueuedChange> out;
+        for (const SyncQueueData& r : test::await(db->select(db->syncQueue()).orderBy({db->syncQueue().id().asc()}).get())) {
+            out.push_back({r.entityId().toStdString(), r.operation().toStdString(),
+                           r.payload() ? nlohmann::json::parse(r.payload()->toStdString()) : nlohmann::json(),
+                           r.attempts()});
+        }
+        return out;
+    }
+    // The counts the file keeps, and the queue counted row by row, both by owner.
+    std::map<std::string, qint64> kept() { return byOwner(SyncEngine::countStatement()); }
+    std::map<std::string, qint64> counted()
+    {
+        return byOwner(QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
+                       QStringLiteral(", COUNT(*) FROM sync_queue GROUP BY 1"));
+    }
+    std::map<std::string, qint64> byOwner(const QString& sql)
+    {
+        std::map<std::string, qint64> out;
+        const platform::sql::ResultSet r = test::await(db->customSelect(sql));
+        for (int i = 0; i < r.rowCount(); ++i) {
+            const auto* owner = std::get_if<QString>(&r.at(i, 0));
+            const std::string key = owner ? owner->toStdString()
+                                    : std::holds_alternative<std::monostate>(r.at(i, 0)) ? std::string("(none)")
+                                                                                         : std::string("(other)");
+            out[key] += std::get<qint64>(r.at(i, 1));
+        }
+        return out;
+    }
+};
+
+TEST_F(SyncQueueTest, SuccessiveChangesOfOneRowAreQueuedAsTheOneTheCloudWouldEndWith)
+{
+    using J = nlohmann::json;
+    const auto change = [](const char* id, const char* op, J payload) {
+        return QueuedChange{id, op, std::move(payload), 0};
+    };
+    struct Case {
+        const char* name;
+        std::vector<Change> changes;
+        std::vector<QueuedChange> queued;
+    };
+    const Case cases[] = {
+        {"a cell typed keystroke by keystroke is its row's insert with the last amount",
+         {{"ana", "b1", "insert", OrderedJson{{"id", "b1"}, {"title", "Luz"}, {"amount", 0}}},
+          {"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"amount", 4}}},
+          {"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"amount", 45}}},
+          {"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"amount", 45.5}, {"category", nullptr}}}},
+         {change("b1", "insert", {{"id", "b1"}, {"title", "Luz"}, {"amount", 45.5}, {"category", nullptr}, {"_owner", "ana"}})}},
+        {"a member set to null stays, as null",
+         {{"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"category", "regalos"}, {"paid", true}}},
+          {"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"category", nullptr}}}},
+         {change("b1", "update", {{"id", "b1"}, {"category", nullptr}, {"paid", true}, {"_owner", "ana"}})}},
+        {"a row inserted and deleted unsent never goes out",
+         {{"ana", "b1", "insert", OrderedJson{{"id", "b1"}}},
+          {"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"amount", 3}}},
+          {"ana", "b1", "delete"}},
+         {}},
+        {"changes queued one by one before (insert, update) go with the delete too",
+         {},  // written below with plain inserts
+         {}},
+        {"a delete takes the place of the updates before it",
+         {{"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"title", "a"}}},
+          {"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"title", "b"}}},
+          {"ana", "b1", "delete"}},
+         {change("b1", "delete", {{"_owner", "ana"}})}},
+        {"a change after a delete is queued after it",
+         {{"ana", "b1", "delete"}, {"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"title", "otra vez"}}}},
+         {change("b1", "delete", {{"_owner", "ana"}}),
+          change("b1", "update", {{"id", "b1"}, {"title", "otra vez"}, {"_owner", "ana"}})}},
+        {"other rows between the changes keep their place",
+         {{"ana", "b1", "insert", OrderedJson{{"id", "b1"}, {"amount", 1}}},
+          {"ana", "b2", "insert", OrderedJson{{"id", "b2"}}},
+          {"ana", "b1", "update", OrderedJson{{"id", "b1"}, {"amount", 2}}}},
+         {change("b1", "insert", {{"id", "b1"}, {"amount", 2}, {"_owner", "ana"}}),
+          change("b2", "insert", {{"id", "b2"}, {"_owner", "ana"}})}},
+        {"each account's changes stay its own",
+         {{"ana", "b1", "insert", OrderedJson{{"id", "b1"}, {"amount", 1}}},
+          {"bea", "b1", "update", OrderedJson{{"id", "b1"}, {"amount", 2}}},
+          {"bea", "b1", "delete"}},
+         {change("b1", "insert", {{"id", "b1"}, {"amount", 1}, {"_owner", "ana"}}),
+          change("b1", "delete", {{"_owner", "bea"}})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::await(db->customStatement(QStringLiteral("DELETE FROM sync_queue")));
+        if (std::string_view(c.name).starts_with("changes queued one by one")) {
+            // As an earlier version queued them: one row each.
+            for (const char* op : {"insert", "update", "update"}) {
+                test::await(engine().enqueue(QStringLiteral("budget_entries"), QStringLiteral("b1"), QString::fromLatin1(op),
+                                             OrderedJson{{"id", "b1"}, {"_owner", "ana"}}));
+            }
+            write({"ana", "b1", "delete"});
+        }
+        for (const Change& w : c.changes) {
+            write(w);
+        }
+        EXPECT_EQ(queue(), c.queued);
+    }
+
+    // A change on its way to the cloud (or tried and failed) takes no later change.
+    for (const char* later : {"update", "delete"}) {
+        SCOPED_TRACE(later);
+        test::await(db->customStatement(QStringLiteral("DELETE FROM sync_queue")));
+        write({"ana", "b1", "insert", OrderedJson{{"id", "b1"}, {"amount", 1}}});
+        write({"ana", "b1", "sent"});
+        const bool isDelete = std::string_view(later) == "delete";
+        write({"ana", "b1", later, isDelete ? std::nullopt : std::optional(OrderedJson{{"id", "b1"}, {"amount", 2}})});
+        write({"ana", "b1", isDelete ? "delete" : "update",
+               isDelete ? std::nullopt : std::optional(OrderedJson{{"id", "b1"}, {"title", "x"}})});
+        const QueuedChange sent{"b1", "insert", {{"id", "b1"}, {"amount", 1}, {"_owner", "ana"}}, 1};
+        EXPECT_EQ(queue(), isDelete ? (std::vector<QueuedChange>{sent, change("b1", "delete", {{"_owner", "ana"}}),
+                                                                 change("b1", "delete", {{"_owner", "ana"}})})
+                                    : (std::vector<QueuedChange>{
+                                          sent, change("b1", "update", {{"id", "b1"}, {"amount", 2}, {"title", "x"}, {"_owner", "ana"}})}));
+    }
+}
+
+TEST_F(SyncQueueTest, TheCountsAreKeptByOwnerWithEveryChangeWhoeverWritesTheQueue)
+{
+    network->setOnline(false);
+    EXPECT_TRUE(kept().empty());
+    write({"ana", "b1", "insert", OrderedJson{{"id", "b1"}}});
+    write({"ana", "b1", "update", OrderedJson{{"amount", 2}}});  // folded: still one
+    write({"local-guest-user", "b2", "insert", OrderedJson{{"id", "b2"}}});
+    write({"bea", "b3", "update", OrderedJson{{"id", "b3"}}});
+    write({"ana", "b4", "insert", OrderedJson{{"id", "b4"}}});
+    write({"ana", "b4", "delete"});  // both gone
+    EXPECT_EQ(kept(), (std::map<std::string, qint64>{{"ana", 1}, {"bea", 1}, {"local-guest-user", 1}}));
+    EXPECT_EQ(kept(), counted());
+
+    // Another program on the file (an earlier version among them) writes the queue its own way:
+    // rows of no recorded account, a payload that is not JSON, an owner that is not text, a
+    // payload rewritten under another owner, a row sent and removed.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file(QStringLiteral("plenora.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    for (const char* sql :
+         {R"(INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES ('habits', 'h1', 'insert', '{"id":"h1"}', 1))",
+          R"(INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES ('habits', 'h2', 'insert', NULL, 1))",
+          R"(INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES ('habits', 'h3', 'insert', '{roto', 1))",
+          R"(INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES ('habits', 'h4', 'insert', '{"_owner":7}', 1))",
+          R"(UPDATE sync_queue SET payload = '{"id":"b3","_owner":"ana"}' WHERE entity_id = 'b3')",
+          R"(DELETE FROM sync_queue WHERE entity_id = 'b2')"}) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(kept(), (std::map<std::string, qint64>{{"(none)", 3}, {"(other)", 1}, {"ana", 2}}));
+    EXPECT_EQ(kept(), counted());
+    const SyncEngine::QueueCounts counts = test::await(engine().countQueue());
+    EXPECT_EQ(counts.mine, 3);  // changes of no recorded account are this account's
+    EXPECT_EQ(counts.others, 3);
+    EXPECT_EQ(counts.guest, 0);
+
+    // The count reads the few kept rows, not the queue.
+    const platform::sql::ResultSet plan =
+        test::await(db->customSelect(QStringLiteral("EXPLAIN QUERY PLAN ") + SyncEngine::countStatement()));
+    for (int i = 0; i < plan.rowCount(); ++i) {
+        const QString detail = std::get<QString>(plan.at(i, plan.indexOf(QStringLiteral("detail"))));
+        EXPECT_EQ(detail, QStringLiteral("SCAN sync_queue_counts"));
+    }
+
+    // A file whose queue was written before the counts were kept gets them at its next opening,
+    // once.
+    for (const char* drop : {"DROP TRIGGER sync_queue_counts_insert", "DROP TRIGGER sync_queue_counts_delete",
+                             "DROP TRIGGER sync_queue_counts_update", "DROP TABLE sync_queue_counts"}) {
+        test::await(db->customStatement(QString::fromLatin1(drop)));
+    }
+    const std::map<std::string, qint64> before = counted();
+    for (int opening = 0; opening < 2; ++opening) {
+        container.invalidate(syncEngineProvider);
+        test::await(db->close());
+        db = std::make_unique<AppDatabase>(dir.file(QStringLiteral("plenora.sqlite")));
+        EXPECT_EQ(kept(), before);
+    }
+}
+
+TEST_F(SyncQueueTest, TheCloudHoldsTheSameRowsAfterAPushWithTheChangesFoldedOrOneByOne)
+{
+    // Ana's changes, queued before her session starts.
+    const std::string owner = (*cloud.user(QStringLiteral("ana@example.com")))["id"].get<std::string>();
+    const QString uid = QString::fromStdString(owner);
+    // The same changes of rows "f-..." folded as the repositories queue them, of rows "u-..."
+    // one queue row each (as enqueue writes them).
+    int folded = 0;
+    for (const char* prefix : {"f-", "u-"}) {
+        const bool fold = prefix[0] == 'f';
+        const auto id = [prefix](const char* name) { return std::string(prefix) + name; };
+        // Rows the cloud has already.
+        cloud.putRow(QStringLiteral("budget_entries"),
+                     {{"id", id("old")}, {"user_id", owner}, {"title", "Viejo"}, {"amount", 10}});
+        cloud.putRow(QStringLiteral("goals"), {{"id", id("gone")}, {"user_id", owner}, {"title", "Meta"}});
+        struct Step {
+            const char* table;
+            std::string rowId;
+            const char* op;
+            std::optional<OrderedJson> payload;
+        };
+        const std::vector<Step> steps = {
+            {"budget_entries", id("b1"), "insert", OrderedJson{{"id", id("b1")}, {"title", "Luz"}, {"amount", 0}}},
+            {"budget_entries", id("b1"), "update", OrderedJson{{"id", id("b1")}, {"amount", 4}}},
+            {"habit_logs", id("l1"), "insert", OrderedJson{{"id", id("l1")}, {"habit_id", id("h")}}},
+            {"budget_entries", id("b1"), "update", OrderedJson{{"id", id("b1")}, {"amount", 45.5}, {"category", nullptr}}},
+            {"budget_entries", id("b2"), "insert", OrderedJson{{"id", id("b2")}, {"title", "Agua"}}},
+            {"habit_logs", id("l1"), "delete", std::nullopt},
+            {"budget_entries", id("old"), "update", OrderedJson{{"id", id("old")}, {"title", "Nuevo"}}},
+            {"budget_entries", id("b2"), "update", OrderedJson{{"id", id("b2")}, {"amount", 7}}},
+            {"budget_entries", id("b2"), "delete", std::nullopt},
+            {"goals", id("gone"), "update", OrderedJson{{"id", id("gone")}, {"title", "Otra"}}},
+            {"goals", id("gone"), "delete", std::nullopt},
+            {"daily_plans", id("d1"), "insert", OrderedJson{{"id", id("d1")}, {"atemporal_month", 1}}},
+            {"daily_plans", id("d1"), "insert", OrderedJson{{"id", id("d1")}, {"atemporal_day", 3}, {"notes", nullptr}}},
+        };
+        const qint64 queuedBefore = queued();
+        for (const Step& s : steps) {
+            if (fold) {
+                test::await(db->writeTogether(engine().queueEntry(uid, QString::fromLatin1(s.table),
+                                                                  QString::fromStdString(s.rowId),
+                                                                  QString::fromLatin1(s.op), s.payload),
+                                              {QStringLiteral("sync_queue")}));
+            } else {
+                OrderedJson body = s.payload.value_or(OrderedJson::object());
+                body[kQueueOwnerKey] = owner;
+                enqueue(s.table, QString::fromStdString(s.rowId), s.op, body);
+            }
+        }
+        if (fold) {
+            folded = int(queued() - queuedBefore);
+        } else {
+            EXPECT_EQ(queued() - queuedBefore, qint64(steps.size()));
+        }
+    }
+    EXPECT_EQ(folded, 4);  // b1, old, gone (its delete) and d1; nothing of l1 and b2
+    EXPECT_EQ(signIn(), uid);
+    test::await(engine().syncNow());
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(state().uiState, SyncUiState::idle);
+
+    // Each table's rows of either kind, without their prefix and push time.
+    const auto rowsOf = [this](const char* table, char kind) {
+        std::map<std::string, nlohmann::json> out;
+        for (const auto& row : cloud.rows(QString::fromLatin1(table))) {
+            std::string id = row["id"].get<std::string>();
+            if (id[0] != kind) {
+                continue;
+            }
+            nlohmann::json r = nlohmann::json::parse(row.dump());
+            r.erase("updated_at");
+            for (auto member : r.items()) {
+                auto& value = member.value();
+                if (value.is_string() && value.get<std::string>().starts_with(std::string(1, kind) + "-")) {
+                    value = value.get<std::string>().substr(2);
+                }
+            }
+            out[id.substr(2)] = r;
+        }
+        return out;
+    };
+    for (const char* table : {"budget_entries", "habit_logs", "goals", "daily_plans"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(rowsOf(table, 'f'), rowsOf(table, 'u'));
+    }
+    EXPECT_EQ(rowsOf("budget_entries", 'f').at("b1"),
+              (nlohmann::json{{"id", "b1"}, {"title", "Luz"}, {"amount", 45.5}, {"category", nullptr}, {"user_id", owner}}));
+    EXPECT_EQ(rowsOf("budget_entries", 'f').at("old")["amount"], 10);
+    EXPECT_FALSE(rowsOf("goals", 'f').contains("gone"));
+}
+
+TEST_F(SyncQueueTest, AChangeMadeWhileItsRowsEarlierChangeIsOnItsWayIsSentAfterIt)
+{
+    const QString uid = signIn();
+    network->setOnline(false);
+    const auto queueChange = [&](const char* id, const char* op, std::optional<OrderedJson> payload) {
+        test::await(db->writeTogether(engine().queueEntry(uid, QStringLiteral("budget_entries"), QString::fromLatin1(id),
+                                                          QString::fromLatin1(op), std::move(payload)),
+                                      {QStringLiteral("sync_queue")}));
+    };
+    queueChange("b0", "insert", OrderedJson{{"id", "b0"}});
+    for (const char* id : {"b1", "b2", "b3"}) {
+        queueChange(id, "insert", OrderedJson{{"id", id}, {"amount", 1}});
+    }
+    // The cloud takes its time over each upsert.
+    std::atomic<int> posts{0};
+    cloud.setInterceptor([&posts](const test::FakeHttpRequest& r) -> std::optional<test::FakeHttpReply> {
+        if (r.method == "POST" && r.path.startsWith(QLatin1String("/rest/v1/"))) {
+            ++posts;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return std::nullopt;
+    });
+    network->setOnline(true);
+    auto cycle = engine().syncNow();
+    // While b0 goes out, b1 (read by the pass, not sent yet) gets a new amount, which goes out
+    // with it; while b2 goes out, it gets another, sent after it; while b3 goes out, it is
+    // deleted.
+    ASSERT_TRUE(test::waitUntil([&] { return posts.load() == 1; }));
+    queueChange("b1", "update", OrderedJson{{"id", "b1"}, {"amount", 2}});
+    ASSERT_TRUE(test::waitUntil([&] { return posts.load() == 3; }));
+    queueChange("b2", "update", OrderedJson{{"id", "b2"}, {"amount", 4}});
+    ASSERT_TRUE(test::waitUntil([&] { return posts.load() == 4; }));
+    queueChange("b3", "delete", std::nullopt);
+    test::await(std::move(cycle));
+    test::await(engine().syncNow());
+    EXPECT_EQ(queued(), 0);
+    std::map<std::string, nlohmann::json> amounts;
+    for (const auto& row : cloud.rows(QStringLiteral("budget_entries"))) {
+        amounts[row["id"].get<std::string>()] = row.contains("amount") ? nlohmann::json(row["amount"]) : nlohmann::json();
+    }
+    EXPECT_EQ(amounts, (std::map<std::string, nlohmann::json>{{"b0", nullptr}, {"b1", 2}, {"b2", 4}}));
+    cloud.setInterceptor({});
 }
 
 TEST(SyncEngineLocalTest, WithoutACloudTheQueueGrowsAndACycleSaysModoLocal)

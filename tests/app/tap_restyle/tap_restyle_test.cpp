@@ -59,6 +59,10 @@ TEST_F(TapRestyleTest, ABudgetCellEditRestylesNothing)
     amount->end(false);
     QApplication::processEvents();
 
+    // The rows' inserts count as sent: the edit queues a change of its own rather than being
+    // folded into one, and the count published at the end of its write shows it.
+    await(db().customStatement(QStringLiteral("UPDATE sync_queue SET attempts = 1")));
+
     StyleChanges changes;
     platform::Clock::advance(std::chrono::seconds(5));
     QTest::keyClicks(amount, QStringLiteral("5"));

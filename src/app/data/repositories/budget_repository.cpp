@@ -102,9 +102,9 @@ QCoro::Task<void> BudgetRepository::addEntry(double amount, QString entryType, i
     c.sortOrder = qint64(options.sortOrder);
     AppDatabase& db = requireDatabase(db_);
     co_await writeQueued(&db, sync_,
-                         {AppDatabase::insertStatement(db.budgetEntries(), c),
-                          sync_->queueEntry(userId_, kTable, id, QStringLiteral("insert"),
-                                            entryPayload(id, title, entryType))},
+                         withQueued({AppDatabase::insertStatement(db.budgetEntries(), c)},
+                                    sync_->queueEntry(userId_, kTable, id, QStringLiteral("insert"),
+                                                      entryPayload(id, title, entryType))),
                          kTable);
 }
 
@@ -134,8 +134,8 @@ QCoro::Task<void> BudgetRepository::updateEntry(BudgetEntry entry)
     if (auto row = AppDatabase::updateStatement(t, c, t.id().equals(entry.id()))) {
         writes.push_back(std::move(*row));
     }
-    writes.push_back(sync_->queueEntry(userId_, kTable, entry.id(), QStringLiteral("update"),
-                                       entryPayload(entry.id(), entry.title(), entry.entryType())));
+    appendQueued(writes, sync_->queueEntry(userId_, kTable, entry.id(), QStringLiteral("update"),
+                                           entryPayload(entry.id(), entry.title(), entry.entryType())));
     const quint64 ticket = ++lastTicket_;
     {
         const std::vector<BudgetUpdateWatcher*> watchers = watchers_;
@@ -162,8 +162,8 @@ QCoro::Task<void> BudgetRepository::deleteEntry(QString id)
     AppDatabase& db = requireDatabase(db_);
     const BudgetEntriesTable& t = db.budgetEntries();
     co_await writeQueued(&db, sync_,
-                         {AppDatabase::removeStatement(t, t.id().equals(id)),
-                          sync_->queueEntry(userId_, kTable, id, QStringLiteral("delete"))},
+                         withQueued({AppDatabase::removeStatement(t, t.id().equals(id))},
+                                    sync_->queueEntry(userId_, kTable, id, QStringLiteral("delete"))),
                          kTable);
 }
 

@@ -44,8 +44,8 @@ QCoro::Task<void> CalendarRepository::addEvent(int day, int month, std::optional
     payload["atemporal_month"] = month;
     payload["atemporal_day"] = day;
     co_await writeQueued(&db, sync_,
-                         {row, sync_->queueEntry(userId_, QStringLiteral("calendar_events"), id,
-                                                 QStringLiteral("insert"), std::move(payload))},
+                         withQueued({row}, sync_->queueEntry(userId_, QStringLiteral("calendar_events"), id,
+                                                             QStringLiteral("insert"), std::move(payload))),
                          QStringLiteral("calendar_events"));
 }
 

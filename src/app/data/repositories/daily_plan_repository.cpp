@@ -123,9 +123,9 @@ QCoro::Task<void> DailyPlanRepository::writePlan(int day, int month, PlanChanges
     payload["atemporal_month"] = month;
     payload["atemporal_day"] = day;
     co_await writeQueued(&db, sync_,
-                         {AppDatabase::upsertStatement(db.dailyPlans(), c),
-                          sync_->queueEntry(userId_, QStringLiteral("daily_plans"), id, QStringLiteral("insert"),
-                                            std::move(payload))},
+                         withQueued({AppDatabase::upsertStatement(db.dailyPlans(), c)},
+                                    sync_->queueEntry(userId_, QStringLiteral("daily_plans"), id,
+                                                      QStringLiteral("insert"), std::move(payload))),
                          QStringLiteral("daily_plans"));
 }
 

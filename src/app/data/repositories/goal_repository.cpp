@@ -46,8 +46,8 @@ QCoro::Task<void> GoalRepository::addGoal(QString title, GoalOptions options)
     payload["description"] = nullptr;
     payload["image_url"] = textOrNull(options.imageUrl);
     co_await writeQueued(&db, sync_,
-                         {row, sync_->queueEntry(userId_, QStringLiteral("goals"), id, QStringLiteral("insert"),
-                                                 std::move(payload))},
+                         withQueued({row}, sync_->queueEntry(userId_, QStringLiteral("goals"), id,
+                                                             QStringLiteral("insert"), std::move(payload))),
                          QStringLiteral("goals"));
 }
 

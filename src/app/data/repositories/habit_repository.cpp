@@ -46,8 +46,9 @@ QCoro::Task<void> HabitRepository::addHabit(QString habitType, QString title)
     payload["color"] = jsonString(kColor);
     payload["frequency"] = jsonString(kFrequency);
     payload["sync_status"] = "synced";
-    co_await writeQueued(&db, sync_, {row, sync_->queueEntry(userId_, QStringLiteral("habits"), id,
-                                                             QStringLiteral("insert"), std::move(payload))},
+    co_await writeQueued(&db, sync_,
+                         withQueued({row}, sync_->queueEntry(userId_, QStringLiteral("habits"), id,
+                                                             QStringLiteral("insert"), std::move(payload))),
                          QStringLiteral("habits"));
 }
 
@@ -88,7 +89,7 @@ QCoro::Task<void> HabitRepository::writeToggle(bool completed, int dayIndex, QSt
         writes.push_back(AppDatabase::removeStatement(logs, logs.userId().equals(userId_) && logs.id().isIn(ids)));
         // The cloud drops the ticks the user cleared (or replaced) as well.
         for (const QString& id : ids) {
-            writes.push_back(sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("delete")));
+            appendQueued(writes, sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("delete")));
         }
     }
     if (completed) {
@@ -102,8 +103,8 @@ QCoro::Task<void> HabitRepository::writeToggle(bool completed, int dayIndex, QSt
         payload["logged_at"] = jsonString(isoLocal(dayStart));
         payload["completed"] = true;
         payload["day_of_week"] = dayIndex;
-        writes.push_back(
-            sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("insert"), std::move(payload)));
+        appendQueued(writes, sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("insert"),
+                                               std::move(payload)));
     }
     if (writes.empty()) {
         co_return;

@@ -83,9 +83,9 @@ QCoro::Task<void> OnboardingRepository::store(OnboardingReflection reflection)
     payload["id"] = jsonString(id);
     payload["page_type"] = jsonString(kPageType);
     co_await writeQueued(&db, sync_,
-                         {AppDatabase::upsertStatement(db.canvasPages(), c),
-                          sync_->queueEntry(userId_, QStringLiteral("canvas_pages"), id, QStringLiteral("insert"),
-                                            std::move(payload))},
+                         withQueued({AppDatabase::upsertStatement(db.canvasPages(), c)},
+                                    sync_->queueEntry(userId_, QStringLiteral("canvas_pages"), id,
+                                                      QStringLiteral("insert"), std::move(payload))),
                          QStringLiteral("canvas_pages"));
 }
 

@@ -33,6 +33,18 @@ QCoro::Task<void> writeQueued(AppDatabase* db, SyncEngine* sync, std::vector<pla
     co_await sync->queued();
 }
 
+std::vector<platform::sql::SqlStatement> withQueued(std::vector<platform::sql::SqlStatement> change,
+                                                    std::vector<platform::sql::SqlStatement> queued)
+{
+    appendQueued(change, std::move(queued));
+    return change;
+}
+
+void appendQueued(std::vector<platform::sql::SqlStatement>& writes, std::vector<platform::sql::SqlStatement> queued)
+{
+    writes.insert(writes.end(), std::make_move_iterator(queued.begin()), std::make_move_iterator(queued.end()));
+}
+
 QString jsonText(const platform::OrderedJson& value) { return QString::fromStdString(value.dump()); }
 
 }  // namespace plenora

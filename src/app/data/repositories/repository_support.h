@@ -30,6 +30,12 @@ QString jsonText(const platform::OrderedJson& value);
 QCoro::Task<void> writeQueued(AppDatabase* db, SyncEngine* sync, std::vector<platform::sql::SqlStatement> statements,
                               QString table);
 
+// The statements of a change followed by those that queue it (SyncEngine::queueEntry).
+std::vector<platform::sql::SqlStatement> withQueued(std::vector<platform::sql::SqlStatement> change,
+                                                    std::vector<platform::sql::SqlStatement> queued);
+// Appends the statements that queue a change to a write's.
+void appendQueued(std::vector<platform::sql::SqlStatement>& writes, std::vector<platform::sql::SqlStatement> queued);
+
 // A JSON string from text.
 inline platform::OrderedJson jsonString(const QString& text) { return text.toStdString(); }
 

@@ -140,14 +140,18 @@ QString SyncEngine::sendingAccount() const
     return session.value_or(container_->read(currentUserIdProvider));
 }
 
+QString SyncEngine::countStatement() { return QStringLiteral("SELECT owner, pending FROM sync_queue_counts"); }
+
 QCoro::Task<SyncEngine::QueueCounts> SyncEngine::countQueue()
 {
-    // The account of each change, as the push reads it from the payload; read from an index of
-    // that expression alone, not from the payloads.
+    // The account of each change, as the push reads it from the payload. A file opened for
+    // reading only may lack the kept counts (it was last written by an earlier version): its
+    // queue, which cannot grow, is counted from the index of that expression.
     const QString account = sendingAccount();
     const platform::sql::ResultSet rows = co_await db_->customSelect(
-        QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
-        QStringLiteral(", COUNT(*) FROM sync_queue GROUP BY 1"));
+        db_->isReadOnly() ? QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
+                                QStringLiteral(", COUNT(*) FROM sync_queue GROUP BY 1")
+                          : countStatement());
     QueueCounts counts;
     for (int i = 0; i < rows.rowCount(); ++i) {
         const auto* n = std::get_if<qint64>(&rows.at(i, 1));
@@ -205,18 +209,85 @@ QCoro::Task<void> SyncEngine::enqueue(QString entity, QString entityId, QString 
     }
 }
 
-platform::sql::SqlStatement SyncEngine::queueEntry(const QString& owner, QString entity, QString entityId,
-                                                   QString operation, std::optional<OrderedJson> payload) const
+namespace {
+
+// The queued changes of one row made by one owner: entity, entity id and owner, bound in that
+// order (the owner as the queue's owner expression reads it).
+QString ofTheRow()
 {
+    return QStringLiteral("entity = ? AND entity_id = ? AND ") + AppDatabase::queueOwnerExpression() +
+           QStringLiteral(" IS ?");
+}
+
+// A JSON path naming one member, when the name can be written in one.
+std::optional<QString> memberPath(const std::string& name)
+{
+    if (name.empty() || name.find_first_of("\"\\") != std::string::npos) {
+        return std::nullopt;
+    }
+    return QStringLiteral("$.\"") + QString::fromStdString(name) + QLatin1Char('"');
+}
+
+}  // namespace
+
+std::vector<platform::sql::SqlStatement> SyncEngine::queueEntry(const QString& owner, QString entity,
+                                                                QString entityId, QString operation,
+                                                                std::optional<OrderedJson> payload) const
+{
+    using platform::sql::SqlStatement;
+    using platform::sql::SqlValue;
     OrderedJson body = payload ? std::move(*payload) : OrderedJson::object();
     body[kQueueOwnerKey] = owner.toStdString();
-    SyncQueueCompanion row;
-    row.entity = std::move(entity);
-    row.entityId = std::move(entityId);
-    row.operation = std::move(operation);
-    row.payload = std::optional<QString>(QString::fromStdString(body.dump()));
-    row.createdAt = Clock::now();
-    return AppDatabase::insertStatement(db_->syncQueue(), row);
+    const std::vector<SqlValue> row{SqlValue(entity), SqlValue(entityId), SqlValue(owner)};
+    const auto withRow = [&row](std::vector<SqlValue> args, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            args.insert(args.end(), row.begin(), row.end());
+        }
+        return args;
+    };
+    const QString latest = QStringLiteral("(SELECT MAX(id) FROM sync_queue WHERE ") + ofTheRow() + QLatin1Char(')');
+    const SqlStatement alone{
+        QStringLiteral("INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) "
+                       "SELECT ?, ?, ?, ?, ?"),
+        {SqlValue(entity), SqlValue(entityId), SqlValue(operation), SqlValue(QString::fromStdString(body.dump())),
+         platform::sql::toSqlValue(Clock::now())}};
+    // Queued unless the statement before it changed a row (changes() is that statement's).
+    const SqlStatement insert{alone.sql + QStringLiteral(" WHERE changes() = 0"), alone.args};
+    std::vector<SqlStatement> out;
+    if (operation == QLatin1String("delete")) {
+        // A queued update of the row is replaced by the delete.
+        out.push_back({QStringLiteral("DELETE FROM sync_queue WHERE id = ") + latest +
+                           QStringLiteral(" AND attempts = 0 AND operation NOT IN ('delete', 'insert')"),
+                       withRow({})});
+        // The row's changes, all unsent and begun by its insert, go with the delete.
+        out.push_back({QStringLiteral("DELETE FROM sync_queue WHERE ") + ofTheRow() +
+                           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM sync_queue WHERE ") + ofTheRow() +
+                           QStringLiteral(" AND (attempts <> 0 OR operation = 'delete')) AND (SELECT operation FROM "
+                                          "sync_queue WHERE ") +
+                           ofTheRow() + QStringLiteral(" ORDER BY id LIMIT 1) = 'insert'"),
+                       withRow({}, 3)});
+        out.push_back(insert);
+        return out;
+    }
+    // An upsert sets its members on the row's latest queued upsert when that one is unsent.
+    QString set = QStringLiteral("json_set(payload");
+    std::vector<SqlValue> args;
+    for (const auto& [name, value] : body.items()) {
+        const std::optional<QString> path = memberPath(name);
+        if (!path) {
+            return {alone};  // a member no path can name: queued as it is
+        }
+        set += QStringLiteral(", ?, json(?)");
+        args.push_back(SqlValue(*path));
+        args.push_back(SqlValue(QString::fromStdString(value.dump())));
+    }
+    set += QLatin1Char(')');
+    out.push_back({QStringLiteral("UPDATE sync_queue SET payload = ") + set + QStringLiteral(" WHERE id = ") + latest +
+                       QStringLiteral(" AND attempts = 0 AND operation <> 'delete' AND json_valid(payload) AND "
+                                      "json_type(payload) = 'object'"),
+                   withRow(std::move(args))});
+    out.push_back(insert);
+    return out;
 }
 
 QCoro::Task<void> SyncEngine::queued()
@@ -317,22 +388,35 @@ QCoro::Task<void> SyncEngine::pushQueue()
     // believes at this moment.
     const QString userId = sendingAccount();
     for (const SyncQueueData& row : rows) {
-        OrderedJson body = OrderedJson::object();
-        if (row.payload()) {
-            body = platform::parseJson(row.payload()->toStdString());
-            if (!body.is_object()) {
-                throw Failure(QStringLiteral("Cambio en cola no válido: ") + row.entity());
+        const auto decoded = [&row](const std::optional<QString>& payload) {
+            OrderedJson body = OrderedJson::object();
+            if (payload) {
+                body = platform::parseJson(payload->toStdString());
+                if (!body.is_object()) {
+                    throw Failure(QStringLiteral("Cambio en cola no válido: ") + row.entity());
+                }
             }
-        }
+            return body;
+        };
+        OrderedJson body = decoded(row.payload());
         // A change made under another account waits, queued, until that account signs in again.
         // Entries written before owners were recorded go out under the current account.
         if (const auto owner = body.find(kQueueOwnerKey); owner != body.end()) {
             if (!owner->is_string() || QString::fromStdString(owner->get<std::string>()) != userId) {
                 continue;
             }
-            body.erase(owner);
         }
-        if (row.operation() == QLatin1String("delete")) {
+        // A later change of the row may have been folded into it since the queue was read.
+        const std::optional<Outgoing> outgoing = co_await takeForSending(row.id());
+        if (self.expired()) {
+            co_return;
+        }
+        if (!outgoing) {
+            continue;
+        }
+        body = decoded(outgoing->payload);
+        body.erase(kQueueOwnerKey);
+        if (outgoing->operation == QLatin1String("delete")) {
             co_await backend_->deleteById(row.entity(), row.entityId());
         } else {
             body["user_id"] = userId.toStdString();
@@ -347,6 +431,30 @@ QCoro::Task<void> SyncEngine::pushQueue()
             co_return;
         }
     }
+}
+
+QCoro::Task<std::optional<SyncEngine::Outgoing>> SyncEngine::takeForSending(qint64 id)
+{
+    const std::weak_ptr<const void> self = lifetime();
+    const qint64 changed = co_await db_->customStatement(
+        QStringLiteral("UPDATE sync_queue SET attempts = attempts + 1 WHERE id = ?"), {id});
+    if (changed == 0 || self.expired()) {
+        co_return std::nullopt;
+    }
+    // Nothing is folded into it from here on: it is read as it goes.
+    const platform::sql::ResultSet marked = co_await db_->customSelect(
+        QStringLiteral("SELECT operation, payload FROM sync_queue WHERE id = ?"), {id});
+    if (marked.rowCount() == 0) {
+        co_return std::nullopt;
+    }
+    Outgoing out;
+    if (const auto* operation = std::get_if<QString>(&marked.at(0, 0))) {
+        out.operation = *operation;
+    }
+    if (const auto* payload = std::get_if<QString>(&marked.at(0, 1))) {
+        out.payload = *payload;
+    }
+    co_return out;
 }
 
 QCoro::Task<void> SyncEngine::pullRemote()

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace plenora {
 
@@ -42,11 +43,21 @@ public:
     // Expires when this engine is destroyed (its container gone, the program closing): a write
     // that was already on its way checks it before telling the engine of its queue entry.
     std::weak_ptr<const void> lifetime() const { return lifetime_; }
-    // The sync_queue insert of one change made by owner, for a repository to write in the same
+    // The statements that queue one change made by owner, for a repository to write in the same
     // transaction as the change itself; the owner is kept in the payload (kQueueOwnerKey), so
-    // the change is pushed only under that account. Call queued() once it is committed.
-    platform::sql::SqlStatement queueEntry(const QString& owner, QString entity, QString entityId, QString operation,
-                                           std::optional<platform::OrderedJson> payload = std::nullopt) const;
+    // the change is pushed only under that account. Call queued() once they are committed.
+    // A change of a row whose latest queued change of the same owner has not gone out yet is
+    // folded into it, so that the cloud gets what it would have ended with, in fewer steps:
+    // - an upsert sets its payload's members on the queued upsert (its position and operation
+    //   stay), the way the cloud merges an upsert into the row it has;
+    // - a delete takes the place of a queued update; when every change queued for the row is
+    //   unsent and the first is its "insert" (the change that made the row), the row never
+    //   reaches the cloud and the delete removes them all instead of being queued.
+    // "insert" is for the change that creates a row: a writer that queues "insert" again for a
+    // row the cloud may hold already queues no delete of it.
+    std::vector<platform::sql::SqlStatement> queueEntry(
+        const QString& owner, QString entity, QString entityId, QString operation,
+        std::optional<platform::OrderedJson> payload = std::nullopt) const;
     // After queue entries were written: publishes the new count and, with a cloud, starts a cycle.
     QCoro::Task<void> queued();
     QCoro::Task<void> syncNow();
@@ -62,11 +73,22 @@ public:
         int others = 0;     // made under another account
     };
     QCoro::Task<QueueCounts> countQueue();
+    // The read countQueue runs: the counts the queue keeps by owner as its rows come and go (a
+    // few rows, whatever the queue's size).
+    static QString countStatement();
 
 private:
     QCoro::Task<void> runCycle();
     // Counts the queue again and publishes the counts.
     QCoro::Task<void> recount();
+    // Marks a queued change as sent before it goes out, so that no later change is folded into
+    // it any more, and gives its operation and payload as they are now (a change folded in
+    // since the pass read the queue is in them); none when it has been folded away meanwhile.
+    struct Outgoing {
+        QString operation;
+        std::optional<QString> payload;
+    };
+    QCoro::Task<std::optional<Outgoing>> takeForSending(qint64 id);
     // The account queued changes go out under: the cloud session's, else the signed-in one.
     QString sendingAccount() const;
     bool cloudConfigured() const;

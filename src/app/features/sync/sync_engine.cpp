@@ -14,7 +14,6 @@
 #include "platform/system/failure.h"
 #include "platform/system/uuid.h"
 
-#include <QCoroSignal>
 #include <QTimer>
 
 namespace plenora {
@@ -78,11 +77,21 @@ const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityPr
 
 SyncEngine::~SyncEngine()
 {
-    // The running cycle stops at its next wait without a word; a request that joined it waits
-    // for the cycle signal, which it keeps, so it is told here. It wakes on the event loop's next
-    // turn (the signal is awaited queued), finds the engine gone and returns.
+    // The running cycle stops at its next wait without a word. A request that joined it is
+    // resumed here, before the engine is gone: it finds the engine's lifetime over and returns
+    // at once, touching nothing of it, so nothing of it waits on the event loop.
     lifetime_.reset();
+    wakeJoined();
     emit cycles_->cycleEnded();
+}
+
+void SyncEngine::wakeJoined()
+{
+    std::vector<std::coroutine_handle<>> waiting;
+    waiting.swap(joined_);
+    for (std::coroutine_handle<> h : waiting) {
+        h.resume();
+    }
 }
 
 SyncEngineState SyncEngine::build(platform::Ref& ref)
@@ -230,9 +239,9 @@ QCoro::Task<void> SyncEngine::syncNow()
         // Joins the one follow-up cycle: the running cycle ends first, then the follow-up.
         rerun_ = true;
         const quint64 target = finishedCycles_ + 2;
-        std::shared_ptr<SyncCycleSignal> cycles = cycles_;
         while (finishedCycles_ < target) {
-            co_await qCoro(cycles.get(), &SyncCycleSignal::cycleEnded);
+            CycleEnd end{this};
+            co_await end;
             if (self.expired()) {
                 co_return;
             }
@@ -248,6 +257,11 @@ QCoro::Task<void> SyncEngine::syncNow()
         }
         ++finishedCycles_;
         emit cycles_->cycleEnded();
+        // A request resumed here may end the engine before it returns.
+        wakeJoined();
+        if (self.expired()) {
+            co_return;
+        }
     } while (rerun_);
     running_ = false;
 }

@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <coroutine>
 #include <optional>
+#include <vector>
 
 namespace plenora {
 
@@ -75,8 +77,20 @@ private:
     std::shared_ptr<SyncBackend> backend_;
     std::shared_ptr<platform::Connectivity> connectivity_;
     platform::ProviderContainer* container_ = nullptr;
-    // Shared with the requests that wait for a follow-up cycle, so that the signal outlives them.
+    // The context of the engine's own listeners; announces the end of each cycle.
     std::shared_ptr<SyncCycleSignal> cycles_ = std::make_shared<SyncCycleSignal>();
+    // The requests that joined a cycle and wait for one to end. The engine resumes them itself,
+    // at once (not from the event loop): when it goes, each ends before it is gone, even if the
+    // loop never turns again.
+    struct CycleEnd {
+        SyncEngine* engine;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) { engine->joined_.push_back(waiting); }
+        void await_resume() const noexcept {}
+    };
+    // Resumes every request waiting now (those that wait again are kept for the next end).
+    void wakeJoined();
+    std::vector<std::coroutine_handle<>> joined_;
     // Owned by the engine alone: it expires exactly when the engine goes.
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     std::optional<QString> sessionUser_;  // the signed-in cloud user the last cycle was started for

@@ -53,13 +53,25 @@ void AuthNotifier::listenAuthChanges()
     }
     repository_->listen(context_.get(), [this](const platform::CloudAuthEvent& event) {
         if (event.session) {
+            AuthBootstrap::setCloudSessionOpen(true);
             setState(cloudState(event.session->user));
-        } else if (!state().localMode) {
+            return;
+        }
+        const bool wasOpen = AuthBootstrap::cloudSessionWasOpen();
+        AuthBootstrap::setCloudSessionOpen(false);
+        if (!state().localMode) {
+            // Said before the sign-in page comes up, so that it finds the notice.
             if (event.sessionRefused) {
-                // Said before the sign-in page comes up, so that it finds the notice.
                 AppNotices::instance().post(QStringLiteral(
                     "Tu sesión en la nube terminó: la nube ya no la acepta. Vuelve a iniciar sesión para seguir "
                     "sincronizando; tus datos siguen en este equipo."));
+            } else if (wasOpen && event.change == platform::CloudAuthChange::initialSession &&
+                       !repository_->sessionStoreUnavailable()) {
+                // The last run ended signed in, and the secure store gave no session back (a
+                // store that could not be read at all is said by the sign-in page itself).
+                AppNotices::instance().post(QStringLiteral(
+                    "No se recuperó tu sesión en la nube: el llavero del sistema no la guardó o no dejó leerla. "
+                    "Vuelve a iniciar sesión; tus datos siguen en este equipo."));
             }
             setState(AppAuthState::signedOut());
         }

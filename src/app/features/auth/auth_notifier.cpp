@@ -148,7 +148,13 @@ QCoro::Task<std::optional<QString>> AuthNotifier::signInWithGoogle()
                                  "OAuth tipo aplicación de escritorio).");
     }
     std::shared_ptr<GoogleCalendarService> google = container_->read(googleCalendarServiceProvider);
-    if (!co_await google->signIn()) {
+    const quint64 attempt = googleAttempt_;
+    const bool signedIn = co_await google->signIn();
+    if (attempt != googleAttempt_) {
+        // Cancelled meanwhile: the user has gone another way (or chose to stop waiting).
+        co_return std::nullopt;
+    }
+    if (!signedIn) {
         co_return google->lastError().value_or(
             QStringLiteral("No se pudo conectar con Google. Revisa tu ID de cliente OAuth (tipo aplicación de "
                            "escritorio) en Google Cloud Console."));
@@ -161,6 +167,14 @@ QCoro::Task<std::optional<QString>> AuthNotifier::signInWithGoogle()
     setState(AppAuthState::google(account->id, account->email, account->name));
     co_await container_->notifier(googleCalendarSyncProvider).connectAndSync();
     co_return std::nullopt;
+}
+
+void AuthNotifier::cancelGoogleSignIn()
+{
+    ++googleAttempt_;
+    if (AppConfig::hasGoogle()) {
+        container_->read(googleCalendarServiceProvider)->cancelSignIn();
+    }
 }
 
 QCoro::Task<void> AuthNotifier::signOut()

@@ -149,6 +149,7 @@ TEST_F(DatabaseTroubleTest, AFileThatCannotBeReadIsSaidInTheWindowAndLeftAsItWas
         EXPECT_TRUE(screen->causeLabel()->text().contains(QString::fromUtf8(c.cause)))
             << screen->causeLabel()->text().toStdString();
         EXPECT_FALSE(screen->adviceLabel()->text().isEmpty());
+        EXPECT_TRUE(screen->untouchedLabel()->isVisible());  // true: the file is compared below
         // No page is left to look as if there were no data.
         EXPECT_EQ(app->findChild<platform::RouterView*>(), nullptr);
         EXPECT_FALSE(shows(QStringLiteral("hábitos activos")));

@@ -248,33 +248,6 @@ TEST_F(SyncEngineTest, ARequestThatJoinedACycleEndsWhenItsEngineGoes)
     }
 }
 
-// Awaits a request and notes that it ended.
-QCoro::Task<void> noteEnd(QCoro::Task<void> request, std::shared_ptr<bool> ended)
-{
-    co_await std::move(request);
-    *ended = true;
-}
-
-TEST_F(SyncEngineTest, ARequestThatJoinedACycleHasEndedByTheTimeItsEngineIsGone)
-{
-    enqueue("habits", QStringLiteral("h1"), "insert", ordered_json{{"id", "h1"}});
-    signIn();
-    // However far the running cycle got, and without the event loop turning once the engine
-    // goes: nothing of the joined request is left waiting.
-    for (int wait = 0; wait < 4; ++wait) {
-        SCOPED_TRACE(wait);
-        auto running = engine().syncNow();
-        auto ended = std::make_shared<bool>(false);
-        auto watcher = noteEnd(engine().syncNow(), ended);
-        for (int i = 0; i < wait; ++i) {
-            QCoreApplication::processEvents();
-        }
-        container.invalidate(syncEngineProvider);
-        EXPECT_TRUE(*ended);
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(50));  // the running cycle ends
-    }
-}
-
 TEST_F(SyncEngineTest, EachAccountsChangesGoOutOnlyUnderThatAccountAndANewSessionSyncsAtOnce)
 {
     cloud.addUser(QStringLiteral("bea@example.com"), QStringLiteral("secreta456"));

@@ -77,19 +77,21 @@ const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityPr
 
 SyncEngine::~SyncEngine()
 {
-    // The running cycle stops at its next wait without a word. A request that joined it is
-    // resumed here, before the engine is gone: it finds the engine's lifetime over and returns
-    // at once, touching nothing of it, so nothing of it waits on the event loop.
+    // The running cycle stops at its next wait without a word, and then ends the requests that
+    // joined it; with none running they end here. Each finds the engine's lifetime over and
+    // returns at once, touching nothing of it.
     lifetime_.reset();
-    wakeJoined();
+    if (!running_) {
+        wake(*joined_);
+    }
     emit cycles_->cycleEnded();
 }
 
-void SyncEngine::wakeJoined()
+void SyncEngine::wake(Waiting& waiting)
 {
-    std::vector<std::coroutine_handle<>> waiting;
-    waiting.swap(joined_);
-    for (std::coroutine_handle<> h : waiting) {
+    Waiting now;
+    now.swap(waiting);
+    for (std::coroutine_handle<> h : now) {
         h.resume();
     }
 }
@@ -239,8 +241,9 @@ QCoro::Task<void> SyncEngine::syncNow()
         // Joins the one follow-up cycle: the running cycle ends first, then the follow-up.
         rerun_ = true;
         const quint64 target = finishedCycles_ + 2;
+        const std::shared_ptr<Waiting> joined = joined_;
         while (finishedCycles_ < target) {
-            CycleEnd end{this};
+            CycleEnd end{joined.get()};
             co_await end;
             if (self.expired()) {
                 co_return;
@@ -249,17 +252,20 @@ QCoro::Task<void> SyncEngine::syncNow()
         co_return;
     }
     running_ = true;
+    const std::shared_ptr<Waiting> joined = joined_;
     do {
         rerun_ = false;
         co_await runCycle();
         if (self.expired()) {
+            wake(*joined);  // the engine went meanwhile: the cycle has ended, and so do they
             co_return;
         }
         ++finishedCycles_;
         emit cycles_->cycleEnded();
         // A request resumed here may end the engine before it returns.
-        wakeJoined();
+        wake(*joined);
         if (self.expired()) {
+            wake(*joined);  // those that went back to wait for the next cycle
             co_return;
         }
     } while (rerun_);

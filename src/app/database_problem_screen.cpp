@@ -38,10 +38,12 @@ DatabaseProblemScreen::DatabaseProblemScreen(QWidget* parent) : MarbleBackground
     title_->setObjectName(QStringLiteral("databaseProblemTitle"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
-    auto* subtitle = new ThemedLabel(QStringLiteral("Plenora no ha escrito nada en el archivo."),
-                                     [](Brightness b) { return AppTypography::textTheme(b).bodyMedium; });
-    subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setWordWrap(true);
+    untouched_ = new ThemedLabel(QStringLiteral("Plenora no ha escrito nada en el archivo."),
+                                 [](Brightness b) { return AppTypography::textTheme(b).bodyMedium; });
+    untouched_->setObjectName(QStringLiteral("databaseProblemUntouched"));
+    untouched_->setAlignment(Qt::AlignCenter);
+    untouched_->setWordWrap(true);
+    untouched_->hide();
 
     auto* content = new QWidget;
     auto* col = new QVBoxLayout(content);
@@ -86,7 +88,7 @@ DatabaseProblemScreen::DatabaseProblemScreen(QWidget* parent) : MarbleBackground
     c->setSpacing(0);
     c->addWidget(title_);
     c->addSpacing(8);
-    c->addWidget(subtitle);
+    c->addWidget(untouched_);
     c->addSpacing(24);
     c->addWidget(new GlassCard(content, card));
 
@@ -120,6 +122,8 @@ void DatabaseProblemScreen::present(const DatabaseProblem& problem)
     const bool detailed = !problem.detail.isEmpty() && !problem.cause.startsWith(problem.detail);
     detail_->setText(detailed ? QStringLiteral("Detalle técnico: ") + problem.detail : QString());
     detail_->setVisible(detailed);
+    everChanged_ = everChanged_ || !problem.fileUntouched;
+    untouched_->setVisible(!everChanged_);
     retry_->setLoading(false);
 }
 

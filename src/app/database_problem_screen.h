@@ -27,6 +27,8 @@ public:
     ThemedLabel* causeLabel() const { return cause_; }
     ThemedLabel* adviceLabel() const { return advice_; }
     ThemedLabel* detailLabel() const { return detail_; }
+    // "Plenora no ha escrito nada en el archivo.", shown only while that is known to be true.
+    ThemedLabel* untouchedLabel() const { return untouched_; }
     AuthPrimaryButton* retryButton() const { return retry_; }
 
     static constexpr int kMaxWidth = 560;
@@ -40,7 +42,10 @@ private:
     ThemedLabel* cause_;
     ThemedLabel* advice_;
     ThemedLabel* detail_;
+    ThemedLabel* untouched_;
     AuthPrimaryButton* retry_;
+    // An earlier attempt of this run changed the file: no later one can say it is untouched.
+    bool everChanged_ = false;
 };
 
 }  // namespace plenora

@@ -8,6 +8,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// AddressSanitizer maps and touches its own shadow memory beside every access the test makes, so
+// the page faults this thread takes are no longer those of the pages under test. Clang tells a
+// build made with it through __has_feature, GCC through __SANITIZE_ADDRESS__.
+#if defined(__SANITIZE_ADDRESS__)
+#define PLENORA_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLENORA_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 long faultsOfThisThread()
@@ -29,6 +40,9 @@ long faultsWriting(char* first, size_t pages, size_t page)
 
 TEST(PagePrefault, EveryPageTheRangeTouchesIsInAndNoneBeyond)
 {
+#if defined(PLENORA_UNDER_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the sanitizer's shadow memory takes page faults of its own: the count says nothing here";
+#endif
     const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     constexpr size_t kPages = 64;
     void* mapped = ::mmap(nullptr, kPages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

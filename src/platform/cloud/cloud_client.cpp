@@ -79,6 +79,13 @@ QCoro::Task<void> writeEntry(std::shared_ptr<SecureStorage> storage, QString key
     try {
         if (value) {
             co_await storage->write(key, *value);
+            // A keychain may take a value and keep nothing (a locked keyring whose unlock prompt
+            // was dismissed, or that nobody can unlock, answers a write as done): the session is
+            // kept only when it reads back.
+            const std::optional<QString> kept = co_await storage->read(key);
+            if (kept != value) {
+                throw Failure(QStringLiteral("el almacén seguro aceptó la sesión pero no la guarda"));
+            }
         } else {
             co_await storage->remove(key);
         }

@@ -80,6 +80,7 @@ public:
     virtual QCoro::Task<std::optional<LoopbackRequest>> waitForRequest(std::chrono::milliseconds bound) = 0;
     // Sends the whole answer to the request taken, then closes the port.
     virtual void answer(const QByteArray& response) = 0;
+    // Closes the port; a wait under way ends at once (with the request taken, if any).
     virtual void close() = 0;
 };
 

@@ -43,6 +43,7 @@ class TcpLoopbackListener : public LoopbackListener {
 public:
     ~TcpLoopbackListener() override
     {
+        waiter_.reset();  // nothing is resumed from here
         close();
         if (first_) {
             dropSocket(first_);
@@ -116,6 +117,8 @@ public:
             dropSocket(socket);
         }
         pending_.clear();
+        // A wait under way ends now, with the request taken if there is one.
+        settle();
     }
 
 private:

@@ -6,6 +6,8 @@
 #include "platform/system/memory_release.h"
 
 #include <QDir>
+#include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -48,9 +50,10 @@ std::unique_ptr<Connection> Database::open()
         // Remembered by the worker for every later statement; said once in the log, with where.
         debugLog(QStringLiteral("No se pudo abrir la base de datos «%1»: %2")
                      .arg(path.isEmpty() ? QStringLiteral("(sin ruta)") : path, failureText(e)));
+        // The connection is closed by now: what it wrote, the file shows.
         const auto* sqlite = dynamic_cast<const SqliteError*>(&e);
-        reportTrouble(Trouble{path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(),
-                              sqlite ? sqlite->extendedCode() : 0, withoutExceptionPrefix(failureText(e))});
+        reportTrouble(troubleOf(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(),
+                                sqlite ? sqlite->extendedCode() : 0, withoutExceptionPrefix(failureText(e))));
         throw;
     }
 }
@@ -61,6 +64,12 @@ std::unique_ptr<Connection> Database::openAt(const QString& path)
         throw Failure(QStringLiteral("No se encontró la carpeta de la base de datos"));
     }
     const QString folder = QFileInfo(path).absolutePath();
+    {
+        std::lock_guard lock(pathMutex_);
+        if (!firstMark_) {
+            firstMark_ = markOf(QFileInfo(path).absoluteFilePath());
+        }
+    }
     if (!QDir().mkpath(folder)) {
         throw Failure(QStringLiteral("No se pudo crear la carpeta «%1»").arg(folder));
     }
@@ -73,7 +82,7 @@ std::unique_ptr<Connection> Database::openAt(const QString& path)
     // A read that finds the file damaged, locked or unreadable is said; the pages would
     // otherwise show nothing as if there were no data.
     c->setTroubleListener([this, file](const SqliteError& e) {
-        reportTrouble(Trouble{file, e.extendedCode(), e.message()});
+        reportTrouble(troubleOf(file, e.extendedCode(), e.message()));
     });
     // Another program (or a backup tool) holding the file's lock makes a statement wait for it
     // rather than fail at once.
@@ -89,7 +98,8 @@ std::unique_ptr<Connection> Database::openAt(const QString& path)
         // Read as it stands: no journal mode set, no step, no index. The first read of the file
         // and of its schema: a file that is not a database, or whose schema is damaged, fails here.
         c->select({QStringLiteral("SELECT COUNT(*) FROM sqlite_master;"), {}});
-        if (c->userVersion() != target) {
+        fileVersion_ = c->userVersion();
+        if (fileVersion_ != target) {
             throw SqliteError(SQLITE_READONLY,
                               QStringLiteral("El archivo «%1» es de solo lectura y de otra versión: no se puede poner "
                                              "al día sin escribir en él")
@@ -103,6 +113,7 @@ std::unique_ptr<Connection> Database::openAt(const QString& path)
     c->select({QStringLiteral("PRAGMA journal_mode=WAL;"), {}});
     tune();
     const int stored = c->userVersion();
+    fileVersion_ = stored;
     if (stored != target) {
         const MigrationStrategy strategy = migration();
         Migrator migrator(*c, allTables());
@@ -124,6 +135,51 @@ QString Database::filePath() const
 {
     std::lock_guard lock(pathMutex_);
     return filePath_;
+}
+
+Database::FileMark Database::markOf(const QString& file)
+{
+    FileMark mark;
+    const QFileInfo info(file);
+    mark.exists = info.isFile();
+    if (mark.exists) {
+        mark.size = info.size();
+        mark.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            mark.header = f.read(100);  // the database header: page count, change counter, versions
+        }
+    }
+    const QFileInfo log(file + QStringLiteral("-wal"));
+    mark.logSize = log.isFile() ? log.size() : 0;
+    return mark;
+}
+
+bool Database::changedSinceFirstOpening(const QString& file) const
+{
+    std::optional<FileMark> first;
+    {
+        std::lock_guard lock(pathMutex_);
+        first = firstMark_;
+    }
+    if (!first || file.isEmpty()) {
+        return !file.isEmpty();  // never looked at: not known to be untouched
+    }
+    const FileMark now = markOf(file);
+    // A log that grew holds writes not yet in the file itself; one that shrank was written back.
+    return now != *first;
+}
+
+Database::Trouble Database::troubleOf(QString path, int code, QString detail) const
+{
+    Trouble t;
+    t.path = std::move(path);
+    t.code = code;
+    t.detail = std::move(detail);
+    t.fileVersion = fileVersion_.load();
+    t.programVersion = schemaVersion();
+    t.fileChanged = t.path.isEmpty() ? false : changedSinceFirstOpening(t.path);
+    return t;
 }
 
 void Database::reportTrouble(Trouble trouble)
@@ -154,7 +210,8 @@ QCoro::Task<bool> Database::ensureOpen()
             // Said now, so that the caller finds it at once; the same trouble queued by the
             // opening then finds it kept.
             const auto* sqlite = dynamic_cast<const SqliteError*>(&e);
-            self->keepTrouble(Trouble{self->filePath(), sqlite ? sqlite->extendedCode() : 0, withoutExceptionPrefix(failureText(e))});
+            self->keepTrouble(self->troubleOf(self->filePath(), sqlite ? sqlite->extendedCode() : 0,
+                                              withoutExceptionPrefix(failureText(e))));
         }
         co_return false;
     }

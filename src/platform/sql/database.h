@@ -62,6 +62,14 @@ public:
         QString path;
         int code = 0;
         QString detail;
+        // The schema version stored in the file, when the opening read it (-1 otherwise), and the
+        // one this program keeps its files at.
+        int fileVersion = -1;
+        int programVersion = -1;
+        // The file (or its write-ahead log) changed since this database first went to open it:
+        // its header, size or modification time differ, or it was made. False only when it
+        // verifiably did not.
+        bool fileChanged = true;
         int primaryCode() const { return code & 0xff; }
     };
 
@@ -184,6 +192,19 @@ private:
     // From any thread: keeps the trouble (the first only) and announces it on the owner's thread.
     void reportTrouble(Trouble trouble);
     void keepTrouble(Trouble trouble);
+    // The trouble of a failure, with what the opening found out about the file.
+    Trouble troubleOf(QString path, int code, QString detail) const;
+    // What the file looked like before this database first touched it, and whether it still does.
+    struct FileMark {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedMs = 0;
+        QByteArray header;
+        qint64 logSize = 0;
+        bool operator==(const FileMark&) const = default;
+    };
+    static FileMark markOf(const QString& file);
+    bool changedSinceFirstOpening(const QString& file) const;
     QCoro::Task<qint64> write(SqlStatement statement, QString table, bool notifyAlways, bool wantRowId);
 
     PathResolver path_;
@@ -191,6 +212,8 @@ private:
     std::atomic<bool> readOnly_{false};
     mutable std::mutex pathMutex_;
     QString filePath_;
+    std::optional<FileMark> firstMark_;  // under pathMutex_
+    std::atomic<int> fileVersion_{-1};
     std::optional<Trouble> trouble_;
     Worker worker_;
     std::vector<LiveQueryBase*> liveQueries_;

@@ -98,7 +98,10 @@ TEST_F(BudgetTabsTest, VariableDialogStartsAtComidaFueraAndEmptyCategoryReadsSin
     EXPECT_EQ(row->cell(1)->text(), QStringLiteral("🍽️ Comida fuera"));
     EXPECT_EQ(page<VariableTab>()->totalCell()->text(), QStringLiteral("$105.50"));
 
-    // Another category picked in the dialog is the one stored.
+    // Another category picked in the dialog is the one stored. The dialog of the last save may
+    // not have gone yet: the next one is looked for once it has (under load its fields went into
+    // the closing dialog).
+    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
     platform::Clock::advance(2s);
     pressAdd();
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));

@@ -1,7 +1,12 @@
 #include "google_fixture.h"
 
 #include "features/auth/auth_primary_button.h"
+#include "features/auth/auth_text_field.h"
 #include "features/auth/login_screen.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -396,6 +401,73 @@ TEST_F(GoogleSignInTest, OpenCalendarOpensTheWebPage)
     await(service().openCalendar());
     ASSERT_EQ(browser->opened.size(), 1);
     EXPECT_EQ(browser->opened.at(0), google.server.url("/calendar/u/0/r"));
+}
+
+// The sign-in page while the consent waits on a redirect that never comes right (the browser
+// sent another sign-in's state and got the listener's 404): a visible way to stop waiting, and
+// every other way on the page, ends the pending sign-in at once; nothing of it lands later.
+TEST_F(GoogleSignInTest, ThePageWaitingOnGoogleCanStopAndEveryOtherWayOnEndsThePendingSignIn)
+{
+    const struct Case {
+        const char* way;
+        std::function<void(LoginScreen&)> take;
+        AuthStatus after;
+    } cases[] = {
+        {"stop waiting", [](LoginScreen& login) { login.stopGoogleButton()->click(); }, AuthStatus::unauthenticated},
+        {"continue without an account", [](LoginScreen& login) { login.guestButton()->click(); },
+         AuthStatus::authenticated},
+        {"the e-mail sign-in",
+         [](LoginScreen& login) {
+             login.emailField()->lineEdit()->setText(QStringLiteral("ana@example.com"));
+             login.passwordField()->lineEdit()->setText(QStringLiteral("secreta123"));
+             login.signInButton()->click();
+         },
+         AuthStatus::unauthenticated},
+    };
+    browser->play.query = [](const QUrlQuery&) { return QStringLiteral("state=otra&code=4%2Fx"); };
+    service().desktopAuth().setConsentTimeout(std::chrono::seconds(60));
+    quint16 port = 0;
+    browser->play.onConsent = [&port](quint16 p) { port = p; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        container->notifier(authProvider).setAuthState(AppAuthState::signedOut());
+        browser->browserSaw.reset();
+        LoginScreen login(*container);
+        login.resize(420, 760);
+        login.show();
+        EXPECT_FALSE(login.stopGoogleButton()->isVisible());
+        login.googleButton()->click();
+        ASSERT_TRUE(browserAnswered());
+        EXPECT_EQ(browser->browserSaw->statusCode, 404);
+        ASSERT_TRUE(login.isGoogleLoading());
+        EXPECT_TRUE(login.stopGoogleButton()->isVisible());
+        EXPECT_TRUE(login.guestButton()->isEnabled());
+
+        c.take(login);
+        EXPECT_FALSE(login.isGoogleLoading());
+        EXPECT_FALSE(login.stopGoogleButton()->isVisible());
+        EXPECT_TRUE(login.googleButton()->isEnabled());
+        // The sign-in itself has ended, and its port is closed: no later redirect is taken.
+        EXPECT_TRUE(waitUntil([this] { return !service().desktopAuth().signInInFlight(); },
+                              std::chrono::seconds(3)));
+        EXPECT_TRUE(portIsClosed(port));
+        EXPECT_TRUE(waitUntil([&] { return container->read(authProvider).status == c.after; }));
+        EXPECT_FALSE(service().account().has_value());
+        EXPECT_FALSE(login.error().has_value() && login.error()->contains(QStringLiteral("Google")))
+            << login.error().value_or(QString()).toStdString();
+    }
+    // Google can be tried again from the same page once it stopped waiting.
+    container->notifier(authProvider).setAuthState(AppAuthState::signedOut());
+    browser->browserSaw.reset();
+    LoginScreen login(*container);
+    login.show();
+    login.googleButton()->click();
+    ASSERT_TRUE(browserAnswered());
+    login.stopGoogleButton()->click();
+    browser->play.query = BrowserPlay().query;
+    login.googleButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return container->read(authProvider).status == AuthStatus::authenticated; }));
+    EXPECT_EQ(container->read(authProvider).email, QStringLiteral("ana@example.com"));
 }
 
 }  // namespace

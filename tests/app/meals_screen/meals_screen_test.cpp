@@ -18,6 +18,7 @@
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/cached_network_image.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "support/resetting_server.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -179,17 +180,27 @@ TEST_F(MealsScreenTest, AFailedSearchOffersTheNearDictionaryWordsAndAChipSearche
     EXPECT_EQ(screen->dailyCards()[0]->nameLabel()->text(), "Planifica tu Desayuno");
     EXPECT_EQ(screen->dailyCards()[3]->addChip()->text(), "+Snack");
 
-    screen->searchField()->setText("polo");
-    screen->searchButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !screen->isSearching(); }));
-    ASSERT_TRUE(screen->notFoundText());
-    EXPECT_EQ(screen->notFoundText()->text(), "No encontramos recetas con \"polo\".");
-    // The search never reached the database: the card says so.
-    ASSERT_TRUE(screen->searchProblem());
-    EXPECT_EQ(screen->searchProblem()->text(),
-              "No se pudo consultar el recetario. Revisa tu conexión e inténtalo de nuevo.");
-    EXPECT_EQ(chipTexts(screen->suggestionChips()), QStringList({"pollo", "col", "coco"}));
-    EXPECT_TRUE(screen->resultCards().isEmpty());
+    // The search never reached the database (no connection; a connection reset once the
+    // request was sent): the card says so, and only that.
+    ResettingServer resetting;
+    const QUrl unreachable[] = {FakeHttpServer::refusingUrl("/api/json/v1/1"), resetting.url("/api/json/v1/1")};
+    for (const QUrl& url : unreachable) {
+        SCOPED_TRACE(url.toString().toStdString());
+        ServiceSettings::set(ServiceSettings::Key::RecipeApiUrl, url.toString());
+        screen->searchField()->setText("polo");
+        screen->searchButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return !screen->isSearching(); }));
+        EXPECT_FALSE(screen->notFoundText());
+        ASSERT_TRUE(screen->searchProblem());
+        EXPECT_EQ(screen->searchProblem()->text(),
+                  "No se pudo consultar el recetario. Revisa tu conexión e inténtalo de nuevo.");
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("No encontramos recetas")));
+        }
+        EXPECT_EQ(chipTexts(screen->suggestionChips()), QStringList({"pollo", "col", "coco"}));
+        EXPECT_TRUE(screen->resultCards().isEmpty());
+    }
+    EXPECT_GT(resetting.requestCount(), 0);
     // A failed search records nothing.
     EXPECT_TRUE(await(container->read(userLearningServiceProvider)->topMealTags()).isEmpty());
 

@@ -1,12 +1,15 @@
-// The data file as the real start-up meets it: damaged in each of the ways files get damaged, or
-// intact but read-only. What the window shows, and what becomes of the file.
+// The data file as the real start-up meets it: damaged in each of the ways files get damaged,
+// intact but read-only, on a full disk, in a folder that takes no file, or of a later version.
+// What the window shows, and what becomes of the file.
 #include "app.h"
+#include "app/data/schema_fixture.h"
 #include "core/config/app_config.h"
 #include "core/config/runtime_config.h"
 #include "core/notices/app_notices.h"
 #include "core/router/app_router.h"
 #include "core/theme/themed_label.h"
 #include "data/app_database.h"
+#include "data/database_problem.h"
 #include "data/repositories/habit_repository.h"
 #include "data/repositories/write_failures.h"
 #include "database_problem_screen.h"
@@ -30,6 +33,9 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 
 using namespace plenora;
@@ -143,6 +149,7 @@ TEST_F(DatabaseTroubleTest, AFileThatCannotBeReadIsSaidInTheWindowAndLeftAsItWas
         EXPECT_TRUE(screen->causeLabel()->text().contains(QString::fromUtf8(c.cause)))
             << screen->causeLabel()->text().toStdString();
         EXPECT_FALSE(screen->adviceLabel()->text().isEmpty());
+        EXPECT_TRUE(screen->untouchedLabel()->isVisible());  // true: the file is compared below
         // No page is left to look as if there were no data.
         EXPECT_EQ(app->findChild<platform::RouterView*>(), nullptr);
         EXPECT_FALSE(shows(QStringLiteral("hábitos activos")));
@@ -213,6 +220,185 @@ TEST_F(DatabaseTroubleTest, AReadOnlyFileShowsItsDataAndRefusesEachWriteSayingWh
     EXPECT_TRUE(test::waitUntil([&] { return bar->currentText() == failures[0]; }));
     app.reset();
     EXPECT_EQ(bytesOf(dataFile()), before);
+}
+
+// A file system of its own, a few MB, mounted over a folder while it lives (as root; ok() is
+// false where no file system can be mounted). fill() takes what space is left.
+class SmallDisk {
+public:
+    SmallDisk(QString path, const char* size) : path_(std::move(path))
+    {
+        const QByteArray options = QByteArray("size=") + size;
+        ok_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (ok_) {
+            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool ok() const { return ok_; }
+    void fill()
+    {
+        QFile f(filler());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        for (qint64 chunk : {qint64(1) << 16, qint64(4096), qint64(512)}) {
+            const QByteArray bytes(chunk, 'x');
+            while (f.write(bytes) == chunk) {
+            }
+        }
+    }
+    void free() { QFile::remove(filler()); }
+
+private:
+    QString filler() const { return QDir(path_).filePath(QStringLiteral("relleno.bin")); }
+    QString path_;
+    bool ok_ = false;
+};
+
+// The process acts as an ordinary user while it lives: as root, permission bits do not stop a
+// write, so the folder is handed to "nobody" and the process takes that user's id; an ordinary
+// user is bound by them already.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const QString& home)
+    {
+        if (::geteuid() != 0) {
+            ok_ = true;
+            return;
+        }
+        constexpr uid_t kNobody = 65534;
+        QDirIterator it(home, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        bool owned = ::chown(QFile::encodeName(home).constData(), kNobody, kNobody) == 0;
+        while (owned && it.hasNext()) {
+            owned = ::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) == 0;
+        }
+        switched_ = owned && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+        ok_ = switched_;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (switched_) {
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    bool switched_ = false;
+};
+
+bool advisesACopy(const QString& advice) { return advice.contains(QStringLiteral("pon la copia")); }
+
+TEST_F(DatabaseTroubleTest, AnIntactFileThatCannotBeOpenedIsSaidByItsCauseAndTheAdviceKeepsIt)
+{
+    // Full disk: only free space is missing; SQLite cannot size its shared-memory file.
+    {
+        SCOPED_TRACE("full disk");
+        SmallDisk disk(dir->file(QStringLiteral("docs")), "2m");
+        if (!disk.ok()) {
+            GTEST_SKIP() << "no file system can be mounted here";
+        }
+        // Made beside it and copied in: its making takes more room than the file.
+        const QString made = dir->file(QStringLiteral("made.sqlite"));
+        writeGuestData(made);
+        ASSERT_TRUE(QFile::copy(made, dataFile()));
+        disk.fill();
+        const QByteArray before = bytesOf(dataFile());
+        start();
+        ASSERT_TRUE(test::waitUntil([&] { return app->databaseProblem() != nullptr; }));
+        QApplication::processEvents();
+        DatabaseProblemScreen* screen = app->databaseProblem();
+        EXPECT_TRUE(screen->causeLabel()->text().contains(QStringLiteral("No queda espacio libre en el disco")))
+            << screen->causeLabel()->text().toStdString();
+        EXPECT_FALSE(advisesACopy(screen->adviceLabel()->text())) << screen->adviceLabel()->text().toStdString();
+        EXPECT_TRUE(screen->adviceLabel()->text().contains(QStringLiteral("Libera espacio")));
+        EXPECT_TRUE(shows(QStringLiteral("Plenora no ha escrito nada en el archivo.")));
+        EXPECT_EQ(bytesOf(dataFile()), before);
+        // With space again, the same file opens with its data.
+        disk.free();
+        screen->retryButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return app->findChild<platform::RouterView*>() != nullptr; }));
+        router().go(QStringLiteral("/habitos"));
+        EXPECT_TRUE(test::waitUntil([&] { return shows(QStringLiteral("300 hábitos activos")); }));
+        app.reset();
+    }
+    // A folder the user cannot write, with an intact file of this version in it (mode 644).
+    {
+        SCOPED_TRACE("read-only folder");
+        freshFolders();
+        writeGuestData(dataFile());
+        const QString docs = dir->file(QStringLiteral("docs"));
+        AsOrdinaryUser user(dir->path());
+        if (!user.ok()) {
+            GTEST_SKIP() << "cannot act as an ordinary user here";
+        }
+        ASSERT_TRUE(QFile::setPermissions(docs, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                    QFile::ReadOther | QFile::ExeOther));
+        const QByteArray before = bytesOf(dataFile());
+        start();
+        ASSERT_TRUE(test::waitUntil([&] { return app->databaseProblem() != nullptr; }));
+        QApplication::processEvents();
+        DatabaseProblemScreen* screen = app->databaseProblem();
+        const QString cause = screen->causeLabel()->text();
+        EXPECT_TRUE(cause.contains(QStringLiteral("No se puede escribir en la carpeta"))) << cause.toStdString();
+        EXPECT_TRUE(cause.contains(QDir::toNativeSeparators(docs))) << cause.toStdString();
+        EXPECT_FALSE(cause.contains(QStringLiteral("otra versión")));
+        const QString advice = screen->adviceLabel()->text();
+        EXPECT_FALSE(advice.contains(QStringLiteral("Solo lectura"))) << advice.toStdString();
+        EXPECT_FALSE(advisesACopy(advice));
+        EXPECT_TRUE(shows(QStringLiteral("Plenora no ha escrito nada en el archivo.")));
+        EXPECT_EQ(bytesOf(dataFile()), before);
+        // Once the folder takes files again, the data shows.
+        ASSERT_TRUE(QFile::setPermissions(docs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        screen->retryButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return app->findChild<platform::RouterView*>() != nullptr; }));
+        router().go(QStringLiteral("/habitos"));
+        EXPECT_TRUE(test::waitUntil([&] { return shows(QStringLiteral("300 hábitos activos")); }));
+        app.reset();
+    }
+}
+
+TEST_F(DatabaseTroubleTest, AFileOfALaterVersionThatCannotBeBroughtToThisOneIsSaidSoWithoutClaimingItUntouched)
+{
+    // Tables of the first version under a later version's number: the index step meets tables
+    // that are not there, after it has made some indexes.
+    test::writeFile(dataFile(), test::tablesOfVersion(1), 7);
+    const qint64 sizeBefore = QFileInfo(dataFile()).size();
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return app->databaseProblem() != nullptr; }));
+    QApplication::processEvents();
+    DatabaseProblemScreen* screen = app->databaseProblem();
+    ASSERT_NE(QFileInfo(dataFile()).size(), sizeBefore) << "the opening was expected to write";
+    EXPECT_TRUE(screen->causeLabel()->text().contains(QStringLiteral("versión más nueva de Plenora")))
+        << screen->causeLabel()->text().toStdString();
+    EXPECT_FALSE(advisesACopy(screen->adviceLabel()->text()));
+    EXPECT_FALSE(shows(QStringLiteral("Plenora no ha escrito nada")));
+    // Another try changes nothing further, and still does not claim the file untouched.
+    screen->retryButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !app->databaseProblem()->retryButton()->isLoading(); }));
+    EXPECT_FALSE(shows(QStringLiteral("Plenora no ha escrito nada")));
+}
+
+TEST_F(DatabaseTroubleTest, OnlyAFileFoundDamagedIsAdvisedToBeReplacedWithACopy)
+{
+    // Every primary code, and the extended codes SQLite has of each, as the opening may meet them.
+    for (int extended = 0; extended < 64; ++extended) {
+        for (int primary = 0; primary < 32; ++primary) {
+            platform::sql::Database::Trouble t;
+            t.path = dataFile();
+            t.code = primary | (extended << 8);
+            const DatabaseProblem p = describeDatabaseTrouble(t);
+            EXPECT_EQ(advisesACopy(p.advice), p.kind == DatabaseTroubleCause::damaged) << t.code;
+            EXPECT_FALSE(p.cause.isEmpty()) << t.code;
+        }
+    }
 }
 
 }  // namespace

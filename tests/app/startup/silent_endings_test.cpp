@@ -5,6 +5,7 @@
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_text_field.h"
 #include "features/auth/login_screen.h"
+#include "features/auth/register_screen.h"
 #include "core/theme/themed_label.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/ui/snack_bar.h"
@@ -30,6 +31,13 @@ public:
         throw Failure(QStringLiteral("El llavero está bloqueado"));
         co_return;
     }
+};
+
+// A keychain that answers every write as done and keeps nothing: a locked keyring whose unlock
+// prompt was dismissed or never came (the secret service then reports success).
+class ForgetfulKeyring : public platform::MemorySecureStorage {
+public:
+    QCoro::Task<void> write(QString, QString) override { co_return; }
 };
 
 LoginScreen* loginOf(PlenoraApp& app)
@@ -153,6 +161,59 @@ TEST_F(SilentEndingTest, ASessionTheKeychainCannotKeepIsSaidWhereTheUserLandsAft
         return bar && bar->currentText().contains(QStringLiteral("Tu sesión no se guardará en este equipo"));
     }));
     EXPECT_FALSE(AppNotices::instance().hasPending());
+}
+
+TEST_F(SilentEndingTest, ASessionTheKeychainDoesNotKeepIsSaidWhenMadeAndOnceAfterTheRestartThatFindsNone)
+{
+    test::FakeCloud cloud;
+    const struct {
+        const char* kind;
+        std::shared_ptr<platform::SecureStorage> store;
+    } keychains[] = {
+        {"takes nothing and says done", std::make_shared<ForgetfulKeyring>()},
+        {"refuses", std::make_shared<LockedKeyring>()},
+    };
+    int account = 0;
+    for (const auto& keychain : keychains) {
+        SCOPED_TRACE(keychain.kind);
+        freshFolders();
+        AppNotices::instance().resetForTesting();
+        setProcessSecureStorage(keychain.store);
+        platform::PreferenceStore::shared().remove(QStringLiteral("auth_mode"));
+        writeConfig(QStringLiteral(R"({"SUPABASE_URL": "%1", "SUPABASE_ANON_KEY": "%2"})")
+                        .arg(cloud.url().toString(), cloud.anonKey())
+                        .toUtf8());
+        start();
+        // Sign-up opens a session at once; the page the user lands on says it is not kept.
+        router().go(QStringLiteral("/registro"));
+        QApplication::processEvents();
+        auto* signUp = app->findChild<RegisterScreen*>();
+        ASSERT_NE(signUp, nullptr);
+        signUp->nameField()->lineEdit()->setText(QStringLiteral("Ana"));
+        signUp->emailField()->lineEdit()->setText(QStringLiteral("ana%1@example.com").arg(++account));
+        signUp->passwordField()->lineEdit()->setText(QStringLiteral("secreta123"));
+        signUp->submitButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return router().currentLocation() == QStringLiteral("/"); }));
+        platform::ui::SnackBar* bar = nullptr;
+        EXPECT_TRUE(test::waitUntil([&] {
+            bar = platform::ui::SnackBar::of(app.get());
+            return bar && bar->currentText().contains(QStringLiteral("Tu sesión no se guardará en este equipo"));
+        }));
+
+        // The next start finds no session: the sign-in page says why, once.
+        app.reset();
+        AppNotices::instance().resetForTesting();
+        start();
+        ASSERT_EQ(router().currentLocation(), QStringLiteral("/login"));
+        EXPECT_TRUE(test::waitUntil([&] { return noticeOf(*app).contains(QStringLiteral("No se recuperó tu sesión en la nube")); }))
+            << noticeOf(*app).toStdString();
+        app.reset();
+        AppNotices::instance().resetForTesting();
+        start();
+        ASSERT_EQ(router().currentLocation(), QStringLiteral("/login"));
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_FALSE(noticeOf(*app).contains(QStringLiteral("No se recuperó"))) << noticeOf(*app).toStdString();
+    }
 }
 
 }  // namespace

@@ -544,6 +544,24 @@ TEST_F(UpdatesTest, BannerStates)
     const QStringList lines = banner->notesView()->shownLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    // Notes of three short lines: the second is cut with "…", the third never joins it; notes
+    // of two lines are shown whole.
+    const struct {
+        const char* notes;
+        QStringList shown;
+    } cases[] = {
+        {"Nuevas plantillas.\nUn calendario más rápido.\nMenos memoria al abrir.",
+         {QStringLiteral("Nuevas plantillas."), QStringLiteral("Un calendario más rápido.…")}},
+        {"Nuevas plantillas.\nUn calendario más rápido.\n",
+         {QStringLiteral("Nuevas plantillas."), QStringLiteral("Un calendario más rápido.")}},
+    };
+    for (const auto& c : cases) {
+        UpdateCheckResult notes = container.read(updateProvider);
+        notes.manifest->releaseNotes = QString::fromUtf8(c.notes);
+        banner->present(notes);
+        QApplication::processEvents();
+        EXPECT_EQ(banner->notesView()->shownLines(), c.shown) << c.notes;
+    }
 
     // "Después" hides it and remembers the build.
     banner->present(container.read(updateProvider));

@@ -13,7 +13,26 @@ std::optional<AppAuthState>& initialAuthState()
 const QString kAuthMode = QStringLiteral("auth_mode");
 const QString kGoogleEmail = QStringLiteral("google_email");
 const QString kGoogleUserId = QStringLiteral("google_user_id");
+const QString kCloudSessionOpen = QStringLiteral("cloud_session_open");
 }  // namespace
+
+bool AuthBootstrap::cloudSessionWasOpen()
+{
+    return platform::PreferenceStore::shared().getBool(kCloudSessionOpen).value_or(false);
+}
+
+void AuthBootstrap::setCloudSessionOpen(bool open)
+{
+    auto& prefs = platform::PreferenceStore::shared();
+    if (open == cloudSessionWasOpen()) {
+        return;
+    }
+    if (open) {
+        prefs.setBool(kCloudSessionOpen, true);
+    } else {
+        prefs.remove(kCloudSessionOpen);
+    }
+}
 
 QCoro::Task<void> AuthBootstrap::load()
 {

@@ -16,6 +16,10 @@ public:
     static QCoro::Task<void> saveGuest();
     static QCoro::Task<void> saveGoogle(QString email, QString googleUserId);
     static QCoro::Task<void> clear();
+    // Whether a cloud session was open when the program last ran ("cloud_session_open"; the
+    // session itself lives in the secure store alone): a start that finds none says so once.
+    static bool cloudSessionWasOpen();
+    static void setCloudSessionOpen(bool open);
 
     // Takes the initial state out of its slot (the first AuthNotifier build does).
     static std::optional<AppAuthState> takeInitialState();

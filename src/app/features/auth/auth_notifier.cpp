@@ -53,13 +53,25 @@ void AuthNotifier::listenAuthChanges()
     }
     repository_->listen(context_.get(), [this](const platform::CloudAuthEvent& event) {
         if (event.session) {
+            AuthBootstrap::setCloudSessionOpen(true);
             setState(cloudState(event.session->user));
-        } else if (!state().localMode) {
+            return;
+        }
+        const bool wasOpen = AuthBootstrap::cloudSessionWasOpen();
+        AuthBootstrap::setCloudSessionOpen(false);
+        if (!state().localMode) {
+            // Said before the sign-in page comes up, so that it finds the notice.
             if (event.sessionRefused) {
-                // Said before the sign-in page comes up, so that it finds the notice.
                 AppNotices::instance().post(QStringLiteral(
                     "Tu sesión en la nube terminó: la nube ya no la acepta. Vuelve a iniciar sesión para seguir "
                     "sincronizando; tus datos siguen en este equipo."));
+            } else if (wasOpen && event.change == platform::CloudAuthChange::initialSession &&
+                       !repository_->sessionStoreUnavailable()) {
+                // The last run ended signed in, and the secure store gave no session back (a
+                // store that could not be read at all is said by the sign-in page itself).
+                AppNotices::instance().post(QStringLiteral(
+                    "No se recuperó tu sesión en la nube: el llavero del sistema no la guardó o no dejó leerla. "
+                    "Vuelve a iniciar sesión; tus datos siguen en este equipo."));
             }
             setState(AppAuthState::signedOut());
         }
@@ -136,7 +148,13 @@ QCoro::Task<std::optional<QString>> AuthNotifier::signInWithGoogle()
                                  "OAuth tipo aplicación de escritorio).");
     }
     std::shared_ptr<GoogleCalendarService> google = container_->read(googleCalendarServiceProvider);
-    if (!co_await google->signIn()) {
+    const quint64 attempt = googleAttempt_;
+    const bool signedIn = co_await google->signIn();
+    if (attempt != googleAttempt_) {
+        // Cancelled meanwhile: the user has gone another way (or chose to stop waiting).
+        co_return std::nullopt;
+    }
+    if (!signedIn) {
         co_return google->lastError().value_or(
             QStringLiteral("No se pudo conectar con Google. Revisa tu ID de cliente OAuth (tipo aplicación de "
                            "escritorio) en Google Cloud Console."));
@@ -149,6 +167,14 @@ QCoro::Task<std::optional<QString>> AuthNotifier::signInWithGoogle()
     setState(AppAuthState::google(account->id, account->email, account->name));
     co_await container_->notifier(googleCalendarSyncProvider).connectAndSync();
     co_return std::nullopt;
+}
+
+void AuthNotifier::cancelGoogleSignIn()
+{
+    ++googleAttempt_;
+    if (AppConfig::hasGoogle()) {
+        container_->read(googleCalendarServiceProvider)->cancelSignIn();
+    }
 }
 
 QCoro::Task<void> AuthNotifier::signOut()

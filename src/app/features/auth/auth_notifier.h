@@ -29,8 +29,11 @@ public:
     QCoro::Task<std::optional<QString>> resetPassword(QString email);
 
     QCoro::Task<void> continueAsGuest();
-    // None on success, else a Spanish message; the state is left alone on failure.
+    // None on success, else a Spanish message; the state is left alone on failure. A sign-in
+    // ended by cancelGoogleSignIn gives none and changes nothing, however it ends.
     QCoro::Task<std::optional<QString>> signInWithGoogle();
+    // Ends the Google sign-in under way (the user took another way on, or stopped waiting).
+    void cancelGoogleSignIn();
     // Ends every mode: stored mode cleared, Google and cloud signed out, state signed out.
     QCoro::Task<void> signOut();
 
@@ -44,6 +47,7 @@ private:
 
     std::shared_ptr<AuthRepository> repository_;
     platform::ProviderContainer* container_ = nullptr;
+    quint64 googleAttempt_ = 0;  // moves on when a Google sign-in is cancelled
     std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
 };
 

@@ -106,7 +106,7 @@ QWidget* spaced(QWidget* child, int above, int below = 0)
 }  // namespace
 
 LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container), emailSubmit_(new AuthSubmit(this)), googleSubmit_(new AuthSubmit(this)),
+    : QWidget(parent), container_(container), emailSubmit_(new AuthSubmit(this)),
       guestSubmit_(new platform::ui::SingleFlight(this))
 {
     connect(emailSubmit_, &AuthSubmit::runningChanged, this, &LoginScreen::refresh);
@@ -123,14 +123,27 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent
     noticeBox_->hide();
     col->addWidget(noticeBox_);
 
-    auto* google = new GoogleButton;
-    google_ = google;
-    connect(googleSubmit_, &AuthSubmit::runningChanged, this, [this, google](bool running) {
-        google->setLoading(running);
-        refresh();
-    });
+    google_ = new GoogleButton;
     connect(google_, &QAbstractButton::clicked, this, [this] { signInWithGoogle(); });
     col->addWidget(google_);
+    // While the consent runs in the browser: what to do there, and the way to stop waiting.
+    auto* waiting = new QWidget;
+    auto* waitCol = new QVBoxLayout(waiting);
+    waitCol->setContentsMargins(0, 8, 0, 0);
+    waitCol->setSpacing(0);
+    auto* waitHint = new ThemedLabel(QStringLiteral("Termina el inicio de sesión en la ventana del navegador que se abrió."),
+                                     [](Brightness b) { return AppTypography::bodySmall(b); });
+    waitHint->setObjectName(QStringLiteral("googleWaitHint"));
+    waitHint->setAlignment(Qt::AlignCenter);
+    waitHint->setWordWrap(true);
+    waitCol->addWidget(waitHint);
+    stopGoogle_ = AuthScaffold::textButton(QStringLiteral("Dejar de esperar a Google"));
+    stopGoogle_->setObjectName(QStringLiteral("stopGoogleButton"));
+    connect(stopGoogle_, &QPushButton::clicked, this, [this] { stopWaitingForGoogle(); });
+    waitCol->addWidget(stopGoogle_, 0, Qt::AlignHCenter);
+    stopGoogleBox_ = waiting;
+    stopGoogleBox_->hide();
+    col->addWidget(stopGoogleBox_);
 
     if (AppConfig::effectiveGoogleClientId().isEmpty()) {
         auto* hint = new ThemedLabel(
@@ -221,6 +234,13 @@ LoginScreen::LoginScreen(platform::ProviderContainer& container, QWidget* parent
     connect(&AppNotices::instance(), &AppNotices::posted, this, &LoginScreen::takeNotices);
 }
 
+LoginScreen::~LoginScreen()
+{
+    if (googleWaiting_) {
+        container_.notifier(authProvider).cancelGoogleSignIn();
+    }
+}
+
 void LoginScreen::takeNotices()
 {
     const QStringList notices = AppNotices::instance().takeForSignInPage();
@@ -255,7 +275,7 @@ void LoginScreen::setError(std::optional<QString> error)
 
 bool LoginScreen::isLoading() const { return emailSubmit_->isRunning(); }
 
-bool LoginScreen::isGoogleLoading() const { return googleSubmit_->isRunning(); }
+bool LoginScreen::isGoogleLoading() const { return googleWaiting_; }
 
 void LoginScreen::refresh()
 {
@@ -267,7 +287,6 @@ void LoginScreen::refresh()
     bottomError_->setText(text);
     bottomErrorBox_->setVisible(!form && error_.has_value());
     signIn_->setLoading(isLoading());
-    guest_->setEnabled(!isGoogleLoading());
     if (toggleEmail_) {
         toggleEmail_->setText(showEmail_ ? QStringLiteral("Ocultar email") : QStringLiteral("Iniciar con email"));
     }
@@ -284,6 +303,7 @@ void LoginScreen::submitEmail()
         return;
     }
     setError(std::nullopt);
+    stopWaitingForGoogle();  // the other way in ends the pending one
     AuthNotifier* auth = &container_.notifier(authProvider);
     emailSubmit_->start([auth, email = email_->text().trimmed(), password = password_->text()] {
         return auth->signIn(email, password);
@@ -296,13 +316,42 @@ void LoginScreen::signInWithGoogle()
         return;
     }
     setError(std::nullopt);
-    AuthNotifier* auth = &container_.notifier(authProvider);
-    googleSubmit_->start([auth] { return auth->signInWithGoogle(); },
-                         [this](const std::optional<QString>& answer) { setError(answer); });
+    setGoogleWaiting(true);
+    runGoogle(QPointer<LoginScreen>(this), &container_.notifier(authProvider), ++googleAttempt_);
+}
+
+QCoro::Task<void> LoginScreen::runGoogle(QPointer<LoginScreen> self, AuthNotifier* auth, quint64 attempt)
+{
+    const std::optional<QString> answer = co_await auth->signInWithGoogle();
+    // A page gone, or one that stopped waiting on this attempt, takes no answer from it.
+    if (!self || self->googleAttempt_ != attempt) {
+        co_return;
+    }
+    self->setGoogleWaiting(false);
+    self->setError(answer);
+}
+
+void LoginScreen::setGoogleWaiting(bool waiting)
+{
+    googleWaiting_ = waiting;
+    static_cast<GoogleButton*>(google_)->setLoading(waiting);
+    stopGoogleBox_->setVisible(waiting);
+    refresh();
+}
+
+void LoginScreen::stopWaitingForGoogle()
+{
+    if (!googleWaiting_) {
+        return;
+    }
+    ++googleAttempt_;
+    container_.notifier(authProvider).cancelGoogleSignIn();
+    setGoogleWaiting(false);
 }
 
 void LoginScreen::continueAsGuest()
 {
+    stopWaitingForGoogle();  // the other way on ends the pending sign-in
     AuthNotifier* auth = &container_.notifier(authProvider);
     guestSubmit_->run([auth] { return auth->continueAsGuest(); });
 }

@@ -2,6 +2,8 @@
 
 #include "platform/state/provider.h"
 
+#include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -15,6 +17,7 @@ namespace platform::ui {
 class SingleFlight;
 }
 
+class AuthNotifier;
 class AuthPrimaryButton;
 class AuthScaffold;
 class AuthSubmit;
@@ -29,6 +32,8 @@ class LoginScreen : public QWidget {
 
 public:
     explicit LoginScreen(platform::ProviderContainer& container, QWidget* parent = nullptr);
+    // A page left while it waits on Google (to the sign-up page, say) ends that sign-in.
+    ~LoginScreen() override;
 
     bool isLoading() const;
     bool isGoogleLoading() const;
@@ -42,6 +47,8 @@ public:
     AuthTextField* passwordField() const { return password_; }
     AuthPrimaryButton* signInButton() const { return signIn_; }
     QAbstractButton* googleButton() const { return google_; }
+    // Shown while the page waits on Google (the browser's consent): ends that sign-in.
+    QPushButton* stopGoogleButton() const { return stopGoogle_; }
     QPushButton* guestButton() const { return guest_; }
     QPushButton* toggleEmailButton() const { return toggleEmail_; }
     QPushButton* registerButton() const { return register_; }
@@ -54,8 +61,12 @@ public:
     void submitEmail();
     void signInWithGoogle();
     void continueAsGuest();
+    // Stops waiting on Google: the pending sign-in ends and the page is as before it.
+    void stopWaitingForGoogle();
 
 private:
+    static QCoro::Task<void> runGoogle(QPointer<LoginScreen> self, AuthNotifier* auth, quint64 attempt);
+    void setGoogleWaiting(bool waiting);
     void setShowEmail(bool show);
     void setError(std::optional<QString> error);
     void refresh();
@@ -63,7 +74,8 @@ private:
 
     platform::ProviderContainer& container_;
     AuthSubmit* emailSubmit_;
-    AuthSubmit* googleSubmit_;
+    bool googleWaiting_ = false;
+    quint64 googleAttempt_ = 0;  // moves on when the page stops waiting on an attempt
     platform::ui::SingleFlight* guestSubmit_;
     bool showEmail_ = false;
     std::optional<QString> error_;
@@ -72,6 +84,8 @@ private:
     QWidget* noticeBox_;
     ThemedLabel* notice_;
     QAbstractButton* google_;
+    QWidget* stopGoogleBox_;
+    QPushButton* stopGoogle_;
     QWidget* emailForm_;
     AuthTextField* email_;
     AuthTextField* password_;

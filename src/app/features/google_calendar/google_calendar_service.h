@@ -26,6 +26,8 @@ public:
     // True at once when signed in already, else signIn.
     virtual QCoro::Task<bool> signInUnlessSignedIn();
     virtual QCoro::Task<void> signOut();
+    // Ends the sign-in under way (GoogleDesktopAuth::cancelSignIn).
+    virtual void cancelSignIn() { auth_.cancelSignIn(); }
     virtual std::optional<GoogleAccount> account() const;
     virtual std::optional<QString> lastError() const { return lastError_; }
     // Why the last import or export ended early (in Spanish, without the "Exception: " prefix);

@@ -178,10 +178,30 @@ QCoro::Task<GoogleCredentials> exchangeCode(std::shared_ptr<platform::HttpClient
     co_return credentialsFrom(response, answer, QStringLiteral("Google rechazó el código de autorización"));
 }
 
+}  // namespace
+
+// How a sign-in under way is told to stop (GoogleDesktopAuth::cancelSignIn): the flag, checked
+// after every wait, and the consent listener while one waits for the browser.
+struct GoogleSignInStop {
+    bool stopped = false;
+    ConsentListener* listening = nullptr;
+};
+
+namespace {
+
+const QString kStopped = QStringLiteral("Se dejó de esperar a Google.");
+
+void throwIfStopped(const GoogleSignInStop& stop)
+{
+    if (stop.stopped) {
+        throw Failure(kStopped);
+    }
+}
+
 // The consent in the browser and the code exchange; the listener is closed on every path.
 QCoro::Task<GoogleCredentials> runConsent(QString clientId, QString clientSecret, QStringList scopes,
                                           std::shared_ptr<platform::HttpClient> http, std::chrono::milliseconds bound,
-                                          std::chrono::milliseconds tokenLimit)
+                                          std::chrono::milliseconds tokenLimit, std::shared_ptr<GoogleSignInStop> stop)
 {
     const QString state = randomUrlSafeText(32);  // 43 characters
     auto listener = std::make_unique<ConsentListener>();
@@ -205,10 +225,19 @@ QCoro::Task<GoogleCredentials> runConsent(QString clientId, QString clientSecret
     query.addQueryItem(QStringLiteral("state"), state);
     authUrl.setQuery(query);
 
-    if (!co_await platform::UrlLauncher::instance().launch(authUrl)) {
+    stop->listening = listener.get();
+    const bool launched = co_await platform::UrlLauncher::instance().launch(authUrl);
+    if (stop->stopped) {
+        stop->listening = nullptr;
+        throw Failure(kStopped);
+    }
+    if (!launched) {
+        stop->listening = nullptr;
         throw Failure(QStringLiteral("No se pudo abrir el navegador para Google."));
     }
     const std::optional<ConsentRequest> request = co_await listener->waitForRequest(bound);
+    stop->listening = nullptr;
+    throwIfStopped(*stop);
     if (!request) {
         throw Failure(QStringLiteral("El inicio de sesión con Google no se completó a tiempo."));
     }
@@ -226,6 +255,7 @@ QCoro::Task<GoogleCredentials> runConsent(QString clientId, QString clientSecret
             throw Failure(QStringLiteral("Google no devolvió el código de autorización."));
         }
         credentials = co_await exchangeCode(http, code, clientId, clientSecret, redirect, verifier, tokenLimit);
+        throwIfStopped(*stop);
     } catch (...) {
         listener->answer(false);
         throw;
@@ -330,6 +360,14 @@ GoogleDesktopAuth::~GoogleDesktopAuth() = default;
 
 QCoro::Task<GoogleAccount> GoogleDesktopAuth::signIn(QStringList scopes)
 {
+    if (flight_.running() && stop_ && stop_->stopped) {
+        // A sign-in told to stop is not joined (its answer is its stop): it ends, then a new
+        // one starts.
+        try {
+            co_await flight_.run([this, scopes]() { return runSignIn(scopes); });
+        } catch (...) {
+        }
+    }
     co_return co_await flight_.run([this, scopes]() { return runSignIn(scopes); });
 }
 
@@ -343,14 +381,17 @@ QCoro::Task<GoogleAccount> GoogleDesktopAuth::runSignIn(QStringList scopes)
     const QString clientSecret = AppConfig::effectiveGoogleClientSecret();
     auto http = std::make_shared<platform::HttpClient>();
     const GoogleRequestLimits limits = limits_;
+    auto stop = std::make_shared<GoogleSignInStop>();
+    stop_ = stop;
     try {
         const GoogleCredentials credentials =
-            co_await runConsent(clientId, clientSecret, scopes, http, consentTimeout_, limits.token);
+            co_await runConsent(clientId, clientSecret, scopes, http, consentTimeout_, limits.token, stop);
         credentials_ = credentials;
         auto client = std::make_shared<GoogleAuthorizedClient>(
             http, credentials, clientId, clientSecret, ServiceSettings::url(ServiceSettings::Key::GoogleTokenUrl), limits);
         client_ = client;
         const json profile = co_await fetchUserInfo(client);
+        throwIfStopped(*stop);
         const GoogleAccount account = accountFrom(profile);
         account_ = account;
         if (account.email.isEmpty()) {
@@ -369,6 +410,18 @@ QCoro::Task<GoogleAccount> GoogleDesktopAuth::runSignIn(QStringList scopes)
         }
         http.reset();
         throw;
+    }
+}
+
+void GoogleDesktopAuth::cancelSignIn()
+{
+    if (!stop_ || !flight_.running()) {
+        return;
+    }
+    stop_->stopped = true;
+    if (ConsentListener* listener = stop_->listening) {
+        stop_->listening = nullptr;
+        listener->close();  // the wait for the browser ends now
     }
 }
 

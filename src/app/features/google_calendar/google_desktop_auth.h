@@ -71,6 +71,8 @@ private:
     GoogleRequestLimits limits_;
 };
 
+struct GoogleSignInStop;
+
 // The desktop Google sign-in: the consent page in the user's browser, the answer on a loopback
 // listener, the code exchanged for tokens with PKCE, then the user's profile. Tokens live in
 // memory only.
@@ -83,6 +85,10 @@ public:
     QCoro::Task<GoogleAccount> signIn(QStringList scopes);
     // Forgets the account and the credentials; the client is closed unless a run still uses it.
     void signOut();
+    // Ends the sign-in under way, if any: the wait for the browser stops at once, a request
+    // already sent is not waited for by anyone who cancelled, and the sign-in fails with
+    // nothing signed in.
+    void cancelSignIn();
 
     // GET of the user-info endpoint with the authorised client; 200 gives the profile object.
     static QCoro::Task<nlohmann::json> fetchUserInfo(std::shared_ptr<GoogleAuthorizedClient> client);
@@ -108,6 +114,7 @@ private:
     std::optional<GoogleCredentials> credentials_;
     std::shared_ptr<GoogleAuthorizedClient> client_;
     platform::SingleFlight<GoogleAccount> flight_;
+    std::shared_ptr<GoogleSignInStop> stop_;  // of the sign-in under way, or the last one
     std::chrono::milliseconds consentTimeout_{std::chrono::seconds(120)};
     GoogleRequestLimits limits_;
 };

@@ -312,20 +312,22 @@ void MealsScreen::showResult()
         auto* column = new QVBoxLayout(inner);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        notFound_ = new ThemedLabel(QStringLiteral("No encontramos recetas con \"") + ingredientText() + QStringLiteral("\"."),
-                                    &AppTypography::bodyMedium);
-        notFound_->setObjectName(QStringLiteral("mealNotFound"));
-        notFound_->setWordWrap(true);
-        column->addWidget(notFound_);
         if (searchFailed_) {
-            // Without this line a search that never reached the recipe database would read as
-            // one that found nothing.
+            // A search that never reached the recipe database says so, and only that: it did not
+            // find that there are no recipes.
             problem_ = new ThemedLabel(
                 QStringLiteral("No se pudo consultar el recetario. Revisa tu conexión e inténtalo de nuevo."),
-                &AppTypography::bodySmall);
+                &AppTypography::bodyMedium);
             problem_->setObjectName(QStringLiteral("mealSearchProblem"));
             problem_->setWordWrap(true);
             column->addWidget(problem_);
+        } else {
+            notFound_ = new ThemedLabel(QStringLiteral("No encontramos recetas con \"") + ingredientText() +
+                                            QStringLiteral("\"."),
+                                        &AppTypography::bodyMedium);
+            notFound_->setObjectName(QStringLiteral("mealNotFound"));
+            notFound_->setWordWrap(true);
+            column->addWidget(notFound_);
         }
         if (!result.suggestions.isEmpty()) {
             column->addWidget(new ThemedLabel(QStringLiteral("¿Quizá quisiste decir…?"), &AppTypography::labelMedium));

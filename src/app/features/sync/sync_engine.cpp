@@ -14,7 +14,6 @@
 #include "platform/system/failure.h"
 #include "platform/system/uuid.h"
 
-#include <QCoroSignal>
 #include <QTimer>
 
 namespace plenora {
@@ -78,11 +77,23 @@ const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityPr
 
 SyncEngine::~SyncEngine()
 {
-    // The running cycle stops at its next wait without a word; a request that joined it waits
-    // for the cycle signal, which it keeps, so it is told here. It wakes on the event loop's next
-    // turn (the signal is awaited queued), finds the engine gone and returns.
+    // The running cycle stops at its next wait without a word, and then ends the requests that
+    // joined it; with none running they end here. Each finds the engine's lifetime over and
+    // returns at once, touching nothing of it.
     lifetime_.reset();
+    if (!running_) {
+        wake(*joined_);
+    }
     emit cycles_->cycleEnded();
+}
+
+void SyncEngine::wake(Waiting& waiting)
+{
+    Waiting now;
+    now.swap(waiting);
+    for (std::coroutine_handle<> h : now) {
+        h.resume();
+    }
 }
 
 SyncEngineState SyncEngine::build(platform::Ref& ref)
@@ -311,9 +322,10 @@ QCoro::Task<void> SyncEngine::syncNow()
         // Joins the one follow-up cycle: the running cycle ends first, then the follow-up.
         rerun_ = true;
         const quint64 target = finishedCycles_ + 2;
-        std::shared_ptr<SyncCycleSignal> cycles = cycles_;
+        const std::shared_ptr<Waiting> joined = joined_;
         while (finishedCycles_ < target) {
-            co_await qCoro(cycles.get(), &SyncCycleSignal::cycleEnded);
+            CycleEnd end{joined.get()};
+            co_await end;
             if (self.expired()) {
                 co_return;
             }
@@ -321,14 +333,22 @@ QCoro::Task<void> SyncEngine::syncNow()
         co_return;
     }
     running_ = true;
+    const std::shared_ptr<Waiting> joined = joined_;
     do {
         rerun_ = false;
         co_await runCycle();
         if (self.expired()) {
+            wake(*joined);  // the engine went meanwhile: the cycle has ended, and so do they
             co_return;
         }
         ++finishedCycles_;
         emit cycles_->cycleEnded();
+        // A request resumed here may end the engine before it returns.
+        wake(*joined);
+        if (self.expired()) {
+            wake(*joined);  // those that went back to wait for the next cycle
+            co_return;
+        }
     } while (rerun_);
     running_ = false;
 }

@@ -12,6 +12,7 @@
 #include "platform/system/ordered_json.h"
 
 #include <memory>
+#include <coroutine>
 #include <optional>
 #include <vector>
 
@@ -97,8 +98,22 @@ private:
     std::shared_ptr<SyncBackend> backend_;
     std::shared_ptr<platform::Connectivity> connectivity_;
     platform::ProviderContainer* container_ = nullptr;
-    // Shared with the requests that wait for a follow-up cycle, so that the signal outlives them.
+    // The context of the engine's own listeners; announces the end of each cycle.
     std::shared_ptr<SyncCycleSignal> cycles_ = std::make_shared<SyncCycleSignal>();
+    // The requests that joined a cycle and wait for one to end, shared with the running cycle.
+    // They are resumed by the engine's own cycle (never from a queued signal): at the end of each
+    // cycle, and, when the engine goes, once the running cycle has ended (at once when none runs).
+    // A joined request that has ended so leaves nothing of the cycle behind it.
+    using Waiting = std::vector<std::coroutine_handle<>>;
+    struct CycleEnd {
+        Waiting* waiting;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { waiting->push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    // Resumes every request waiting now (those that wait again are kept for the next end).
+    static void wake(Waiting& waiting);
+    std::shared_ptr<Waiting> joined_ = std::make_shared<Waiting>();
     // Owned by the engine alone: it expires exactly when the engine goes.
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     std::optional<QString> sessionUser_;  // the signed-in cloud user the last cycle was started for

@@ -53,9 +53,17 @@ QStringList ElidedText::linesFor(int width) const
         }
         line.setLineWidth(width);
         if (out.size() == maxLines_ - 1) {
-            QString rest = text.mid(line.textStart());
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            out.append(metrics.elidedText(rest.trimmed(), Qt::ElideRight, width));
+            // The last line shown: the rest of its own paragraph, cut to the width; when more
+            // follows (a wrapped tail or further lines of the text), it ends in "…".
+            const QString rest = text.mid(line.textStart());
+            const qsizetype lineBreak = rest.indexOf(QChar::LineSeparator);
+            const QString paragraph = (lineBreak < 0 ? rest : rest.left(lineBreak)).trimmed();
+            const bool more = lineBreak >= 0 && !rest.mid(lineBreak + 1).trimmed().isEmpty();
+            QString shown = metrics.elidedText(paragraph, Qt::ElideRight, width);
+            if (more && shown == paragraph) {
+                shown = metrics.elidedText(paragraph + QChar(0x2026), Qt::ElideRight, width);
+            }
+            out.append(shown);
             break;
         }
         QString part = text.mid(line.textStart(), line.textLength());

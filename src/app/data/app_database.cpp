@@ -95,6 +95,10 @@ QStringList AppDatabase::queryIndexStatements()
         // The same count by the account each change belongs to.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_owner ON sync_queue (") + queueOwnerExpression() +
             QLatin1Char(')'),
+        // The changes set aside (attempts above 0, never sent again) by account: a handful of
+        // rows at most, counted from this index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_set_aside ON sync_queue (") + queueOwnerExpression() +
+            QStringLiteral(") WHERE attempts <> 0"),
     };
 }
 

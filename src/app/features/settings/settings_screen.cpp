@@ -110,6 +110,22 @@ QString settingsWaitingText(const SyncEngineState& s)
         parts << QStringLiteral("%1 cambios de otra cuenta esperan a que esa cuenta vuelva a iniciar sesión.")
                      .arg(s.waitingForOthers);
     }
+    if (s.withoutOwner == 1) {
+        parts << QStringLiteral("1 cambio de una versión anterior, sin cuenta anotada, se queda en este equipo: no se "
+                                "envía a la nube.");
+    } else if (s.withoutOwner > 1) {
+        parts << QStringLiteral("%1 cambios de una versión anterior, sin cuenta anotada, se quedan en este equipo: no "
+                                "se envían a la nube.")
+                     .arg(s.withoutOwner);
+    }
+    if (s.setAside == 1) {
+        parts << QStringLiteral("1 cambio no se pudo enviar a la nube: se guarda aparte en este equipo y los demás se "
+                                "envían.");
+    } else if (s.setAside > 1) {
+        parts << QStringLiteral("%1 cambios no se pudieron enviar a la nube: se guardan aparte en este equipo y los "
+                                "demás se envían.")
+                     .arg(s.setAside);
+    }
     return parts.join(QLatin1Char(' '));
 }
 

@@ -7,6 +7,8 @@
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
 #include "platform/async/log_failure.h"
+#include "platform/cloud/cloud_client.h"
+#include "platform/cloud/cloud_failure.h"
 #include "platform/net/network_stack.h"
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
@@ -135,22 +137,39 @@ QCoro::Task<SyncEngine::QueueCounts> SyncEngine::countQueue()
     // The account of each change, as the push reads it from the payload; read from an index of
     // that expression alone, not from the payloads.
     const QString account = sendingAccount();
+    QueueCounts counts;
+    const auto countOf = [&counts, &account](const platform::sql::SqlValue& owner) -> int& {
+        const auto* text = std::get_if<QString>(&owner);
+        if (std::holds_alternative<std::monostate>(owner)) {
+            return counts.withoutOwner;
+        }
+        if (text && *text == account) {
+            return counts.mine;
+        }
+        if (text && *text == QLatin1String(kLocalGuestUserId)) {
+            return counts.guest;
+        }
+        return counts.others;
+    };
+    const auto number = [](const platform::sql::SqlValue& value) {
+        const auto* n = std::get_if<qint64>(&value);
+        return n ? static_cast<int>(*n) : 0;
+    };
     const platform::sql::ResultSet rows = co_await db_->customSelect(
         QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
         QStringLiteral(", COUNT(*) FROM sync_queue GROUP BY 1"));
-    QueueCounts counts;
     for (int i = 0; i < rows.rowCount(); ++i) {
-        const auto* n = std::get_if<qint64>(&rows.at(i, 1));
-        const int count = n ? static_cast<int>(*n) : 0;
-        const platform::sql::SqlValue& owner = rows.at(i, 0);
-        const auto* text = std::get_if<QString>(&owner);
-        if (std::holds_alternative<std::monostate>(owner) || (text && *text == account)) {
-            counts.mine += count;
-        } else if (text && *text == QLatin1String(kLocalGuestUserId)) {
-            counts.guest += count;
-        } else {
-            counts.others += count;
-        }
+        countOf(rows.at(i, 0)) += number(rows.at(i, 1));
+    }
+    // The changes set aside leave their account's count for their own (a partial index of them).
+    const platform::sql::ResultSet aside = co_await db_->customSelect(
+        QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
+        QStringLiteral(", COUNT(*) FROM sync_queue WHERE attempts <> 0 GROUP BY 1"));
+    for (int i = 0; i < aside.rowCount(); ++i) {
+        const int n = number(aside.at(i, 1));
+        int& from = countOf(aside.at(i, 0));
+        from = std::max(0, from - n);
+        counts.setAside += n;
     }
     co_return counts;
 }
@@ -162,6 +181,8 @@ SyncEngineState withCounts(SyncEngineState s, const SyncEngine::QueueCounts& cou
     s.pendingCount = counts.mine;
     s.waitingForGuest = counts.guest;
     s.waitingForOthers = counts.others;
+    s.withoutOwner = counts.withoutOwner;
+    s.setAside = counts.setAside;
     return s;
 }
 
@@ -294,12 +315,35 @@ QCoro::Task<void> SyncEngine::runCycle()
     }
 }
 
+namespace {
+
+// The cloud refuses the change itself, and would refuse it again: a malformed row, a conflict
+// with its rules, too large. Not a refusal of the session or a passing trouble of the cloud.
+bool refusedForGood(const platform::CloudTableFailure& failure)
+{
+    const int status = failure.status();
+    return status == 400 || status == 409 || status == 413 || status == 422;
+}
+
+}  // namespace
+
+QCoro::Task<void> SyncEngine::setAside(qint64 id, QString why)
+{
+    const auto& queue = db_->syncQueue();
+    SyncQueueCompanion mark;
+    mark.attempts = qint64(1);
+    co_await db_->update(queue, mark, queue.id().equals(id));
+    platform::debugLog(QStringLiteral("Cambio en cola apartado (") + QString::number(id) + QStringLiteral("): ") + why);
+}
+
 QCoro::Task<void> SyncEngine::pushQueue()
 {
     const std::weak_ptr<const void> self = lifetime();
     const auto& queue = db_->syncQueue();
-    const std::vector<SyncQueueData> rows =
-        co_await db_->select(queue).orderBy({queue.createdAt().asc(), queue.id().asc()}).get();
+    const std::vector<SyncQueueData> rows = co_await db_->select(queue)
+                                                .where(queue.attempts().equals(qint64(0)))
+                                                .orderBy({queue.createdAt().asc(), queue.id().asc()})
+                                                .get();
     if (self.expired()) {
         co_return;
     }
@@ -307,32 +351,51 @@ QCoro::Task<void> SyncEngine::pushQueue()
     // believes at this moment.
     const QString userId = sendingAccount();
     for (const SyncQueueData& row : rows) {
+        // A change that cannot be read is set aside, whoever made it: the changes after it go on.
         ordered_json body = ordered_json::object();
         if (row.payload()) {
             body = platform::parseJson(row.payload()->toStdString());
-            if (!body.is_object()) {
-                throw Failure(QStringLiteral("Cambio en cola no válido: ") + row.entity());
-            }
         }
-        // A change made under another account waits, queued, until that account signs in again.
-        // Entries written before owners were recorded go out under the current account.
-        if (const auto owner = body.find(kQueueOwnerKey); owner != body.end()) {
-            if (!owner->is_string() || QString::fromStdString(owner->get<std::string>()) != userId) {
-                continue;
+        const auto owner = body.is_object() ? body.find(kQueueOwnerKey) : body.end();
+        const bool readable = body.is_object() && platform::CloudClient::isValidName(row.entity()) &&
+                              (owner == body.end() || owner->is_string());
+        if (!readable) {
+            co_await setAside(row.id(), QStringLiteral("no se puede leer"));
+            if (self.expired()) {
+                co_return;
             }
-            body.erase(owner);
+            continue;
         }
-        if (row.operation() == QLatin1String("delete")) {
-            co_await backend_->deleteById(row.entity(), row.entityId());
-        } else {
-            body["user_id"] = userId.toStdString();
-            body["updated_at"] = isoLocal(Clock::now()).toStdString();
-            co_await backend_->upsert(row.entity(), std::move(body));
+        // A change made under another account waits, queued, until that account signs in again;
+        // one of no recorded account (written before owners were recorded) is never sent, for no
+        // account can be told to have made it.
+        if (owner == body.end() || QString::fromStdString(owner->get<std::string>()) != userId) {
+            continue;
+        }
+        body.erase(owner);
+        std::optional<QString> refusal;
+        try {
+            if (row.operation() == QLatin1String("delete")) {
+                co_await backend_->deleteById(row.entity(), row.entityId());
+            } else {
+                body["user_id"] = userId.toStdString();
+                body["updated_at"] = isoLocal(Clock::now()).toStdString();
+                co_await backend_->upsert(row.entity(), std::move(body));
+            }
+        } catch (const platform::CloudTableFailure& failure) {
+            if (!refusedForGood(failure)) {
+                throw;
+            }
+            refusal = failure.message();
         }
         if (self.expired()) {
             co_return;
         }
-        co_await db_->remove(queue, queue.id().equals(row.id()));
+        if (refusal) {
+            co_await setAside(row.id(), *refusal);
+        } else {
+            co_await db_->remove(queue, queue.id().equals(row.id()));
+        }
         if (self.expired()) {
             co_return;
         }

@@ -411,6 +411,30 @@ TEST_F(SyncEngineTest, ABadQueuedChangeIsSetAsideWithItsBytesAndTheChangesAfterI
                              "demás se envían."));
 }
 
+TEST_F(SyncEngineTest, ASessionRenewalRefusedOnTheWayLeavesTheChangeQueuedNotSetAside)
+{
+    enqueue("habits", QStringLiteral("h1"), "insert", ordered_json{{"id", "h1"}});
+    signIn();
+    ASSERT_TRUE(test::waitUntil([&] { return state().uiState == SyncUiState::idle && state().lastSyncAt; }));
+    enqueue("habits", QStringLiteral("h2"), "insert", ordered_json{{"id", "h2"}});
+    // The session has expired: the push renews it first, and the cloud refuses the renewal with
+    // the same 400 a refused row gets.
+    cloud.setInterceptor([](const test::FakeHttpRequest& r) -> std::optional<test::FakeHttpReply> {
+        if (r.path == QLatin1String("/auth/v1/token")) {
+            return test::FakeHttpReply::json(R"({"error":"invalid_grant","error_description":"Token caducado"})", 400);
+        }
+        return std::nullopt;
+    });
+    platform::Clock::advance(std::chrono::hours(3));
+    test::await(engine().syncNow());
+    const auto rows = test::await(db->select(db->syncQueue()).get());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].entityId(), QStringLiteral("h2"));
+    EXPECT_EQ(rows[0].attempts(), 0);
+    EXPECT_EQ(state().setAside, 0);
+    EXPECT_EQ(cloudIds("habits"), QStringList{"h1"});
+}
+
 TEST_F(SyncEngineTest, ChangesOfNoRecordedAccountAreNeverSentAndAreCountedApart)
 {
     // As builds before owners were recorded left them: no owner in the payload, or no payload.

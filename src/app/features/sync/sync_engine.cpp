@@ -137,8 +137,7 @@ QCoro::Task<SyncEngine::QueueCounts> SyncEngine::countQueue()
     // The account of each change, as the push reads it from the payload; read from an index of
     // that expression alone, not from the payloads.
     const QString account = sendingAccount();
-    QueueCounts counts;
-    const auto countOf = [&counts, &account](const platform::sql::SqlValue& owner) -> int& {
+    const auto countOf = [&account](QueueCounts& counts, const platform::sql::SqlValue& owner) -> int& {
         const auto* text = std::get_if<QString>(&owner);
         if (std::holds_alternative<std::monostate>(owner)) {
             return counts.withoutOwner;
@@ -151,26 +150,24 @@ QCoro::Task<SyncEngine::QueueCounts> SyncEngine::countQueue()
         }
         return counts.others;
     };
-    const auto number = [](const platform::sql::SqlValue& value) {
-        const auto* n = std::get_if<qint64>(&value);
-        return n ? static_cast<int>(*n) : 0;
-    };
+    // One read (the engine may go while it waits): every change by account, and those set aside
+    // by account (from a partial index of them), which leave their account's count.
     const platform::sql::ResultSet rows = co_await db_->customSelect(
-        QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
-        QStringLiteral(", COUNT(*) FROM sync_queue GROUP BY 1"));
+        QStringLiteral("SELECT %1, 0, COUNT(*) FROM sync_queue GROUP BY 1 UNION ALL "
+                       "SELECT %1, 1, COUNT(*) FROM sync_queue WHERE attempts <> 0 GROUP BY 1")
+            .arg(AppDatabase::queueOwnerExpression()));
+    QueueCounts counts;
+    QueueCounts aside;
     for (int i = 0; i < rows.rowCount(); ++i) {
-        countOf(rows.at(i, 0)) += number(rows.at(i, 1));
+        const auto* n = std::get_if<qint64>(&rows.at(i, 2));
+        const bool setAside = rows.at(i, 1) != platform::sql::SqlValue(qint64(0));
+        countOf(setAside ? aside : counts, rows.at(i, 0)) += n ? static_cast<int>(*n) : 0;
     }
-    // The changes set aside leave their account's count for their own (a partial index of them).
-    const platform::sql::ResultSet aside = co_await db_->customSelect(
-        QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
-        QStringLiteral(", COUNT(*) FROM sync_queue WHERE attempts <> 0 GROUP BY 1"));
-    for (int i = 0; i < aside.rowCount(); ++i) {
-        const int n = number(aside.at(i, 1));
-        int& from = countOf(aside.at(i, 0));
-        from = std::max(0, from - n);
-        counts.setAside += n;
-    }
+    counts.mine -= aside.mine;
+    counts.guest -= aside.guest;
+    counts.others -= aside.others;
+    counts.withoutOwner -= aside.withoutOwner;
+    counts.setAside = aside.mine + aside.guest + aside.others + aside.withoutOwner;
     co_return counts;
 }
 
@@ -253,7 +250,14 @@ QCoro::Task<void> SyncEngine::syncNow()
         const quint64 target = finishedCycles_ + 2;
         std::shared_ptr<SyncCycleSignal> cycles = cycles_;
         while (finishedCycles_ < target) {
-            co_await qCoro(cycles.get(), &SyncCycleSignal::cycleEnded);
+            // Each wait hears one end, through a relay of its own that passes on the first end
+            // only: two ends announced before the wait woke (a follow-up cycle that ends at once)
+            // would both reach it, the second after the wait was over and gone.
+            auto* relay = new SyncCycleSignal();
+            QObject::connect(cycles.get(), &SyncCycleSignal::cycleEnded, relay, &SyncCycleSignal::cycleEnded,
+                             Qt::SingleShotConnection);
+            co_await qCoro(relay, &SyncCycleSignal::cycleEnded);
+            relay->deleteLater();
             if (self.expired()) {
                 co_return;
             }

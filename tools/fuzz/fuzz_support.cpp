@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "platform/net/network_stack.h"
+#include "platform/net_stack/qt_network_stack.h"
 #include "platform/system/failure.h"
 
 #include <QCoreApplication>
@@ -46,13 +47,17 @@ public:
     QCoro::Task<QList<ConnectionKind>> checkConnectivity() override { co_return QList<ConnectionKind>{ConnectionKind::Wifi}; }
 };
 
-// Only HTTP is answered: the keychain, the listener and the knock channel are not for harnesses.
+// Only HTTP is answered; the loopback listener is the real one (a harness's own client reaches
+// it over a real socket); the keychain and the knock channel are not for harnesses.
 class AnsweringStack : public NetworkStack {
 public:
     std::unique_ptr<HttpTransport> httpTransport() override { return std::make_unique<AnsweringTransport>(); }
     std::shared_ptr<Connectivity> systemConnectivity() override { return std::make_shared<AlwaysOnline>(); }
     std::unique_ptr<KeychainEntries> keychain(QString) override { throw Failure(QStringLiteral("sin llavero")); }
-    std::unique_ptr<LoopbackListener> loopbackListener() override { return nullptr; }
+    std::unique_ptr<LoopbackListener> loopbackListener() override
+    {
+        return QtNetworkStack::instance().loopbackListener();
+    }
     std::unique_ptr<KnockChannel> openKnockChannel(const QString&, std::function<void()>) override { return nullptr; }
     void knock(const QString&) override {}
 };

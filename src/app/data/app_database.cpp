@@ -98,6 +98,10 @@ QStringList AppDatabase::queryIndexStatements()
         // The changes queued for one row, which a new change of it is folded into.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_row ON sync_queue (entity, entity_id)"),
         queueCountStatements(),
+        // The changes set aside (attempts below 0, never sent again) by account: a handful of
+        // rows at most, counted from this index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_queue_set_aside ON sync_queue (") + queueOwnerExpression() +
+            QStringLiteral(") WHERE attempts < 0"),
     };
 }
 

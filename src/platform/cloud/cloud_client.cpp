@@ -45,8 +45,7 @@ bool refusesSession(int status)
 // Table and column names come from our own code; anything else is a mistake, never sent.
 void checkName(const QString& name, const char* what)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z_]+$"));
-    if (!pattern.match(name).hasMatch()) {
+    if (!CloudClient::isValidName(name)) {
         throw Failure(QStringLiteral("Nombre de %1 no válido para la nube: \"%2\".")
                           .arg(QString::fromLatin1(what), name));
     }
@@ -566,6 +565,12 @@ void CloudClient::unsubscribe(int id)
     }
 }
 
+bool CloudClient::isValidName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[a-z_]+$"));
+    return pattern.match(name).hasMatch();
+}
+
 QCoro::Task<void> CloudClient::upsert(QString table, Json rows)
 {
     checkName(table, "tabla");
@@ -580,7 +585,7 @@ QCoro::Task<void> CloudClient::upsert(QString table, Json rows)
     request.headers.set("Prefer", "resolution=merge-duplicates,return=minimal");
     const HttpResponse response = co_await authorized(std::move(request));
     if (!response.isSuccess()) {
-        throw CloudFailure::fromResponse(response);
+        throw CloudTableFailure(CloudFailure::fromResponse(response));
     }
 }
 
@@ -592,7 +597,7 @@ QCoro::Task<void> CloudClient::deleteWhereIdEq(QString table, QString id)
     request.headers.set("Prefer", "return=minimal");
     const HttpResponse response = co_await authorized(std::move(request));
     if (!response.isSuccess()) {
-        throw CloudFailure::fromResponse(response);
+        throw CloudTableFailure(CloudFailure::fromResponse(response));
     }
 }
 
@@ -609,7 +614,7 @@ QCoro::Task<Json> CloudClient::select(QString table, QList<CloudFilter> filters)
     HttpRequest request{"GET", endpoint(QStringLiteral("/rest/v1/") + table, query.toString()), {}, {}};
     const HttpResponse response = co_await authorized(std::move(request));
     if (!response.isSuccess()) {
-        throw CloudFailure::fromResponse(response);
+        throw CloudTableFailure(CloudFailure::fromResponse(response));
     }
     Json rows = co_await parseBody(response.body);
     if (!rows.is_array()) {

@@ -116,6 +116,12 @@ public:
     int subscribe(QObject* context, AuthListener listener);
     void unsubscribe(int id);
 
+    // Whether a table or column name is one the client sends (lower-case letters and "_"); the
+    // calls below refuse any other before sending anything.
+    static bool isValidName(const QString& name);
+
+    // The table calls below fail with a CloudTableFailure when the table request is answered with
+    // another status than 2xx.
     // POST /rest/v1/<table> with "Prefer: resolution=merge-duplicates,return=minimal": inserts
     // the rows, merging into those with the same primary key. rows: an object or an array of
     // objects.

@@ -29,4 +29,11 @@ private:
     QString code_;
 };
 
+// The cloud's answer to a table request itself was not 2xx (not that of a session renewal made on
+// the request's way, which fails as a CloudFailure).
+class CloudTableFailure : public CloudFailure {
+public:
+    explicit CloudTableFailure(CloudFailure failure) : CloudFailure(std::move(failure)) {}
+};
+
 }  // namespace plenora::platform

@@ -2,6 +2,7 @@
 
 #include "platform/system/failure.h"
 #include "platform/system/folders.h"
+#include "platform/system/image_reading.h"
 #include "platform/system/uuid.h"
 
 #include <QDir>
@@ -116,13 +117,12 @@ QString ImagePicker::copiesFolder() { return QDir(Folders::appSupport()).filePat
 QString ImagePicker::storeCopy(const QString& source, const QString& folder, ImagePickOptions options)
 {
     QImageReader reader(source);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    // Decoded at most the width asked (its height as long as its proportions make it).
+    constexpr int kAnyLength = 1 << 24;
+    const int width = options.maxWidth && *options.maxWidth > 0 ? *options.maxWidth : kAnyLength;
+    const QImage image = readImageWithin(reader, QSize(width, kAnyLength));
     if (image.isNull()) {
         throw Failure(QStringLiteral("No se pudo leer la imagen elegida."));
-    }
-    if (options.maxWidth && *options.maxWidth > 0 && image.width() > *options.maxWidth) {
-        image = image.scaledToWidth(*options.maxWidth, Qt::SmoothTransformation);
     }
     if (!QDir().mkpath(folder)) {
         throw Failure(QStringLiteral("No se pudo guardar la copia de la imagen."));

@@ -50,7 +50,8 @@ const QStringList& queryIndexNames()
                                       QStringLiteral("idx_flashcards_user_session_front"),
                                       QStringLiteral("idx_sync_queue_created_at"),
                                       QStringLiteral("idx_sync_queue_owner"),
-                                      QStringLiteral("idx_sync_queue_row")};
+                                      QStringLiteral("idx_sync_queue_row"),
+                                      QStringLiteral("idx_sync_queue_set_aside")};
     return names;
 }
 

@@ -13,6 +13,7 @@
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+#include <sys/resource.h>
 
 namespace plenora::test {
 namespace {
@@ -242,6 +245,100 @@ TEST_F(VisionBoardTest, TheCanvasCardAndEveryPhraseOpenTheVisionCanvas)
     }
 }
 
+// A GIF of one frame in two colours, its pixels coded without compression (a clear code every
+// two pixels keeps the codes 3 bits long).
+QByteArray thinGif(int width, int height)
+{
+    QByteArray out("GIF89a");
+    const auto word = [&out](int v) { out.append(char(v & 0xFF)).append(char(v >> 8)); };
+    word(width);
+    word(height);
+    out.append(char(0x81)).append('\0').append('\0');
+    out.append("\x00\x00\x00\xff\xff\xff\x80\x80\x80\x10\x20\x30", 12);
+    out.append(',');
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    out.append('\0').append('\x02');
+    QByteArray codes;
+    quint32 acc = 0;
+    int bits = 0;
+    const auto put = [&](int code) {
+        acc |= quint32(code) << bits;
+        bits += 3;
+        while (bits >= 8) {
+            codes.append(char(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    put(4);
+    for (qint64 i = 0; i < qint64(width) * height; ++i) {
+        put(int(i % 2));
+        if (i % 2 == 1) {
+            put(4);
+        }
+    }
+    put(5);
+    if (bits > 0) {
+        codes.append(char(acc & 0xFF));
+    }
+    for (qsizetype i = 0; i < codes.size(); i += 255) {
+        const QByteArray block = codes.mid(i, 255);
+        out.append(char(block.size())).append(block);
+    }
+    out.append('\0').append(';');
+    return out;
+}
+
+// The most memory this process has held at once so far, in MB.
+qint64 peakResidentMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) / 1024;
+}
+
+TEST_F(VisionBoardTest, LongThinPhotosAreCutToTheirTileBeforeTheyAreScaledAndTheBoardStaysSmall)
+{
+    signIn(QStringLiteral("cloud-user"));
+    QWidget* view = buildRouterView(*container, window.get());
+    view->resize(window->size());
+    view->show();
+    // Each of these once took gigabytes: scaled whole to cover the tile before it was cut.
+    const QString tall = writeImage(dir.file(QStringLiteral("alta.png")), QSize(1, 30000));
+    const QString bmp = writeImage(dir.file(QStringLiteral("estrecha.bmp")), QSize(4, 60000));
+    const QString gif = dir.file(QStringLiteral("estrecha.gif"));
+    {
+        QFile file(gif);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(thinGif(4, 65000));
+    }
+    ASSERT_EQ(QImageReader(gif).size(), QSize(4, 65000));
+    const QString wide = writeImage(dir.file(QStringLiteral("ancha.png")), QSize(30000, 1));
+    for (const QString& photo : {tall, bmp, gif, wide}) {
+        await(repo().addGoal(QFileInfo(photo).fileName(), {.category = std::nullopt, .imageUrl = photo}));
+    }
+    const qint64 before = peakResidentMb();
+
+    const std::shared_ptr<platform::RouterModel> router = container->read(routerProvider);
+    router->go(QStringLiteral("/vision-board"));
+    VisionBoardScreen* screen = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        screen = window->findChild<VisionBoardScreen*>();
+        return screen && screen->tiles().size() == 4 &&
+               std::all_of(screen->tiles().begin(), screen->tiles().end(),
+                           [](const GoalTile* t) { return t->isPhotoRead(); });
+    }, std::chrono::seconds(30)));
+    for (const GoalTile* tile : screen->tiles()) {
+        SCOPED_TRACE(tile->title().toStdString());
+        EXPECT_FALSE(tile->isPhotoBroken());
+        EXPECT_EQ(tile->photo().size(), QSize(GoalTile::kPhotoWidth, GoalTile::kPhotoHeight));
+    }
+    EXPECT_LT(peakResidentMb() - before, 150);
+}
+
 TEST(ImagePickerCopy, WideImagesAreScaledTo1200AndEveryCopyLivesInTheGivenFolder)
 {
     TempDir dir;
@@ -257,10 +354,15 @@ TEST(ImagePickerCopy, WideImagesAreScaledTo1200AndEveryCopyLivesInTheGivenFolder
         {"wide", QSize(2400, 600), QImage::Format_RGB32, QSize(1200, 300), "jpeg"},
         {"narrow", QSize(800, 1600), QImage::Format_RGB32, QSize(800, 1600), "jpeg"},
         {"transparent", QSize(1500, 1500), QImage::Format_ARGB32, QSize(1200, 1200), "png"},
+        // Long and thin: narrower than asked, kept as it is.
+        {"thin", QSize(1, 30000), QImage::Format_RGB32, QSize(1, 30000), "jpeg"},
+        // A camera's photo, larger whole than a picture may take: decoded at the width asked.
+        {"camera", QSize(8000, 6000), QImage::Format_RGB32, QSize(1200, 900), "jpeg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString source = writeImage(dir.file(QString::fromLatin1(c.name) + ".png"), c.size, c.format);
+        const QString source = writeImage(
+            dir.file(QString::fromLatin1(c.name) + (c.size.width() > 4000 ? ".jpg" : ".png")), c.size, c.format);
         const QString copy = platform::ImagePicker::storeCopy(source, folder, {.maxWidth = 1200, .imageQuality = 85});
         EXPECT_TRUE(copy.startsWith(folder + "/"));
         QImageReader reader(copy);
@@ -269,6 +371,45 @@ TEST(ImagePickerCopy, WideImagesAreScaledTo1200AndEveryCopyLivesInTheGivenFolder
         // The copy stays when the original goes.
         ASSERT_TRUE(QFile::remove(source));
         EXPECT_TRUE(QFile::exists(copy));
+    }
+    // A picture whose format decodes every pixel, and whose pixels would take more than the
+    // decoding limit, is not read: a BMP of 16000 x 16000 whose few bytes say "end of picture".
+    const QString huge = dir.file(QStringLiteral("enorme.bmp"));
+    {
+        QByteArray bmp("BM");
+        const auto u32 = [&bmp](quint32 v) {
+            for (int i = 0; i < 4; ++i) {
+                bmp.append(char((v >> (8 * i)) & 0xFF));
+            }
+        };
+        const auto u16 = [&bmp](quint16 v) { bmp.append(char(v & 0xFF)).append(char(v >> 8)); };
+        u32(14 + 40 + 8 + 2);
+        u32(0);
+        u32(14 + 40 + 8);
+        u32(40);
+        u32(16000);
+        u32(16000);
+        u16(1);
+        u16(8);
+        u32(1);  // RLE8
+        u32(2);
+        u32(2835);
+        u32(2835);
+        u32(2);
+        u32(0);
+        u32(0x00FFFFFF);
+        u32(0x00000000);
+        bmp.append('\0').append('\x01');  // end of the picture
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bmp);
+    }
+    ASSERT_EQ(QImageReader(huge).size(), QSize(16000, 16000));
+    try {
+        platform::ImagePicker::storeCopy(huge, folder, {.maxWidth = 1200, .imageQuality = 85});
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), QStringLiteral("No se pudo leer la imagen elegida."));
     }
     QFile text(dir.file(QStringLiteral("nota.png")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));

@@ -47,6 +47,28 @@ TEST(NetworkImageCacheTest, FetchesAnHttpPictureOnceAndKeepsItOnDisk)
     EXPECT_EQ(QDir(dir.file("images")).entryList(QDir::Files).size(), 1);
 }
 
+TEST(NetworkImageCacheTest, APictureIsDecodedNoLargerThanItIsShown)
+{
+    TempDir dir;
+    FakeHttpServer server;
+    server.on("GET", "/thin.png", FakeHttpReply(FakeHttpReply::text(png(1, 30000))));
+    server.on("GET", "/big.png", FakeHttpReply(FakeHttpReply::text(png(3000, 2000))));
+    server.on("GET", "/small.png", FakeHttpReply(FakeHttpReply::text(png(300, 200))));
+    auto cache = std::make_shared<NetworkImageCache>(dir.file("images"));
+    struct Case {
+        const char* path;
+        QSize decoded;
+    };
+    for (const Case& c : {Case{"/thin.png", QSize(1, 1280)}, Case{"/big.png", QSize(1280, 853)},
+                          Case{"/small.png", QSize(300, 200)}}) {
+        SCOPED_TRACE(c.path);
+        const QString url = server.url(QString::fromLatin1(c.path)).toString();
+        EXPECT_EQ(await(cache->load(url)).size(), c.decoded);
+        // Read again from the disk: the same bound.
+        EXPECT_EQ(await(cache->load(url)).size(), c.decoded);
+    }
+}
+
 TEST(NetworkImageCacheTest, TheFolderKeepsOnlyTheNewestFilesWithinItsBound)
 {
     TempDir dir;

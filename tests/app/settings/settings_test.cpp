@@ -179,6 +179,30 @@ TEST(SettingsTextsTest, AccountAndSyncTable)
         EXPECT_EQ(settingsSyncIcon(state), s.icon);
     }
 
+    // The changes this account does not send, each kind in one sentence, in this order.
+    struct Waiting {
+        int guest, others, withoutOwner, setAside;
+        QString text;
+    };
+    const Waiting waitings[] = {
+        {0, 0, 0, 0, ""},
+        {0, 0, 1, 0,
+         "1 cambio de una versión anterior, sin cuenta anotada, se queda en este equipo: no se envía a la nube."},
+        {0, 0, 0, 1, "1 cambio no se pudo enviar a la nube: se guarda aparte en este equipo y los demás se envían."},
+        {1, 0, 2, 3,
+         "1 cambio hecho como invitado se queda en este equipo: no se envía con esta cuenta. 2 cambios de una versión "
+         "anterior, sin cuenta anotada, se quedan en este equipo: no se envían a la nube. 3 cambios no se pudieron "
+         "enviar a la nube: se guardan aparte en este equipo y los demás se envían."},
+    };
+    for (const Waiting& w : waitings) {
+        SyncEngineState state;
+        state.waitingForGuest = w.guest;
+        state.waitingForOthers = w.others;
+        state.withoutOwner = w.withoutOwner;
+        state.setAside = w.setAside;
+        EXPECT_EQ(settingsWaitingText(state), w.text);
+    }
+
     EXPECT_EQ(formatTime(QTime(7, 5)), QStringLiteral("07:05"));
     EXPECT_EQ(formatTime(QTime(20, 30)), QStringLiteral("20:30"));
     EXPECT_EQ(formatTime(QTime(0, 0)), QStringLiteral("00:00"));

@@ -39,7 +39,7 @@ protected:
         for (const char* t : {"habits", "habit_logs", "goals", "budget_entries", "daily_plans", "calendar_events"}) {
             cloud.addTable(QString::fromLatin1(t));
         }
-        cloud.addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreta123"));
+        ana = cloud.addUser(QStringLiteral("ana@example.com"), QStringLiteral("secreta123"));
         AppConfig::applyRuntime({}, {}, cloud.url().toString(), cloud.anonKey(), {});
         client = std::make_shared<platform::CloudClient>(cloud.url(), cloud.anonKey(),
                                                          std::make_shared<platform::MemorySecureStorage>());
@@ -71,10 +71,34 @@ protected:
         container.notifier(authProvider).setAuthState(AuthNotifier::cloudState(session.user));
         return session.user.id;
     }
+    // A change of Ana's queued as the repositories queue theirs: its entry written with its
+    // account, then the engine told.
     void enqueue(const char* table, const QString& id, const char* op, std::optional<OrderedJson> payload)
     {
-        test::await(engine().enqueue(QString::fromLatin1(table), id, QString::fromLatin1(op), std::move(payload)));
+        test::await(db->writeTogether(engine().queueEntry(ana, QString::fromLatin1(table), id, QString::fromLatin1(op),
+                                                          std::move(payload)),
+                                      {QStringLiteral("sync_queue")}));
+        test::await(engine().queued());
         platform::Clock::advance(std::chrono::seconds(1));
+    }
+    // A queue row as some other writer left it: its columns as given.
+    void enqueueRaw(const QString& entity, const QString& id, std::optional<QString> payload)
+    {
+        test::await(db->customStatement(
+            QStringLiteral("INSERT INTO sync_queue (entity, entity_id, operation, payload, created_at) VALUES (?, ?, "
+                           "'insert', ?, ?)"),
+            {entity, id, payload ? platform::sql::BindValue(*payload) : platform::sql::BindValue(),
+             platform::Clock::now()},
+            {QStringLiteral("sync_queue")}));
+        platform::Clock::advance(std::chrono::seconds(1));
+    }
+    QStringList cloudIds(const char* table)
+    {
+        QStringList ids;
+        for (const auto& row : cloud.rows(QString::fromLatin1(table))) {
+            ids.append(QString::fromStdString(row.value("id", std::string())));
+        }
+        return ids;
     }
     // The table requests sent so far (method and path), auth calls left out.
     std::vector<test::FakeHttpRequest> tableRequests(const QByteArray& method)
@@ -91,6 +115,7 @@ protected:
 
     test::TempDir dir;
     test::FakeCloud cloud;
+    QString ana;
     std::shared_ptr<platform::CloudClient> client;
     std::shared_ptr<platform::FakeConnectivity> network = std::make_shared<platform::FakeConnectivity>();
     std::unique_ptr<AppDatabase> db;
@@ -105,7 +130,7 @@ TEST_F(SyncEngineTest, WithoutASessionRowsWaitInLocalModeThenGoOutInOrderWithThe
     enqueue("goals", QStringLiteral("g1"), "delete", std::nullopt);
     test::await(engine().syncNow());
     EXPECT_EQ(state().message, QStringLiteral("Modo local"));
-    EXPECT_EQ(state().pendingCount, 3);
+    EXPECT_EQ(queued(), 3);
     EXPECT_TRUE(tableRequests("POST").empty());
 
     const QString uid = signIn();
@@ -518,7 +543,8 @@ TEST_F(SyncQueueTest, TheCountsAreKeptByOwnerWithEveryChangeWhoeverWritesTheQueu
     EXPECT_EQ(kept(), (std::map<std::string, qint64>{{"(none)", 3}, {"(other)", 1}, {"ana", 2}}));
     EXPECT_EQ(kept(), counted());
     const SyncEngine::QueueCounts counts = test::await(engine().countQueue());
-    EXPECT_EQ(counts.mine, 3);  // changes of no recorded account are this account's
+    EXPECT_EQ(counts.mine, 0);
+    EXPECT_EQ(counts.withoutOwner, 3);  // changes of no recorded account are counted apart
     EXPECT_EQ(counts.others, 3);
     EXPECT_EQ(counts.guest, 0);
 
@@ -591,7 +617,10 @@ TEST_F(SyncQueueTest, TheCloudHoldsTheSameRowsAfterAPushWithTheChangesFoldedOrOn
             } else {
                 OrderedJson body = s.payload.value_or(OrderedJson::object());
                 body[kQueueOwnerKey] = owner;
-                enqueue(s.table, QString::fromStdString(s.rowId), s.op, body);
+                // One plain queue row a change, the owner in its payload.
+                test::await(engine().enqueue(QString::fromLatin1(s.table), QString::fromStdString(s.rowId),
+                                             QString::fromLatin1(s.op), body));
+                platform::Clock::advance(std::chrono::seconds(1));
             }
         }
         if (fold) {
@@ -680,6 +709,117 @@ TEST_F(SyncQueueTest, AChangeMadeWhileItsRowsEarlierChangeIsOnItsWayIsSentAfterI
     cloud.setInterceptor({});
 }
 
+TEST_F(SyncEngineTest, ABadQueuedChangeIsSetAsideWithItsBytesAndTheChangesAfterItGoOut)
+{
+    // Between Ana's good changes, rows that can never be sent: unreadable payloads, a table
+    // name the cloud client refuses, and a change the cloud refuses for good.
+    const QString owned = QStringLiteral(R"({"id":"%1","_owner":"%2"})");
+    struct Bad {
+        const char* what;
+        QString entity;
+        QString payload;
+    };
+    const std::vector<Bad> bad = {
+        {"a JSON array", QStringLiteral("habits"), QStringLiteral(R"([{"id":"x1"}])")},
+        {"not JSON", QStringLiteral("habits"), QStringLiteral(R"({"id":"x2",)")},
+        {"an owner that is no text", QStringLiteral("habits"), QStringLiteral(R"({"id":"x3","_owner":7})")},
+        {"no table name", QStringLiteral("habits; borrar"), owned.arg(QStringLiteral("x4"), ana)},
+        {"refused by the cloud", QStringLiteral("habits"), owned.arg(QStringLiteral("rechazada"), ana)},
+    };
+    enqueue("habits", QStringLiteral("h0"), "insert", OrderedJson{{"id", "h0"}});
+    for (size_t i = 0; i < bad.size(); ++i) {
+        enqueueRaw(bad[i].entity, QStringLiteral("x%1").arg(i), bad[i].payload);
+        enqueue("habits", QStringLiteral("h%1").arg(i + 1), "insert", OrderedJson{{"id", "h" + std::to_string(i + 1)}});
+    }
+    cloud.setInterceptor([](const test::FakeHttpRequest& r) -> std::optional<test::FakeHttpReply> {
+        if (r.method == "POST" && r.body.contains("\"rechazada\"")) {
+            return test::FakeHttpReply::json(R"({"message":"la fila no cumple las reglas","code":"23514"})", 400);
+        }
+        return std::nullopt;
+    });
+    signIn();
+    ASSERT_TRUE(test::waitUntil([&] { return state().uiState == SyncUiState::idle && state().lastSyncAt; }));
+    test::await(engine().syncNow());
+
+    EXPECT_EQ(cloudIds("habits"), (QStringList{"h0", "h1", "h2", "h3", "h4", "h5"}));
+    EXPECT_FALSE(state().message.has_value());
+    EXPECT_EQ(state().pendingCount, 0);
+    EXPECT_EQ(state().setAside, 5);
+    EXPECT_EQ(state().waitingForOthers, 0);
+    EXPECT_EQ(state().withoutOwner, 0);
+    // Kept as they were written, and never sent again.
+    const auto rows = test::await(db->select(db->syncQueue()).orderBy({db->syncQueue().id().asc()}).get());
+    ASSERT_EQ(rows.size(), bad.size());
+    for (size_t i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad[i].what);
+        EXPECT_EQ(rows[i].entity(), bad[i].entity);
+        EXPECT_EQ(rows[i].payload(), bad[i].payload);
+        EXPECT_EQ(rows[i].attempts(), -1);
+    }
+    const size_t posts = tableRequests("POST").size();
+    test::await(engine().syncNow());
+    EXPECT_EQ(tableRequests("POST").size(), posts);
+    EXPECT_EQ(state().setAside, 5);
+
+    // Said once in Ajustes, beside the badge's "Al día".
+    SettingsScreen page(container);
+    EXPECT_EQ(page.syncTile()->subtitleLabel()->text(), QStringLiteral("Al día"));
+    EXPECT_FALSE(page.waitingTile()->isHidden());
+    EXPECT_EQ(page.waitingTile()->subtitleLabel()->text(),
+              QStringLiteral("5 cambios no se pudieron enviar a la nube: se guardan aparte en este equipo y los "
+                             "demás se envían."));
+}
+
+TEST_F(SyncEngineTest, ASessionRenewalRefusedOnTheWayLeavesTheChangeQueuedNotSetAside)
+{
+    enqueue("habits", QStringLiteral("h1"), "insert", OrderedJson{{"id", "h1"}});
+    signIn();
+    ASSERT_TRUE(test::waitUntil([&] { return state().uiState == SyncUiState::idle && state().lastSyncAt; }));
+    enqueue("habits", QStringLiteral("h2"), "insert", OrderedJson{{"id", "h2"}});
+    // The session has expired: the push renews it first, and the cloud refuses the renewal with
+    // the same 400 a refused row gets.
+    cloud.setInterceptor([](const test::FakeHttpRequest& r) -> std::optional<test::FakeHttpReply> {
+        if (r.path == QLatin1String("/auth/v1/token")) {
+            return test::FakeHttpReply::json(R"({"error":"invalid_grant","error_description":"Token caducado"})", 400);
+        }
+        return std::nullopt;
+    });
+    platform::Clock::advance(std::chrono::hours(3));
+    test::await(engine().syncNow());
+    const auto rows = test::await(db->select(db->syncQueue()).get());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].entityId(), QStringLiteral("h2"));
+    EXPECT_GE(rows[0].attempts(), 0);  // tried, not set aside
+    EXPECT_EQ(state().setAside, 0);
+    EXPECT_EQ(cloudIds("habits"), QStringList{"h1"});
+}
+
+TEST_F(SyncEngineTest, ChangesOfNoRecordedAccountAreNeverSentAndAreCountedApart)
+{
+    // As builds before owners were recorded left them: no owner in the payload, or no payload.
+    test::await(engine().enqueue(QStringLiteral("habits"), QStringLiteral("v1"), QStringLiteral("insert"),
+                                 OrderedJson{{"id", "v1"}, {"title", "De antes"}}));
+    enqueueRaw(QStringLiteral("habits"), QStringLiteral("v2"), std::nullopt);
+    test::await(engine().enqueue(QStringLiteral("goals"), QStringLiteral("v3"), QStringLiteral("delete")));
+    enqueue("habits", QStringLiteral("h1"), "insert", OrderedJson{{"id", "h1"}});
+    signIn();
+    ASSERT_TRUE(test::waitUntil([&] { return state().uiState == SyncUiState::idle && state().lastSyncAt; }));
+    test::await(engine().syncNow());
+
+    // Only Ana's own change went out; the three others stay, counted apart.
+    EXPECT_EQ(cloudIds("habits"), QStringList{"h1"});
+    EXPECT_TRUE(tableRequests("DELETE").empty());
+    EXPECT_EQ(queued(), 3);
+    EXPECT_EQ(state().pendingCount, 0);
+    EXPECT_EQ(state().withoutOwner, 3);
+    EXPECT_EQ(state().setAside, 0);
+    SettingsScreen page(container);
+    EXPECT_EQ(page.syncTile()->subtitleLabel()->text(), QStringLiteral("Al día"));
+    EXPECT_EQ(page.waitingTile()->subtitleLabel()->text(),
+              QStringLiteral("3 cambios de una versión anterior, sin cuenta anotada, se quedan en este equipo: no se "
+                             "envían a la nube."));
+}
+
 TEST(SyncEngineLocalTest, WithoutACloudTheQueueGrowsAndACycleSaysModoLocal)
 {
     test::TempDir dir;
@@ -693,7 +833,9 @@ TEST(SyncEngineLocalTest, WithoutACloudTheQueueGrowsAndACycleSaysModoLocal)
                                OrderedJson{{"id", "x"}}));
     test::await(engine.enqueue(QStringLiteral("habits"), QStringLiteral("x"), QStringLiteral("delete")));
     test::await(engine.syncNow());
-    EXPECT_EQ(container.read(syncEngineProvider).pendingCount, 2);
+    // Queued without an account, they are counted apart from what an account sends.
+    EXPECT_EQ(container.read(syncEngineProvider).withoutOwner, 2);
+    EXPECT_EQ(container.read(syncEngineProvider).pendingCount, 0);
     EXPECT_EQ(container.read(syncEngineProvider).message, QStringLiteral("Modo local"));
     const auto rows = test::await(db.select(db.syncQueue()).orderBy({db.syncQueue().id().asc()}).get());
     ASSERT_EQ(rows.size(), 2u);
@@ -717,9 +859,13 @@ TEST(SyncEngineLocalTest, AfterARestartTheCountShowsWhatWaitsInTheQueue)
         AppDatabase* raw = &db;
         container.overrideProvider(databaseProvider, [raw](platform::Ref&) { return raw; });
         auto& engine = container.notifier(syncEngineProvider);
+        // Queued as the repositories queue theirs: under the account that made them.
+        const QString me = container.read(currentUserIdProvider);
         for (const char* id : {"a", "b", "c"}) {
-            test::await(engine.enqueue(QStringLiteral("habits"), QString::fromLatin1(id), QStringLiteral("insert"),
-                                       OrderedJson{{"id", id}}));
+            test::await(db.writeTogether(engine.queueEntry(me, QStringLiteral("habits"), QString::fromLatin1(id),
+                                                           QStringLiteral("insert"), OrderedJson{{"id", id}}),
+                                         {QStringLiteral("sync_queue")}));
+            test::await(engine.queued());
         }
         ASSERT_EQ(container.read(syncEngineProvider).pendingCount, 3);
     }

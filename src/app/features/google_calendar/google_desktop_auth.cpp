@@ -144,21 +144,6 @@ GoogleCredentials credentialsFrom(const platform::HttpResponse& response, const 
     return credentials;
 }
 
-GoogleAccount accountFrom(const json& profile)
-{
-    GoogleAccount account;
-    account.id = textOf(profile, "id").value_or(QString());
-    if (account.id.isEmpty()) {
-        account.id = textOf(profile, "sub").value_or(QString());
-    }
-    if (account.id.isEmpty()) {
-        account.id = QStringLiteral("google-user");
-    }
-    account.email = textOf(profile, "email").value_or(QString());
-    account.name = textOf(profile, "name").value_or(QString());
-    return account;
-}
-
 QCoro::Task<GoogleCredentials> exchangeCode(std::shared_ptr<platform::HttpClient> http, QString code, QString clientId,
                                             QString clientSecret, QString redirect, QString verifier,
                                             std::chrono::milliseconds limit)
@@ -265,6 +250,21 @@ QCoro::Task<GoogleCredentials> runConsent(QString clientId, QString clientSecret
 }
 
 }  // namespace
+
+GoogleAccount googleAccountFrom(const json& profile)
+{
+    GoogleAccount account;
+    account.id = textOf(profile, "id").value_or(QString());
+    if (account.id.isEmpty()) {
+        account.id = textOf(profile, "sub").value_or(QString());
+    }
+    if (account.id.isEmpty()) {
+        account.id = QStringLiteral("google-user");
+    }
+    account.email = textOf(profile, "email").value_or(QString());
+    account.name = textOf(profile, "name").value_or(QString());
+    return account;
+}
 
 QStringList googleCalendarScopes()
 {
@@ -392,7 +392,7 @@ QCoro::Task<GoogleAccount> GoogleDesktopAuth::runSignIn(QStringList scopes)
         client_ = client;
         const json profile = co_await fetchUserInfo(client);
         throwIfStopped(*stop);
-        const GoogleAccount account = accountFrom(profile);
+        const GoogleAccount account = googleAccountFrom(profile);
         account_ = account;
         if (account.email.isEmpty()) {
             throw Failure(QStringLiteral("Google no devolvió el email del usuario."));

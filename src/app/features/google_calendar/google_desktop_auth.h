@@ -26,6 +26,10 @@ struct GoogleAccount {
     bool operator==(const GoogleAccount&) const = default;
 };
 
+// The account a user-info profile names (its "id", else "sub", else "google-user"; "email";
+// "name"); a field that is neither text nor a whole number counts as missing.
+GoogleAccount googleAccountFrom(const nlohmann::json& profile);
+
 // What a consent gives. Held in memory only.
 struct GoogleCredentials {
     QString accessToken;

@@ -95,21 +95,39 @@ QString settingsSyncSubtitle(const SyncEngineState& s)
     return nonEmpty(s.message).value_or(QStringLiteral("Al día"));
 }
 
+namespace {
+
+// The sentence said of n changes: `one` for a single one, `many` (the number for %1) for more.
+void sayCount(QStringList& parts, int n, const QString& one, const QString& many)
+{
+    if (n == 1) {
+        parts << one;
+    } else if (n > 1) {
+        parts << many.arg(n);
+    }
+}
+
+}  // namespace
+
 QString settingsWaitingText(const SyncEngineState& s)
 {
     QStringList parts;
-    if (s.waitingForGuest == 1) {
-        parts << QStringLiteral("1 cambio hecho como invitado se queda en este equipo: no se envía con esta cuenta.");
-    } else if (s.waitingForGuest > 1) {
-        parts << QStringLiteral("%1 cambios hechos como invitado se quedan en este equipo: no se envían con esta cuenta.")
-                     .arg(s.waitingForGuest);
-    }
-    if (s.waitingForOthers == 1) {
-        parts << QStringLiteral("1 cambio de otra cuenta espera a que esa cuenta vuelva a iniciar sesión.");
-    } else if (s.waitingForOthers > 1) {
-        parts << QStringLiteral("%1 cambios de otra cuenta esperan a que esa cuenta vuelva a iniciar sesión.")
-                     .arg(s.waitingForOthers);
-    }
+    sayCount(parts, s.waitingForGuest,
+             QStringLiteral("1 cambio hecho como invitado se queda en este equipo: no se envía con esta cuenta."),
+             QStringLiteral("%1 cambios hechos como invitado se quedan en este equipo: no se envían con esta cuenta."));
+    sayCount(parts, s.waitingForOthers,
+             QStringLiteral("1 cambio de otra cuenta espera a que esa cuenta vuelva a iniciar sesión."),
+             QStringLiteral("%1 cambios de otra cuenta esperan a que esa cuenta vuelva a iniciar sesión."));
+    sayCount(parts, s.withoutOwner,
+             QStringLiteral("1 cambio de una versión anterior, sin cuenta anotada, se queda en este equipo: no se "
+                            "envía a la nube."),
+             QStringLiteral("%1 cambios de una versión anterior, sin cuenta anotada, se quedan en este equipo: no "
+                            "se envían a la nube."));
+    sayCount(parts, s.setAside,
+             QStringLiteral("1 cambio no se pudo enviar a la nube: se guarda aparte en este equipo y los demás se "
+                            "envían."),
+             QStringLiteral("%1 cambios no se pudieron enviar a la nube: se guardan aparte en este equipo y los "
+                            "demás se envían."));
     return parts.join(QLatin1Char(' '));
 }
 

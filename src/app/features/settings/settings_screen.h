@@ -30,7 +30,8 @@ QString settingsAccountSubtitle(const AppAuthState& s);    // "Modo local" or "C
 bool settingsOffersSignOut(const AppAuthState& s);         // a configured cloud and not local mode
 QString settingsSyncSubtitle(const SyncEngineState& s);    // syncing, pending count, message, "Al día"
 QString settingsSyncIcon(const SyncEngineState& s);        // crossed-out cloud while offline
-// The queued changes this account does not send (guest mode, another account); empty when none.
+// The queued changes this account does not send (guest mode, another account, no recorded account,
+// set aside as unsendable); empty when none.
 QString settingsWaitingText(const SyncEngineState& s);
 
 // The settings page ("/ajustes"): the account with its sign-out, the sync state with a manual

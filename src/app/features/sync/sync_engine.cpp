@@ -7,6 +7,8 @@
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
 #include "platform/async/log_failure.h"
+#include "platform/cloud/cloud_client.h"
+#include "platform/cloud/cloud_failure.h"
 #include "platform/net/network_stack.h"
 #include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
@@ -159,24 +161,41 @@ QCoro::Task<SyncEngine::QueueCounts> SyncEngine::countQueue()
     // reading only may lack the kept counts (it was last written by an earlier version): its
     // queue, which cannot grow, is counted from the index of that expression.
     const QString account = sendingAccount();
-    const platform::sql::ResultSet rows = co_await db_->customSelect(
-        db_->isReadOnly() ? QStringLiteral("SELECT ") + AppDatabase::queueOwnerExpression() +
-                                QStringLiteral(", COUNT(*) FROM sync_queue GROUP BY 1")
-                          : countStatement());
-    QueueCounts counts;
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        const auto* n = std::get_if<qint64>(&rows.at(i, 1));
-        const int count = n ? static_cast<int>(*n) : 0;
-        const platform::sql::SqlValue& owner = rows.at(i, 0);
+    const auto countOf = [&account](QueueCounts& counts, const platform::sql::SqlValue& owner) -> int& {
         const auto* text = std::get_if<QString>(&owner);
-        if (std::holds_alternative<std::monostate>(owner) || (text && *text == account)) {
-            counts.mine += count;
-        } else if (text && *text == QLatin1String(kLocalGuestUserId)) {
-            counts.guest += count;
-        } else {
-            counts.others += count;
+        if (std::holds_alternative<std::monostate>(owner)) {
+            return counts.withoutOwner;
         }
+        if (text && *text == account) {
+            return counts.mine;
+        }
+        if (text && *text == QLatin1String(kLocalGuestUserId)) {
+            return counts.guest;
+        }
+        return counts.others;
+    };
+    // One read (the engine may go while it waits): every change by account, from the counts the
+    // queue keeps, and those set aside by account (from a partial index of them), which leave
+    // their account's count.
+    const QString owner = AppDatabase::queueOwnerExpression();
+    const QString every = db_->isReadOnly()
+                              ? QStringLiteral("SELECT %1, 0, COUNT(*) FROM sync_queue GROUP BY 1").arg(owner)
+                              : QStringLiteral("SELECT owner, 0, pending FROM sync_queue_counts");
+    const platform::sql::ResultSet rows = co_await db_->customSelect(
+        every + QStringLiteral(" UNION ALL SELECT %1, 1, COUNT(*) FROM sync_queue WHERE attempts < 0 GROUP BY 1")
+                    .arg(owner));
+    QueueCounts counts;
+    QueueCounts aside;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const auto* n = std::get_if<qint64>(&rows.at(i, 2));
+        const bool setAside = rows.at(i, 1) != platform::sql::SqlValue(qint64(0));
+        countOf(setAside ? aside : counts, rows.at(i, 0)) += n ? static_cast<int>(*n) : 0;
     }
+    counts.mine -= aside.mine;
+    counts.guest -= aside.guest;
+    counts.others -= aside.others;
+    counts.withoutOwner -= aside.withoutOwner;
+    counts.setAside = aside.mine + aside.guest + aside.others + aside.withoutOwner;
     co_return counts;
 }
 
@@ -187,6 +206,8 @@ SyncEngineState withCounts(SyncEngineState s, const SyncEngine::QueueCounts& cou
     s.pendingCount = counts.mine;
     s.waitingForGuest = counts.guest;
     s.waitingForOthers = counts.others;
+    s.withoutOwner = counts.withoutOwner;
+    s.setAside = counts.setAside;
     return s;
 }
 
@@ -395,12 +416,39 @@ QCoro::Task<void> SyncEngine::runCycle()
     }
 }
 
+namespace {
+
+// The attempts value of a change set aside: below every count of sends, so that neither a push
+// nor a later change of its row (folded only into changes never sent) takes it.
+constexpr qint64 kSetAside = -1;
+
+// The cloud refuses the change itself, and would refuse it again: a malformed row, a conflict
+// with its rules, too large. Not a refusal of the session or a passing trouble of the cloud.
+bool refusedForGood(const platform::CloudTableFailure& failure)
+{
+    const int status = failure.status();
+    return status == 400 || status == 409 || status == 413 || status == 422;
+}
+
+}  // namespace
+
+QCoro::Task<void> SyncEngine::setAside(qint64 id, QString why)
+{
+    const auto& queue = db_->syncQueue();
+    SyncQueueCompanion mark;
+    mark.attempts = kSetAside;
+    co_await db_->update(queue, mark, queue.id().equals(id));
+    platform::debugLog(QStringLiteral("Cambio en cola apartado (") + QString::number(id) + QStringLiteral("): ") + why);
+}
+
 QCoro::Task<void> SyncEngine::pushQueue()
 {
     const std::weak_ptr<const void> self = lifetime();
     const auto& queue = db_->syncQueue();
-    const std::vector<SyncQueueData> rows =
-        co_await db_->select(queue).orderBy({queue.createdAt().asc(), queue.id().asc()}).get();
+    const std::vector<SyncQueueData> rows = co_await db_->select(queue)
+                                                .where(queue.attempts().isBiggerOrEqual(qint64(0)))
+                                                .orderBy({queue.createdAt().asc(), queue.id().asc()})
+                                                .get();
     if (self.expired()) {
         co_return;
     }
@@ -408,23 +456,35 @@ QCoro::Task<void> SyncEngine::pushQueue()
     // believes at this moment.
     const QString userId = sendingAccount();
     for (const SyncQueueData& row : rows) {
-        const auto decoded = [&row](const std::optional<QString>& payload) {
+        // A change that cannot be read is set aside, whoever made it: the changes after it go on.
+        const auto decoded = [](const std::optional<QString>& payload) {
             OrderedJson body = OrderedJson::object();
             if (payload) {
                 body = platform::parseJson(payload->toStdString());
-                if (!body.is_object()) {
-                    throw Failure(QStringLiteral("Cambio en cola no válido: ") + row.entity());
-                }
             }
             return body;
         };
-        OrderedJson body = decoded(row.payload());
-        // A change made under another account waits, queued, until that account signs in again.
-        // Entries written before owners were recorded go out under the current account.
-        if (const auto owner = body.find(kQueueOwnerKey); owner != body.end()) {
-            if (!owner->is_string() || QString::fromStdString(owner->get<std::string>()) != userId) {
-                continue;
+        const auto readable = [&row](const OrderedJson& body) {
+            if (!body.is_object() || !platform::CloudClient::isValidName(row.entity())) {
+                return false;
             }
+            const auto owner = body.find(kQueueOwnerKey);
+            return owner == body.end() || owner->is_string();
+        };
+        OrderedJson body = decoded(row.payload());
+        if (!readable(body)) {
+            co_await setAside(row.id(), QStringLiteral("no se puede leer"));
+            if (self.expired()) {
+                co_return;
+            }
+            continue;
+        }
+        // A change made under another account waits, queued, until that account signs in again;
+        // one of no recorded account (written before owners were recorded) is never sent, for no
+        // account can be told to have made it.
+        if (const auto owner = body.find(kQueueOwnerKey);
+            owner == body.end() || QString::fromStdString(owner->get<std::string>()) != userId) {
+            continue;
         }
         // A later change of the row may have been folded into it since the queue was read.
         const std::optional<Outgoing> outgoing = co_await takeForSending(row.id());
@@ -435,18 +495,37 @@ QCoro::Task<void> SyncEngine::pushQueue()
             continue;
         }
         body = decoded(outgoing->payload);
+        if (!readable(body)) {
+            co_await setAside(row.id(), QStringLiteral("no se puede leer"));
+            if (self.expired()) {
+                co_return;
+            }
+            continue;
+        }
         body.erase(kQueueOwnerKey);
-        if (outgoing->operation == QLatin1String("delete")) {
-            co_await backend_->deleteById(row.entity(), row.entityId());
-        } else {
-            body["user_id"] = userId.toStdString();
-            body["updated_at"] = isoLocal(Clock::now()).toStdString();
-            co_await backend_->upsert(row.entity(), std::move(body));
+        std::optional<QString> refusal;
+        try {
+            if (outgoing->operation == QLatin1String("delete")) {
+                co_await backend_->deleteById(row.entity(), row.entityId());
+            } else {
+                body["user_id"] = userId.toStdString();
+                body["updated_at"] = isoLocal(Clock::now()).toStdString();
+                co_await backend_->upsert(row.entity(), std::move(body));
+            }
+        } catch (const platform::CloudTableFailure& failure) {
+            if (!refusedForGood(failure)) {
+                throw;
+            }
+            refusal = failure.message();
         }
         if (self.expired()) {
             co_return;
         }
-        co_await db_->remove(queue, queue.id().equals(row.id()));
+        if (refusal) {
+            co_await setAside(row.id(), *refusal);
+        } else {
+            co_await db_->remove(queue, queue.id().equals(row.id()));
+        }
         if (self.expired()) {
             co_return;
         }
@@ -457,7 +536,7 @@ QCoro::Task<std::optional<SyncEngine::Outgoing>> SyncEngine::takeForSending(qint
 {
     const std::weak_ptr<const void> self = lifetime();
     const qint64 changed = co_await db_->customStatement(
-        QStringLiteral("UPDATE sync_queue SET attempts = attempts + 1 WHERE id = ?"), {id});
+        QStringLiteral("UPDATE sync_queue SET attempts = attempts + 1 WHERE id = ? AND attempts >= 0"), {id});
     if (changed == 0 || self.expired()) {
         co_return std::nullopt;
     }

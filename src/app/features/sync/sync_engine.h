@@ -29,7 +29,10 @@ signals:
 };
 
 // The outbox to the cloud: every queued write is one sync_queue row; a cycle pushes the queue in
-// creation order, pulls the five synced tables' changes and records the sync time.
+// creation order, pulls the five synced tables' changes and records the sync time. A change that
+// cannot be sent (its payload unreadable, or refused for good by the cloud) is set aside: its row
+// is kept as written, with attempts -1, never sent again, and the changes after it go on. A change
+// of no recorded account is kept and never sent.
 // One cycle runs at a time: a request during a cycle is merged into one follow-up cycle, and the
 // request completes when that follow-up ends.
 class SyncEngine : public platform::Notifier<SyncEngineState> {
@@ -69,9 +72,11 @@ public:
 
     // The queue counted by the account each change belongs to, as this account sees it.
     struct QueueCounts {
-        int mine = 0;       // sent by this account (changes of no recorded account included)
-        int guest = 0;      // made in guest mode, by another account than this one
-        int others = 0;     // made under another account
+        int mine = 0;          // sent by this account
+        int guest = 0;         // made in guest mode, by another account than this one
+        int others = 0;        // made under another account
+        int withoutOwner = 0;  // of no recorded account: never sent
+        int setAside = 0;      // set aside, whoever made them: never sent again
     };
     QCoro::Task<QueueCounts> countQueue();
     // The read countQueue runs: the counts the queue keeps by owner as its rows come and go (a
@@ -90,6 +95,9 @@ private:
         std::optional<QString> payload;
     };
     QCoro::Task<std::optional<Outgoing>> takeForSending(qint64 id);
+    // Marks a queued change that cannot be sent as set aside: its row stays as it was written,
+    // and no cycle sends it again.
+    QCoro::Task<void> setAside(qint64 id, QString why);
     // The account queued changes go out under: the cloud session's, else the signed-in one.
     QString sendingAccount() const;
     bool cloudConfigured() const;

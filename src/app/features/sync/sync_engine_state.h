@@ -21,6 +21,12 @@ struct SyncEngineState {
     // (they wait for it to sign in again).
     int waitingForGuest = 0;
     int waitingForOthers = 0;
+    // Queued changes of no recorded account (written before changes recorded theirs): kept,
+    // never sent, since no account can be told to have made them.
+    int withoutOwner = 0;
+    // Queued changes that cannot be sent (unreadable, or refused for good by the cloud): kept
+    // as they were written, never sent again, and no longer in the other counts.
+    int setAside = 0;
 
     SyncEngineState copyWith(std::optional<SyncUiState> ui = std::nullopt, std::optional<int> pending = std::nullopt,
                              std::optional<QString> msg = std::nullopt) const

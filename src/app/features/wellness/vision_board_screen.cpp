@@ -11,6 +11,7 @@
 #include "platform/async/log_failure.h"
 #include "platform/system/failure.h"
 #include "platform/system/image_picker.h"
+#include "platform/system/image_reading.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/brightness.h"
 #include "platform/ui/flow_layout.h"
@@ -48,17 +49,11 @@ constexpr int kTilePadding = 10;
 constexpr int kShadowRoom = 6;  // the shadow's offset and blur, outside the tile's shape
 constexpr int kPinSize = 16;
 
-// An image read at most this wide and this high, cut to fill the box (centred).
+// The photo cut to fill the box (centred), decoded no larger than the box needs.
 QImage readCover(const QString& path, QSize box)
 {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return {};
-    }
-    image = image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return image.copy((image.width() - box.width()) / 2, (image.height() - box.height()) / 2, box.width(), box.height());
+    return platform::readImageCover(reader, box);
 }
 
 // Where the board's photos are read: one thread at a time, below the UI thread's priority, so

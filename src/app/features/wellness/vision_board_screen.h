@@ -58,6 +58,7 @@ public:
     bool isPhotoBroken() const { return hasPhotoPath() && photoRead_ && photo_.isNull(); }
     // The photo as read for the tile's box (a null image: the file could not be read).
     void setPhoto(const QImage& photo);
+    const QImage& photo() const { return photo_; }
     // The title as painted: its lines, the last one cut with an ellipsis when the text is longer.
     QStringList titleLines() const { return titleLines_; }
 

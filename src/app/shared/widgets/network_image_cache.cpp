@@ -2,6 +2,7 @@
 
 #include "platform/net/http_client.h"
 #include "platform/system/folders.h"
+#include "platform/system/image_reading.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -25,12 +26,7 @@ QImage decode(const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > 6000LL * 6000LL) {
-        return {};
-    }
-    return reader.read();
+    return platform::readImageWithin(reader, NetworkImageCache::kMaxShownSize);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -17,8 +18,10 @@ namespace plenora {
 
 // Pictures from the web (recipe photos), kept on disk in the app's cache folder so that a
 // picture is fetched once. Only http(s) addresses are loaded; an answer larger than kMaxImageBytes
-// or that is not a picture is dropped. The folder is bounded: after each new file the oldest
-// files go until it holds at most kMaxFiles files and kMaxBytes bytes.
+// or that is not a picture is dropped. A picture is decoded at most kMaxShownSize large (the
+// largest it is shown), within the decoding memory limit of readImageWithin. The folder is
+// bounded: after each new file the oldest files go until it holds at most kMaxFiles files and
+// kMaxBytes bytes.
 class NetworkImageCache : public std::enable_shared_from_this<NetworkImageCache> {
 public:
     // The cache lives in folder (created on first write).
@@ -41,6 +44,7 @@ public:
     static constexpr qint64 kMaxImageBytes = 4 * 1024 * 1024;
     static constexpr qint64 kMaxBytes = 40 * 1024 * 1024;
     static constexpr int kMaxFiles = 400;
+    static constexpr QSize kMaxShownSize{1280, 1280};
 
 private:
     QString folder_;

@@ -3,10 +3,12 @@
 //
 // BM_BudgetCellEdit/<scale>/<queue>: over the five-year data set (scale 1: 20,000 entries, about 1,670
 // in the month shown, 280 of them on the "Ingresos" page; scale 10: ten times that), from one
-// keystroke in a title cell of the "Ingresos" page to the window painted with the edited row at
-// the top, through BudgetRepository::updateEntry, the month's live list re-emitting and the
-// page moving the row in place. Each edit goes to the second row, so every one moves a row; the
-// edits start once the page has settled, as a user's would. Queue 0 is the data set's own queue
+// keystroke in a title cell of the "Ingresos" page to the window painted once the page has
+// taken in the month's list with the edit, through BudgetRepository::updateEntry and the month's
+// list re-emitting. Each edit goes to the second row, which is the newest entry after it; while
+// the focus is in the table the row keeps its place (the new order waits until the table is
+// left), so the paint watched is that of the row in place. The edits start once the page has
+// settled, as a user's would. Queue 0 is the data set's own queue
 // (100,000 changes a scale), otherwise the queue holds that many of the guest's unsent changes.
 // Reports the median and p95 of single edits and, from the same run, the floors: the write
 // until the month's live list has re-emitted (no page), and one repaint of the window.
@@ -94,6 +96,12 @@ void BM_BudgetCellEdit(benchmark::State& state)
         // From here the clock runs after the data set's writes, so that every edit makes its
         // entry the newest of its group (the month shown stays the one selected at the start).
         platform::Clock::setFixed(QDateTime::currentDateTime().addSecs(60));
+        // Every list of the month the page is handed (the page listens first, so it has taken
+        // each one in before this count moves).
+        int lists = 0;
+        QObject listening;
+        program.container().listen(budgetMonthProvider(kMonth), &listening,
+                                   [&lists](const AsyncValue<std::vector<BudgetEntry>>&) { ++lists; });
         std::vector<double> times;
         for (auto _ : state) {
             platform::Clock::advance(std::chrono::seconds(1));  // the edited row becomes the newest
@@ -103,16 +111,17 @@ void BM_BudgetCellEdit(benchmark::State& state)
             editor->setFocus();
             editor->end(false);
             QApplication::processEvents();
-            bench::PaintWatch watch(row, [&screen, row] {
+            const int listsBefore = lists;
+            bench::PaintWatch watch(row, [&screen, row, &lists, listsBefore] {
                 ExcelTable* now = shownTable(screen);
-                return now && !now->rows().isEmpty() && now->rows().first() == row;
+                return lists > listsBefore && now && now->rowAt(1) == row;
             });
             QElapsedTimer t;
             t.start();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QCoreApplication::sendEvent(editor, &press);
             if (!bench::untilRepainted(watch, 0)) {
-                state.SkipWithError("the edited row never showed at the top");
+                state.SkipWithError("the edited row was never painted with the edit taken in");
                 break;
             }
             const double ms = double(t.nsecsElapsed()) / 1e6;

@@ -24,8 +24,11 @@ std::vector<BudgetEntry> BudgetMonthSummary::ofSection(const QString& entryType)
             out.push_back(e);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const BudgetEntry& a, const BudgetEntry& b) { return a.sortOrder() < b.sortOrder(); });
+    const auto bySortOrder = [](const BudgetEntry& a, const BudgetEntry& b) { return a.sortOrder() < b.sortOrder(); };
+    // The month's list comes ordered by type and sort order: most often there is nothing to move.
+    if (!std::is_sorted(out.begin(), out.end(), bySortOrder)) {
+        std::stable_sort(out.begin(), out.end(), bySortOrder);
+    }
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace plenora {
 
 BudgetRowSet::BudgetRowSet(platform::ProviderContainer& container, ExcelTable* table, FillRow fill)
@@ -22,6 +24,25 @@ BudgetRowSet::~BudgetRowSet()
 
 void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
 {
+    // A list of the same entries in the same order (an edit shown, a read back of it) only
+    // changes the rows whose entry changed: the ids left and the places of the rows are as
+    // they were, so a long table pays for one compare per entry and nothing more.
+    const bool sameIds = std::equal(entries.begin(), entries.end(), listedIds_.begin(), listedIds_.end(),
+                                    [](const BudgetEntry& e, const QString& id) { return e.id() == id; });
+    if (sameIds) {
+        for (const BudgetEntry& entry : entries) {
+            refreshIfChanged(entry);
+        }
+        if (!placed()) {
+            place();
+        }
+        return;
+    }
+    listedIds_.clear();
+    listedIds_.reserve(qsizetype(entries.size()));
+    for (const BudgetEntry& entry : entries) {
+        listedIds_.append(entry.id());
+    }
     ledger_->keepOnly(entries);
     QStringList order;
     order.reserve(qsizetype(entries.size()));
@@ -32,11 +53,7 @@ void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
             continue;  // one row per id
         }
         shown.insert(entry.id());
-        const bool changed = ledger_->received(entry);
-        const auto it = rows_.find(entry.id());
-        if (it != rows_.end() && (changed || ledger_->pending(entry.id()) > 0)) {
-            it->second->refresh(*ledger_->latest(entry.id()));
-        }
+        refreshIfChanged(entry);
         order.append(entry.id());
     }
     // The table deletes the rows it no longer gets; their editors go with them.
@@ -45,6 +62,33 @@ void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
     }
     order_ = std::move(order);
     place();
+}
+
+void BudgetRowSet::refreshIfChanged(const BudgetEntry& entry)
+{
+    const bool changed = ledger_->received(entry);
+    const auto it = rows_.find(entry.id());
+    if (it != rows_.end() && (changed || ledger_->pending(entry.id()) > 0)) {
+        it->second->refresh(*ledger_->latest(entry.id()));
+    }
+}
+
+bool BudgetRowSet::placed() const
+{
+    // While the table is in use its rows keep their places: with the same ids there is nothing
+    // new to place. Otherwise the table must hold the list's order.
+    if (!table_ || (table_->isVisible() && table_->isInUse())) {
+        return true;
+    }
+    if (table_->rowCount() != order_.size()) {
+        return false;
+    }
+    for (int i = 0; i < order_.size(); ++i) {
+        if (table_->keyAt(i) != order_[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void BudgetRowSet::place()

@@ -66,6 +66,11 @@ private:
     // Puts the rows of the last list in its order, or, while the table is in use, keeps the
     // places of the rows shown.
     void place();
+    // Takes an entry of the list into the ledger and shows it in its row if it changed (or a
+    // write of it is under way).
+    void refreshIfChanged(const BudgetEntry& entry);
+    // Whether the table shows the rows in the places place() would give them.
+    bool placed() const;
 
     platform::ProviderContainer& container_;
     QPointer<ExcelTable> table_;
@@ -73,6 +78,8 @@ private:
     std::shared_ptr<BudgetEntryLedger> ledger_;
     std::unordered_map<QString, std::unique_ptr<BudgetRowEditors>> rows_;
     QStringList order_;
+    // The ids of the last list, in its order (with repeats).
+    QStringList listedIds_;
     QMetaObject::Connection reorder_;
 };
 

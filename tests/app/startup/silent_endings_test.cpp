@@ -6,6 +6,7 @@
 #include "features/auth/auth_text_field.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/register_screen.h"
+#include "features/sync/sync_engine.h"
 #include "core/theme/themed_label.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/ui/snack_bar.h"
@@ -136,6 +137,10 @@ TEST_F(SilentEndingTest, ASessionTheCloudRefusesToRenewIsSaidOnTheSignInPage)
     ASSERT_TRUE(test::waitUntil([&] { return router().currentLocation() == QStringLiteral("/login"); }));
     EXPECT_TRUE(test::waitUntil([&] { return noticeOf(*app).contains(QStringLiteral("Tu sesión en la nube terminó")); }))
         << noticeOf(*app).toStdString();
+    // The sync cycle the sign-in started has ended before the cloud goes with this test: a request
+    // still on its way then would never be answered.
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return app->container().read(syncEngineProvider).uiState != SyncUiState::syncing; }));
 }
 
 TEST_F(SilentEndingTest, ASessionTheKeychainCannotKeepIsSaidWhereTheUserLandsAfterSigningIn)

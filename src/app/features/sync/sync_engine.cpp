@@ -179,16 +179,17 @@ QCoro::Task<SyncEngine::QueueCounts> SyncEngine::countQueue()
     // their account's count.
     const QString owner = AppDatabase::queueOwnerExpression();
     const QString every = db_->isReadOnly()
-                              ? QStringLiteral("SELECT %1, 0, COUNT(*) FROM sync_queue GROUP BY 1").arg(owner)
-                              : QStringLiteral("SELECT owner, 0, pending FROM sync_queue_counts");
+                              ? QStringLiteral("SELECT %1, COUNT(*) FROM sync_queue GROUP BY 1").arg(owner)
+                              : countStatement();
     const platform::sql::ResultSet rows = co_await db_->customSelect(
-        every + QStringLiteral(" UNION ALL SELECT %1, 1, COUNT(*) FROM sync_queue WHERE attempts < 0 GROUP BY 1")
-                    .arg(owner));
+        QStringLiteral("SELECT *, 0 FROM (%1) UNION ALL SELECT %2, COUNT(*), 1 FROM sync_queue WHERE attempts < 0 "
+                       "GROUP BY 1")
+            .arg(every, owner));
     QueueCounts counts;
     QueueCounts aside;
     for (int i = 0; i < rows.rowCount(); ++i) {
-        const auto* n = std::get_if<qint64>(&rows.at(i, 2));
-        const bool setAside = rows.at(i, 1) != platform::sql::SqlValue(qint64(0));
+        const auto* n = std::get_if<qint64>(&rows.at(i, 1));
+        const bool setAside = rows.at(i, 2) != platform::sql::SqlValue(qint64(0));
         countOf(setAside ? aside : counts, rows.at(i, 0)) += n ? static_cast<int>(*n) : 0;
     }
     counts.mine -= aside.mine;

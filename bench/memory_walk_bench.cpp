@@ -13,7 +13,7 @@
 #include "five_year_data.h"
 #include "real_program.h"
 
-#include "core/router/app_router.h"
+#include "router/app_router.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

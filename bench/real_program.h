@@ -9,13 +9,13 @@
 #include "data/database_provider.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_state.h"
-#include "core/router/app_router.h"
 #include "platform/router/router_model.h"
 #include "platform/system/clock.h"
 #include "platform/state/provider.h"
 #include "platform/ui/font_loader.h"
 #include "platform/system/memory_release.h"
 #include "platform/ui/icon_loader.h"
+#include "router/app_router.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,6 @@
 
 #include "core/config/app_config.h"
 #include "core/notices/app_notices.h"
-#include "core/router/app_router.h"
 #include "core/theme/theme_controller.h"
 #include "data/database_problem.h"
 #include "data/database_provider.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
+#include "router/app_router.h"
 
 #include <QApplication>
 #include <QLocale>

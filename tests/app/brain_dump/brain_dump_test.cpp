@@ -5,12 +5,12 @@
 
 #include "app/repositories/repository_fixture.h"
 #include "core/providers/date_providers.h"
-#include "core/router/app_router.h"
 #include "data/repositories/daily_plan_repository.h"
 #include "features/auth/auth_notifier.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
+#include "router/app_router.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QPlainTextEdit>

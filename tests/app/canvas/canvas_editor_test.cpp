@@ -8,12 +8,12 @@
 
 #include "app/repositories/repository_fixture.h"
 #include "core/config/service_settings.h"
-#include "core/router/app_router.h"
 #include "platform/router/router_view.h"
 #include "platform/system/folders.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
+#include "router/app_router.h"
 #include "shared/widgets/progress_spinner.h"
 
 #include <QDir>

@@ -3,7 +3,6 @@
 // typed and is said once.
 #include "app.h"
 #include "app/repositories/repository_fixture.h"
-#include "core/router/app_router.h"
 #include "data/repositories/budget_repository.h"
 #include "data/repositories/write_failures.h"
 #include "features/auth/auth_bootstrap.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/icon_button.h"
 #include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
+#include "router/app_router.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/gratitude_journal.h"
 

@@ -1,5 +1,4 @@
 #include "app.h"
-#include "core/router/app_router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/themed_label.h"
 #include "features/auth/auth_bootstrap.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
+#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/shell_back_header.h"
 #include "shared/widgets/sub_page_scaffold.h"

@@ -1,10 +1,10 @@
 #include "app/repositories/repository_fixture.h"
-#include "core/router/app_router.h"
 #include "features/eisenhower/eisenhower_screen.h"
 #include "features/goals/goals_screen.h"
 #include "features/onboarding/onboarding_screen.h"
 #include "features/wellness/vision_board_screen.h"
 #include "platform/ui/bottom_sheet.h"
+#include "router/app_router.h"
 
 #include <QApplication>
 #include <QLineEdit>

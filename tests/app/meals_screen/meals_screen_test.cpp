@@ -2,7 +2,6 @@
 
 #include "app/meals_services/fake_recipe_services.h"
 #include "app/repositories/repository_fixture.h"
-#include "core/router/app_router.h"
 #include "core/theme/themed_label.h"
 #include "features/meals/meal_api_service.h"
 #include "features/meals/meal_plan_grid.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
+#include "router/app_router.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/cached_network_image.h"
 #include "shared/widgets/sub_page_scaffold.h"

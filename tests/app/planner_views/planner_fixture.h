@@ -4,10 +4,10 @@
 
 #include "app/repositories/repository_fixture.h"
 #include "core/providers/date_providers.h"
-#include "core/router/app_router.h"
 #include "features/auth/auth_state.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/dialogs.h"
+#include "router/app_router.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 // failed.
 #include "app.h"
 #include "core/config/app_config.h"
-#include "core/router/app_router.h"
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
@@ -13,6 +12,7 @@
 #include "platform/store/secure_storage.h"
 #include "platform/system/folders.h"
 #include "platform/ui/snack_bar.h"
+#include "router/app_router.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,5 @@
 #include "app.h"
 #include "core/config/app_config.h"
-#include "core/router/app_router.h"
-#include "core/shell/app_shell.h"
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
@@ -17,8 +15,10 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/time_picker.h"
 #include "core/theme/themed_label.h"
+#include "router/app_router.h"
 #include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "shell/app_shell.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 

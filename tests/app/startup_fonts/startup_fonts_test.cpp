@@ -2,7 +2,6 @@
 // session) draw with their own faces alone exactly as with all of them, and the other faces are
 // there once the first screen is on screen, or before any later page is built.
 #include "app.h"
-#include "core/router/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_repository.h"
@@ -10,6 +9,7 @@
 #include "platform/store/secure_storage.h"
 #include "platform/system/folders.h"
 #include "platform/ui/font_loader.h"
+#include "router/app_router.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"

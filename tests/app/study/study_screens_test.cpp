@@ -5,7 +5,6 @@
 
 #include "app/repositories/repository_fixture.h"
 #include "core/config/service_settings.h"
-#include "core/router/app_router.h"
 #include "features/auth/auth_notifier.h"
 #include "core/theme/themed_label.h"
 #include "data/repositories/flashcard_repository.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
+#include "router/app_router.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/progress_ring.h"

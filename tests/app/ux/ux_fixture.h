@@ -2,10 +2,10 @@
 // The whole router view over a database in a temp folder, signed in as the local guest.
 
 #include "app/repositories/repository_fixture.h"
-#include "core/router/app_router.h"
-#include "core/shell/app_shell.h"
 #include "features/auth/auth_state.h"
 #include "platform/router/router_view.h"
+#include "router/app_router.h"
+#include "shell/app_shell.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

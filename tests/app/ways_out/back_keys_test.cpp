@@ -2,7 +2,6 @@
 // the window, also once the card or cell that was clicked to get there (and had the focus) is
 // gone; the page on top takes the focus when it is shown.
 #include "app/ways_out/ways_out_fixture.h"
-#include "core/shell/app_shell.h"
 #include "features/calendar/daily_calendar_screen.h"
 #include "features/calendar/month_day_grid.h"
 #include "features/calendar/monthly_calendar_screen.h"
@@ -14,6 +13,7 @@
 #include "features/wellness/brain_dump_sheet.h"
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/glass_card.h"
+#include "shell/app_shell.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 // The brain-dump sheet keeps typed text until the user chooses to discard it: Escape and a
 // click outside ask first, as its page does.
 #include "app/ways_out/ways_out_fixture.h"
-#include "core/shell/app_shell.h"
 #include "features/wellness/brain_dump_fab.h"
 #include "features/wellness/brain_dump_sheet.h"
 #include "features/wellness/brain_dump_store.h"
 #include "platform/ui/bottom_sheet.h"
+#include "shell/app_shell.h"
 
 #include <QPlainTextEdit>
 

@@ -2,11 +2,11 @@
 // below every section's page (it covers no last item, title or hour label at any width), and a
 // canvas page drawn in a wider window scrolls sideways in a narrower one.
 #include "app/ways_out/ways_out_fixture.h"
-#include "core/shell/app_shell.h"
 #include "features/canvas/canvas_editor_screen.h"
 #include "features/canvas/canvas_editor_screen_state.h"
 #include "features/canvas/canvas_editor_widgets.h"
 #include "features/wellness/brain_dump_fab.h"
+#include "shell/app_shell.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

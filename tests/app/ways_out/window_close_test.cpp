@@ -2,7 +2,6 @@
 // open dialog or sheet asks "¿Descartar los cambios?" first: "Seguir editando" keeps the window
 // and the work, "Descartar" closes it; with nothing unsaved it closes at once.
 #include "app/ways_out/ways_out_fixture.h"
-#include "core/shell/app_shell.h"
 #include "features/canvas/canvas_editor_screen.h"
 #include "features/canvas/canvas_editor_screen_state.h"
 #include "features/habits/habits_screen.h"
@@ -10,6 +9,7 @@
 #include "features/wellness/brain_dump_fab.h"
 #include "features/wellness/brain_dump_screen.h"
 #include "features/wellness/brain_dump_sheet.h"
+#include "shell/app_shell.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

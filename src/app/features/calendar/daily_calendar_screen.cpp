@@ -2,7 +2,6 @@
 
 #include "core/providers/date_providers.h"
 #include "core/providers/timeless_mode.h"
-#include "core/router/app_router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
@@ -10,6 +9,7 @@
 #include "features/wellness/brain_dump_sheet.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/icon_button.h"
+#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/gratitude_journal.h"
 #include "shared/widgets/page_back_keys.h"

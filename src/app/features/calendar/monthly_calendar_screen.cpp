@@ -2,7 +2,6 @@
 
 #include "core/providers/date_providers.h"
 #include "core/providers/timeless_mode.h"
-#include "core/router/app_router.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
 #include "core/utils/calendar_utils.h"
@@ -14,6 +13,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
 #include "platform/ui/icon_button.h"
+#include "router/app_router.h"
 #include "shared/widgets/month_tab_bar.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"

@@ -1,7 +1,6 @@
 #include "features/dashboard/dashboard_screen.h"
 
 #include "core/providers/timeless_mode.h"
-#include "core/router/app_router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/first_frame.h"
 #include "platform/ui/icon_button.h"
+#include "router/app_router.h"
 #include "shared/widgets/desktop_wellness_widgets.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/icon_square.h"

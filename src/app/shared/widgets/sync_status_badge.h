@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/shell/shell_model.h"
 #include "platform/state/provider.h"
+#include "shell/shell_model.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/shell/shell_model.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider.h"
 #include "platform/ui/value_transition.h"
+#include "shell/shell_model.h"
 
 #include <QAbstractButton>
 #include <QWidget>

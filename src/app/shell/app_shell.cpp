@@ -1,7 +1,6 @@
-#include "core/shell/app_shell.h"
+#include "shell/app_shell.h"
 
 #include "core/providers/date_providers.h"
-#include "core/router/app_router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_decorations.h"
 #include "features/updates/update_availability_banner.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/brightness.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
+#include "router/app_router.h"
 #include "shared/widgets/marble_background.h"
 #include "shared/widgets/month_tab_bar.h"
 #include "shared/widgets/sync_status_badge.h"

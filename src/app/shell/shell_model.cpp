@@ -1,4 +1,4 @@
-#include "core/shell/shell_model.h"
+#include "shell/shell_model.h"
 
 #include "core/providers/date_providers.h"
 #include "core/theme/app_colors.h"

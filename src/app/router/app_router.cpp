@@ -1,6 +1,5 @@
-#include "core/router/app_router.h"
+#include "router/app_router.h"
 
-#include "core/shell/app_shell.h"
 #include "core/theme/app_fonts.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/forgot_password_screen.h"
@@ -38,6 +37,7 @@
 #include "features/wellness/gastos_hormiga_screen.h"
 #include "features/wellness/vision_board_screen.h"
 #include "shared/widgets/window_ways_out.h"
+#include "shell/app_shell.h"
 
 #include <functional>
 #include <utility>

@@ -1,27 +1,14 @@
 #pragma once
 
+#include "core/providers/router_provider.h"
 #include "platform/router/router_model.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider.h"
-
-#include <QObject>
 
 #include <memory>
 #include <optional>
 
 namespace plenora {
-
-// Notifies on every change of the auth state, so the router re-applies its redirect.
-class RouterRefreshNotifier : public QObject {
-    Q_OBJECT
-
-signals:
-    void refreshRequested();
-};
-
-extern const platform::Provider<std::shared_ptr<RouterRefreshNotifier>> routerRefreshProvider;
-// The one router of the container, started at "/login".
-extern const platform::Provider<std::shared_ptr<platform::RouterModel>> routerProvider;
 
 // The route table: 23 full-window pages, then the six-branch shell.
 platform::RouteTable appRouteTable();

@@ -1,9 +1,9 @@
 #include "features/auth/auth_scaffold.h"
 
+#include "core/providers/router_provider.h"
 #include "core/theme/themed_label.h"
 #include "platform/router/navigator.h"
 #include "platform/ui/entrance_effect.h"
-#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/page_back_keys.h"
 

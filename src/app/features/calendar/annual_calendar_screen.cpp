@@ -1,6 +1,7 @@
 #include "features/calendar/annual_calendar_screen.h"
 
 #include "core/providers/date_providers.h"
+#include "core/providers/router_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/utils/calendar_utils.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/brightness.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/text_line.h"
-#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/month_tab_bar.h"
 #include "shared/widgets/script_heading.h"

@@ -1,6 +1,7 @@
 #include "features/calendar/daily_calendar_screen.h"
 
 #include "core/providers/date_providers.h"
+#include "core/providers/router_provider.h"
 #include "core/providers/timeless_mode.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
@@ -9,7 +10,6 @@
 #include "features/wellness/brain_dump_sheet.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/icon_button.h"
-#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/gratitude_journal.h"
 #include "shared/widgets/page_back_keys.h"

@@ -1,6 +1,7 @@
 #include "features/calendar/monthly_calendar_screen.h"
 
 #include "core/providers/date_providers.h"
+#include "core/providers/router_provider.h"
 #include "core/providers/timeless_mode.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
@@ -13,7 +14,6 @@
 #include "platform/system/clock.h"
 #include "platform/system/debug_log.h"
 #include "platform/ui/icon_button.h"
-#include "router/app_router.h"
 #include "shared/widgets/month_tab_bar.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"

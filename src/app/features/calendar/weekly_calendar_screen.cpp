@@ -1,12 +1,12 @@
 #include "features/calendar/weekly_calendar_screen.h"
 
+#include "core/providers/router_provider.h"
 #include "core/utils/calendar_utils.h"
 #include "features/calendar/weekly_calendar_screen_state.h"
 #include "features/calendar/weekly_day_card.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/icon_button.h"
-#include "router/app_router.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/script_heading.h"

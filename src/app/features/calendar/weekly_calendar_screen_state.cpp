@@ -1,12 +1,12 @@
 #include "features/calendar/weekly_calendar_screen_state.h"
 
 #include "core/providers/date_providers.h"
+#include "core/providers/router_provider.h"
 #include "core/utils/calendar_utils.h"
 #include "data/repositories/calendar_repository.h"
 #include "data/repositories/daily_plan_repository.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/failure.h"
-#include "router/app_router.h"
 
 #include <QPointer>
 

@@ -1,5 +1,6 @@
 #include "features/dashboard/dashboard_screen.h"
 
+#include "core/providers/router_provider.h"
 #include "core/providers/timeless_mode.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/first_frame.h"
 #include "platform/ui/icon_button.h"
-#include "router/app_router.h"
 #include "shared/widgets/desktop_wellness_widgets.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/icon_square.h"

@@ -1,5 +1,6 @@
 #include "features/goals/goals_screen.h"
 
+#include "core/providers/router_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/decorated_field.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/single_flight.h"
-#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"

@@ -1,5 +1,6 @@
 #include "features/notes/notes_screen.h"
 
+#include "core/providers/router_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_loader.h"
-#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/icon_square.h"
 #include "shared/widgets/pastel_chip.h"

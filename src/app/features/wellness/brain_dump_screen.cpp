@@ -1,9 +1,9 @@
 #include "features/wellness/brain_dump_screen.h"
 
+#include "core/providers/router_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
-#include "router/app_router.h"
 #include "shared/widgets/progress_spinner.h"
 #include "features/wellness/brain_dump_store.h"
 #include "platform/ui/icon_button.h"

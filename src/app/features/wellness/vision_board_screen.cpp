@@ -1,5 +1,6 @@
 #include "features/wellness/vision_board_screen.h"
 
+#include "core/providers/router_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/decorated_field.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_style.h"
-#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"

@@ -1,12 +1,12 @@
 #include "features/habits/games/games_hub_screen.h"
 
+#include "core/providers/router_provider.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
 #include "features/habits/games/game_kit.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
-#include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/script_heading.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/sync/sync_engine_state.h"
+#include "data/sync/sync_engine_state.h"
 #include "platform/state/provider.h"
 
 #include <QColor>

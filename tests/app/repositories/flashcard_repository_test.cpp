@@ -2,7 +2,7 @@
 
 #include "repository_fixture.h"
 
-#include "features/study/spaced_repetition.h"
+#include "core/utils/spaced_repetition.h"
 #include "platform/sql/row_reading.h"
 #include "support/log_capture.h"
 

@@ -1,4 +1,4 @@
-#include "features/study/spaced_repetition.h"
+#include "core/utils/spaced_repetition.h"
 
 #include "platform/system/clock.h"
 

@@ -18,7 +18,7 @@
 
 namespace plenora {
 
-class SyncEngine;
+class SyncOutbox;
 
 // One row of the fixed-expense template.
 struct FixedExpenseTemplateRow {
@@ -63,7 +63,7 @@ public:
 // user; a change or delete addresses the row by id alone. Every write is queued for sync.
 class BudgetRepository : public std::enable_shared_from_this<BudgetRepository> {
 public:
-    BudgetRepository(AppDatabase& db, QString userId, SyncEngine& sync,
+    BudgetRepository(AppDatabase& db, QString userId, SyncOutbox& sync,
                      std::shared_ptr<WriteLanes> lanes = std::make_shared<WriteLanes>());
 
     const QString& userId() const { return userId_; }
@@ -100,7 +100,7 @@ private:
 
     QPointer<AppDatabase> db_;
     QString userId_;
-    SyncEngine* sync_;
+    SyncOutbox* sync_;
     std::shared_ptr<WriteLanes> lanes_;
     std::vector<BudgetUpdateWatcher*> watchers_;
     quint64 lastTicket_ = 0;

@@ -1,9 +1,9 @@
 #include "data/repositories/calendar_repository.h"
 
+#include "data/current_user.h"
 #include "data/database_provider.h"
 #include "data/repositories/repository_support.h"
-#include "features/auth/auth_notifier.h"
-#include "features/sync/sync_engine.h"
+#include "data/sync/sync_outbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 
@@ -11,7 +11,7 @@ namespace plenora {
 
 using platform::OrderedJson;
 
-CalendarRepository::CalendarRepository(AppDatabase& db, QString userId, SyncEngine& sync)
+CalendarRepository::CalendarRepository(AppDatabase& db, QString userId, SyncOutbox& sync)
     : db_(&db), userId_(std::move(userId)), sync_(&sync)
 {
 }
@@ -53,7 +53,7 @@ const platform::Provider<std::shared_ptr<CalendarRepository>> calendarRepository
     "calendarRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<CalendarRepository>(*db, userId, ref.readNotifier(syncEngineProvider));
+        return std::make_shared<CalendarRepository>(*db, userId, syncOutbox(ref));
     }};
 
 }  // namespace plenora

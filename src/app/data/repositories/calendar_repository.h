@@ -12,13 +12,13 @@
 
 namespace plenora {
 
-class SyncEngine;
+class SyncOutbox;
 
 // The user's year-less calendar events: listed per month and added (never changed here); each
 // new event is queued for sync. Events imported from Google are listed too.
 class CalendarRepository : public std::enable_shared_from_this<CalendarRepository> {
 public:
-    CalendarRepository(AppDatabase& db, QString userId, SyncEngine& sync);
+    CalendarRepository(AppDatabase& db, QString userId, SyncOutbox& sync);
 
     const QString& userId() const { return userId_; }
 
@@ -30,7 +30,7 @@ public:
 private:
     QPointer<AppDatabase> db_;
     QString userId_;
-    SyncEngine* sync_;
+    SyncOutbox* sync_;
 };
 
 extern const platform::Provider<std::shared_ptr<CalendarRepository>> calendarRepositoryProvider;

@@ -1,9 +1,9 @@
 #include "data/repositories/daily_plan_repository.h"
 
+#include "data/current_user.h"
 #include "data/database_provider.h"
 #include "data/repositories/repository_support.h"
-#include "features/auth/auth_notifier.h"
-#include "features/sync/sync_engine.h"
+#include "data/sync/sync_outbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 
@@ -11,7 +11,7 @@ namespace plenora {
 
 using platform::OrderedJson;
 
-DailyPlanRepository::DailyPlanRepository(AppDatabase& db, QString userId, SyncEngine& sync,
+DailyPlanRepository::DailyPlanRepository(AppDatabase& db, QString userId, SyncOutbox& sync,
                                          std::shared_ptr<WriteLanes> lanes)
     : db_(&db), userId_(std::move(userId)), sync_(&sync), lanes_(std::move(lanes))
 {
@@ -141,7 +141,7 @@ const platform::Provider<std::shared_ptr<DailyPlanRepository>> dailyPlanReposito
     "dailyPlanRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<DailyPlanRepository>(*db, userId, ref.readNotifier(syncEngineProvider),
+        return std::make_shared<DailyPlanRepository>(*db, userId, syncOutbox(ref),
                                                      ref.read(writeLanesProvider));
     }};
 

@@ -22,7 +22,7 @@
 
 namespace plenora {
 
-class SyncEngine;
+class SyncOutbox;
 
 // The day plans of one user: one daily_plans row per year-less day (month 0..11, day 1..31),
 // holding the daily page's hour blocks, the Eisenhower lists and the day's wellness. Every save
@@ -44,7 +44,7 @@ public:
         std::function<DailyWellness(const DailyWellness& stored)> wellnessFrom;
     };
 
-    DailyPlanRepository(AppDatabase& db, QString userId, SyncEngine& sync,
+    DailyPlanRepository(AppDatabase& db, QString userId, SyncOutbox& sync,
                         std::shared_ptr<WriteLanes> lanes = std::make_shared<WriteLanes>());
 
     const QString& userId() const { return userId_; }
@@ -76,7 +76,7 @@ private:
 
     QPointer<AppDatabase> db_;
     QString userId_;
-    SyncEngine* sync_;
+    SyncOutbox* sync_;
     std::shared_ptr<WriteLanes> lanes_;
 };
 

@@ -1,9 +1,9 @@
 #include "data/repositories/flashcard_repository.h"
 
+#include "core/utils/spaced_repetition.h"
+#include "data/current_user.h"
 #include "data/database_provider.h"
 #include "data/repositories/repository_support.h"
-#include "features/auth/auth_notifier.h"
-#include "features/study/spaced_repetition.h"
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 

@@ -1,9 +1,9 @@
 #include "data/repositories/goal_repository.h"
 
+#include "data/current_user.h"
 #include "data/database_provider.h"
 #include "data/repositories/repository_support.h"
-#include "features/auth/auth_notifier.h"
-#include "features/sync/sync_engine.h"
+#include "data/sync/sync_outbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 
@@ -15,7 +15,7 @@ namespace {
 OrderedJson textOrNull(const std::optional<QString>& text) { return text ? jsonString(*text) : OrderedJson(); }
 }  // namespace
 
-GoalRepository::GoalRepository(AppDatabase& db, QString userId, SyncEngine& sync)
+GoalRepository::GoalRepository(AppDatabase& db, QString userId, SyncOutbox& sync)
     : db_(&db), userId_(std::move(userId)), sync_(&sync)
 {
 }
@@ -55,7 +55,7 @@ const platform::Provider<std::shared_ptr<GoalRepository>> goalRepositoryProvider
     "goalRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<GoalRepository>(*db, userId, ref.readNotifier(syncEngineProvider));
+        return std::make_shared<GoalRepository>(*db, userId, syncOutbox(ref));
     }};
 
 }  // namespace plenora

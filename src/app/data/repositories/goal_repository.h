@@ -12,12 +12,12 @@
 
 namespace plenora {
 
-class SyncEngine;
+class SyncOutbox;
 
 // The user's goals: listed and added (never changed here); each new goal is queued for sync.
 class GoalRepository : public std::enable_shared_from_this<GoalRepository> {
 public:
-    GoalRepository(AppDatabase& db, QString userId, SyncEngine& sync);
+    GoalRepository(AppDatabase& db, QString userId, SyncOutbox& sync);
 
     const QString& userId() const { return userId_; }
 
@@ -34,7 +34,7 @@ public:
 private:
     QPointer<AppDatabase> db_;
     QString userId_;
-    SyncEngine* sync_;
+    SyncOutbox* sync_;
 };
 
 extern const platform::Provider<std::shared_ptr<GoalRepository>> goalRepositoryProvider;

@@ -1,10 +1,10 @@
 #include "data/repositories/habit_repository.h"
 
 #include "core/utils/iso_date.h"
+#include "data/current_user.h"
 #include "data/database_provider.h"
 #include "data/repositories/repository_support.h"
-#include "features/auth/auth_notifier.h"
-#include "features/sync/sync_engine.h"
+#include "data/sync/sync_outbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 
@@ -18,7 +18,7 @@ const QString kColor = QStringLiteral("#B8E0D2");
 const QString kFrequency = QStringLiteral("daily");
 }  // namespace
 
-HabitRepository::HabitRepository(AppDatabase& db, QString userId, SyncEngine& sync, std::shared_ptr<WriteLanes> lanes)
+HabitRepository::HabitRepository(AppDatabase& db, QString userId, SyncOutbox& sync, std::shared_ptr<WriteLanes> lanes)
     : db_(&db), userId_(std::move(userId)), sync_(&sync), lanes_(std::move(lanes))
 {
 }
@@ -126,7 +126,7 @@ const platform::Provider<std::shared_ptr<HabitRepository>> habitRepositoryProvid
     "habitRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<HabitRepository>(*db, userId, ref.readNotifier(syncEngineProvider),
+        return std::make_shared<HabitRepository>(*db, userId, syncOutbox(ref),
                                                  ref.read(writeLanesProvider));
     }};
 

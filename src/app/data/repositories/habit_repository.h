@@ -13,13 +13,13 @@
 
 namespace plenora {
 
-class SyncEngine;
+class SyncOutbox;
 
 // The user's habits and their daily ticks. Habits are only ever added; a tick is set or cleared
 // per habit and day of a week. Every change is queued for sync.
 class HabitRepository : public std::enable_shared_from_this<HabitRepository> {
 public:
-    HabitRepository(AppDatabase& db, QString userId, SyncEngine& sync,
+    HabitRepository(AppDatabase& db, QString userId, SyncOutbox& sync,
                     std::shared_ptr<WriteLanes> lanes = std::make_shared<WriteLanes>());
 
     const QString& userId() const { return userId_; }
@@ -44,7 +44,7 @@ private:
 
     QPointer<AppDatabase> db_;
     QString userId_;
-    SyncEngine* sync_;
+    SyncOutbox* sync_;
     std::shared_ptr<WriteLanes> lanes_;
 };
 

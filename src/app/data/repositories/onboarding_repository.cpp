@@ -1,10 +1,10 @@
 #include "data/repositories/onboarding_repository.h"
 
+#include "data/current_user.h"
+#include "data/sync/sync_outbox.h"
 #include "platform/system/bounded_json.h"
 #include "data/database_provider.h"
 #include "data/repositories/repository_support.h"
-#include "features/auth/auth_notifier.h"
-#include "features/sync/sync_engine.h"
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 
@@ -34,7 +34,7 @@ OnboardingReflection reflectionOf(const std::optional<QString>& content)
 }
 }  // namespace
 
-OnboardingRepository::OnboardingRepository(AppDatabase& db, QString userId, SyncEngine& sync,
+OnboardingRepository::OnboardingRepository(AppDatabase& db, QString userId, SyncOutbox& sync,
                                            std::shared_ptr<WriteLanes> lanes)
     : db_(&db), userId_(std::move(userId)), sync_(&sync), lanes_(std::move(lanes))
 {
@@ -93,7 +93,7 @@ const platform::Provider<std::shared_ptr<OnboardingRepository>> onboardingReposi
     "onboardingRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<OnboardingRepository>(*db, userId, ref.readNotifier(syncEngineProvider),
+        return std::make_shared<OnboardingRepository>(*db, userId, syncOutbox(ref),
                                                       ref.read(writeLanesProvider));
     }};
 

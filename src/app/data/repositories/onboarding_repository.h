@@ -17,13 +17,13 @@
 
 namespace plenora {
 
-class SyncEngine;
+class SyncOutbox;
 
 // The user's reflection, kept as the user's one canvas page of type "onboarding". Each save is
 // queued for sync (the payload names the page, not its content).
 class OnboardingRepository : public std::enable_shared_from_this<OnboardingRepository> {
 public:
-    OnboardingRepository(AppDatabase& db, QString userId, SyncEngine& sync,
+    OnboardingRepository(AppDatabase& db, QString userId, SyncOutbox& sync,
                          std::shared_ptr<WriteLanes> lanes = std::make_shared<WriteLanes>());
 
     const QString& userId() const { return userId_; }
@@ -41,7 +41,7 @@ private:
 
     QPointer<AppDatabase> db_;
     QString userId_;
-    SyncEngine* sync_;
+    SyncOutbox* sync_;
     std::shared_ptr<WriteLanes> lanes_;
 };
 

@@ -1,7 +1,7 @@
 #include "data/repositories/repository_support.h"
 
 #include "data/repositories/write_failures.h"
-#include "features/sync/sync_engine.h"
+#include "data/sync/sync_outbox.h"
 #include "platform/system/failure.h"
 
 namespace plenora {
@@ -14,7 +14,7 @@ AppDatabase& requireDatabase(const QPointer<AppDatabase>& db)
     return *db;
 }
 
-QCoro::Task<void> writeQueued(AppDatabase* db, SyncEngine* sync, std::vector<platform::sql::SqlStatement> statements,
+QCoro::Task<void> writeQueued(AppDatabase* db, SyncOutbox* sync, std::vector<platform::sql::SqlStatement> statements,
                               QString table)
 {
     const std::weak_ptr<const void> engine = sync->lifetime();

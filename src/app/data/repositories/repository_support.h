@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace plenora {
-class SyncEngine;
+class SyncOutbox;
 }
 
 namespace plenora {
@@ -24,13 +24,13 @@ AppDatabase& requireDatabase(const QPointer<AppDatabase>& db);
 // Compact JSON text of a value, as stored in text columns and queue payloads.
 QString jsonText(const platform::OrderedJson& value);
 
-// Writes a change together with its sync_queue entries (SyncEngine::queueEntry) in one
+// Writes a change together with its sync_queue entries (SyncOutbox::queueEntry) in one
 // transaction, so that a failure or a kill leaves both or neither; then the sync engine publishes
 // the new queue. table is the changed table, for its live queries.
-QCoro::Task<void> writeQueued(AppDatabase* db, SyncEngine* sync, std::vector<platform::sql::SqlStatement> statements,
+QCoro::Task<void> writeQueued(AppDatabase* db, SyncOutbox* sync, std::vector<platform::sql::SqlStatement> statements,
                               QString table);
 
-// The statements of a change followed by those that queue it (SyncEngine::queueEntry).
+// The statements of a change followed by those that queue it (SyncOutbox::queueEntry).
 std::vector<platform::sql::SqlStatement> withQueued(std::vector<platform::sql::SqlStatement> change,
                                                     std::vector<platform::sql::SqlStatement> queued);
 // Appends the statements that queue a change to a write's.

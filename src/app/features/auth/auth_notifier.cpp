@@ -189,9 +189,4 @@ QCoro::Task<void> AuthNotifier::signOut()
     setState(AppAuthState::signedOut());
 }
 
-const platform::Provider<QString> currentUserIdProvider{"currentUserIdProvider", [](platform::Ref& ref) {
-    const AppAuthState& s = ref.watch(authProvider);
-    return s.userId.value_or(QString::fromLatin1(kLocalGuestUserId));
-}};
-
 }  // namespace plenora

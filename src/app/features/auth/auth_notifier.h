@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/current_user.h"
 #include "features/auth/auth_state.h"
 #include "platform/cloud/cloud_user.h"
 #include "platform/state/provider.h"
@@ -52,8 +53,5 @@ private:
 };
 
 inline const platform::NotifierProvider<AuthNotifier> authProvider{"authProvider"};
-
-// The signed-in user's id, or "local-guest-user" when nobody is signed in.
-extern const platform::Provider<QString> currentUserIdProvider;
 
 }  // namespace plenora

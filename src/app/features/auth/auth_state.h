@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/current_user.h"
+
 #include <QString>
 
 #include <optional>
@@ -7,8 +9,6 @@
 namespace plenora {
 
 enum class AuthStatus { authenticated, unauthenticated };
-
-inline constexpr const char* kLocalGuestUserId = "local-guest-user";
 
 // The account state of the whole app.
 struct AppAuthState {

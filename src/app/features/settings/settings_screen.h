@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/sync/sync_engine_state.h"
 #include "features/auth/auth_state.h"
 #include "features/settings/reminder_preferences.h"
-#include "features/sync/sync_engine_state.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>

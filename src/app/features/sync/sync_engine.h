@@ -1,7 +1,8 @@
 #pragma once
 
+#include "data/sync/sync_engine_state.h"
+#include "data/sync/sync_outbox.h"
 #include "features/sync/sync_backend.h"
-#include "features/sync/sync_engine_state.h"
 #include "platform/net/connectivity.h"
 #include "platform/sql/sql_statement.h"
 #include "platform/state/provider.h"
@@ -35,7 +36,7 @@ signals:
 // of no recorded account is kept and never sent.
 // One cycle runs at a time: a request during a cycle is merged into one follow-up cycle, and the
 // request completes when that follow-up ends.
-class SyncEngine : public platform::Notifier<SyncEngineState> {
+class SyncEngine : public platform::Notifier<SyncEngineState>, public SyncOutbox {
 public:
     // Ends the wait of every request that joined a cycle of this engine (none will end now).
     ~SyncEngine() override;
@@ -46,24 +47,9 @@ public:
                               std::optional<platform::OrderedJson> payload = std::nullopt);
     // Expires when this engine is destroyed (its container gone, the program closing): a write
     // that was already on its way checks it before telling the engine of its queue entry.
-    std::weak_ptr<const void> lifetime() const { return lifetime_; }
-    // The statements that queue one change made by owner, for a repository to write in the same
-    // transaction as the change itself; the owner is kept in the payload (kQueueOwnerKey), so
-    // the change is pushed only under that account. Call queued() once they are committed.
-    // A change of a row whose latest queued change of the same owner has not gone out yet is
-    // folded into it, so that the cloud gets what it would have ended with, in fewer steps:
-    // - an upsert sets its payload's members on the queued upsert (its position and operation
-    //   stay), the way the cloud merges an upsert into the row it has;
-    // - a delete takes the place of a queued update; when every change queued for the row is
-    //   unsent and the first is its "insert" (the change that made the row), the row never
-    //   reaches the cloud and the delete removes them all instead of being queued.
-    // "insert" is for the change that creates a row: a writer that queues "insert" again for a
-    // row the cloud may hold already queues no delete of it.
-    std::vector<platform::sql::SqlStatement> queueEntry(
-        const QString& owner, QString entity, QString entityId, QString operation,
-        std::optional<platform::OrderedJson> payload = std::nullopt) const;
+    std::weak_ptr<const void> lifetime() const override { return lifetime_; }
     // After queue entries were written: publishes the new count and, with a cloud, starts a cycle.
-    QCoro::Task<void> queued();
+    QCoro::Task<void> queued() override;
     QCoro::Task<void> syncNow();
 
     // Cycle steps, public for tests.
@@ -137,9 +123,6 @@ inline const platform::NotifierProvider<SyncEngine> syncEngineProvider{"syncEngi
 extern const platform::Provider<std::shared_ptr<SyncBackend>> syncBackendProvider;
 // The network connectivity checker.
 extern const platform::Provider<std::shared_ptr<platform::Connectivity>> connectivityProvider;
-
-// The payload member that names the account a queued change belongs to; it is never sent.
-inline constexpr const char* kQueueOwnerKey = "_owner";
 
 // The tables whose cloud changes a pull asks for, in order.
 inline constexpr const char* kPulledTables[] = {"habits", "habit_logs", "goals", "budget_entries", "daily_plans"};

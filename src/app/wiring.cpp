@@ -6,6 +6,8 @@
 #include "data/sync/sync_outbox.h"
 #include "features/auth/auth_notifier.h"
 #include "features/sync/sync_engine.h"
+#include "features/widgets/wellness_widget_bridge.h"
+#include "shared/widgets/wellness_mirror.h"
 
 namespace plenora {
 
@@ -15,5 +17,9 @@ const platform::Provider<QString> currentUserIdProvider{"currentUserIdProvider",
 }};
 
 SyncOutbox& syncOutbox(platform::Ref& ref) { return ref.readNotifier(syncEngineProvider); }
+
+const platform::Provider<std::shared_ptr<WellnessMirror>> wellnessMirrorProvider{
+    "wellnessMirrorProvider",
+    [](platform::Ref& ref) -> std::shared_ptr<WellnessMirror> { return ref.watch(wellnessWidgetBridgeProvider); }};
 
 }  // namespace plenora

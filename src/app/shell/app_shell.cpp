@@ -3,6 +3,7 @@
 #include "core/providers/date_providers.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_decorations.h"
+#include "features/sync/sync_status.h"
 #include "features/updates/update_availability_banner.h"
 #include "features/wellness/brain_dump_fab.h"
 #include "platform/ui/box_decoration.h"
@@ -145,7 +146,7 @@ QuickAccessBar::QuickAccessBar(platform::ProviderContainer& container, int curre
     scroll->setMinimumWidth(72);
     row->addWidget(scroll, 1);
 
-    row->addWidget(new SyncStatusBadge(container, strip));
+    row->addWidget(new SyncStatusBadge(syncStatusSource(container), strip));
 
     auto* settings = new platform::ui::IconButton(QStringLiteral("settings"), QStringLiteral("Ajustes"), strip);
     settings->setObjectName(QStringLiteral("settingsButton"));

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "data/sync/sync_engine_state.h"
 #include "platform/state/provider.h"
 
-#include <QColor>
 #include <QString>
 
 #include <array>
@@ -27,14 +25,5 @@ inline bool shellIsWide(int width) { return width >= kShellWideBreakpoint; }
 // A month tab: set the month, lower the day to the month's length, and on the calendar branch
 // show the month view. Gives the location to go to, or empty to stay.
 QString applyMonthTab(platform::ProviderContainer& container, int month0, int currentBranch);
-
-// How the sync badge shows a state.
-struct SyncBadgeLook {
-    const char* icon;  // Material Symbols name
-    QColor color;
-    QString text;     // may be empty
-    QString tooltip;
-};
-SyncBadgeLook syncBadgeLook(const SyncEngineState& state);
 
 }  // namespace plenora

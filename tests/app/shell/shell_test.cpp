@@ -13,6 +13,7 @@
 #include "platform/system/folders.h"
 #include "router/app_router.h"
 #include "shared/widgets/month_tab_bar.h"
+#include "shared/widgets/sync_status_badge.h"
 #include "shell/app_shell.h"
 #include "shell/shell_model.h"
 #include "startup.h"

@@ -12,7 +12,7 @@
 #include "platform/net/fake_connectivity.h"
 #include "platform/store/secure_storage.h"
 #include "platform/system/clock.h"
-#include "shell/shell_model.h"
+#include "shared/widgets/sync_status_badge.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
 #include "support/log_capture.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/state/provider.h"
+#include "shared/widgets/wellness_mirror.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -12,7 +13,7 @@ namespace plenora {
 
 // Mirrors the selected day's water and skincare into the "widget_" preferences, for a tile
 // outside the program; nothing in the program reads them.
-class WellnessWidgetBridge {
+class WellnessWidgetBridge : public WellnessMirror {
 public:
     static inline const QString kHydration = QStringLiteral("widget_hydration");
     static inline const QString kSkincareAm = QStringLiteral("widget_skincare_am");
@@ -23,7 +24,7 @@ public:
 
     // Writes the five keys in that order into the shared preference store. A write the store
     // cannot save fails the update, and the keys after it are not written.
-    QCoro::Task<void> update(int glasses, bool skincareAm, bool skincarePm);
+    QCoro::Task<void> update(int glasses, bool skincareAm, bool skincarePm) override;
 
     // Local date-time without a zone: date, "T", time with milliseconds (microseconds are not
     // kept by the clock, so they never add digits).

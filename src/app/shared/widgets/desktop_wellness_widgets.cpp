@@ -4,11 +4,11 @@
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
 #include "data/repositories/daily_plan_repository.h"
-#include "features/widgets/wellness_widget_bridge.h"
 #include "platform/async/log_failure.h"
 #include "platform/system/failure.h"
 #include "shared/widgets/hydration_widget.h"
 #include "shared/widgets/skincare_widget.h"
+#include "shared/widgets/wellness_mirror.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -114,7 +114,7 @@ QCoro::Task<void> DesktopWellnessWidgets::saveOver(platform::ProviderContainer& 
                                                    DailyWellness shown, DailyWellness::Changes change)
 {
     std::shared_ptr<DailyPlanRepository> repository = container.read(dailyPlanRepositoryProvider);
-    std::shared_ptr<WellnessWidgetBridge> bridge = container.read(wellnessWidgetBridgeProvider);
+    std::shared_ptr<WellnessMirror> bridge = container.read(wellnessMirrorProvider);
     // The tap's one change goes over the day as stored at the write, so gratitude lines typed on
     // the daily page or a routine ticked on the week view since the panels last showed stay.
     auto saved = std::make_shared<DailyWellness>(shown.copyWith(change));

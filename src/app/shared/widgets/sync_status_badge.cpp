@@ -1,6 +1,6 @@
 #include "shared/widgets/sync_status_badge.h"
 
-#include "features/sync/sync_engine.h"
+#include "core/theme/app_colors.h"
 #include "platform/ui/icon_loader.h"
 
 #include <QFontMetricsF>
@@ -23,12 +23,41 @@ QFont badgeFont(const QWidget* w)
 }
 }  // namespace
 
-SyncStatusBadge::SyncStatusBadge(platform::ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container)
+SyncBadgeLook syncBadgeLook(const SyncEngineState& s)
+{
+    SyncBadgeLook look{"cloud_done", AppColors::mint, QString(), QString()};
+    switch (s.uiState) {
+    case SyncUiState::syncing:
+        look = {"sync", AppColors::lavender, QStringLiteral("Sync"), {}};
+        break;
+    case SyncUiState::offline:
+        look = {"cloud_off", AppColors::peach, QStringLiteral("Offline"), {}};
+        break;
+    case SyncUiState::error:
+        look = {"error", AppColors::blush, QStringLiteral("Error"), {}};
+        break;
+    case SyncUiState::idle:
+        if (s.pendingCount > 0) {
+            look = {"cloud_upload", AppColors::butter, QString::number(s.pendingCount), {}};
+        }
+        break;
+    }
+    if (s.message) {
+        look.tooltip = *s.message;
+    } else if (!look.text.isEmpty()) {
+        look.tooltip = look.text;
+    } else {
+        look.tooltip = QStringLiteral("Sincronizado");
+    }
+    return look;
+}
+
+SyncStatusBadge::SyncStatusBadge(std::shared_ptr<SyncStatusSource> source, QWidget* parent)
+    : QWidget(parent), source_(std::move(source))
 {
     setObjectName(QStringLiteral("SyncStatusBadge"));
     setCursor(Qt::PointingHandCursor);
-    container_.listen(syncEngineProvider, this, [this](const SyncEngineState& s) { show(s); }, true);
+    source_->follow(this, [this](const SyncEngineState& s) { show(s); });
 }
 
 void SyncStatusBadge::show(const SyncEngineState& state)
@@ -64,7 +93,7 @@ void SyncStatusBadge::paintEvent(QPaintEvent*)
 void SyncStatusBadge::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        container_.notifier(syncEngineProvider).syncNow();  // not awaited: the state tells the outcome
+        source_->syncNow();  // not awaited: the state tells the outcome
     }
 }
 

@@ -28,6 +28,9 @@ public:
     LifetimeGuard& operator=(const LifetimeGuard&) = delete;
 
     Token token() const { return Token(flag_); }
+    // Ends the owner's life for every token before the guard itself goes: a destructor that
+    // resumes waiting coroutines calls it first, so that they find the owner gone.
+    void end() { flag_.reset(); }
 
 private:
     std::shared_ptr<const bool> flag_;

@@ -141,6 +141,13 @@ TEST(LifetimeGuardTest, TokenTellsWhetherTheOwnerStillExists)
     EXPECT_TRUE(token);
     guard.reset();
     EXPECT_FALSE(token);
+
+    // Ended before it goes (a destructor that wakes its waiters first): old and new tokens alike.
+    LifetimeGuard ended;
+    const auto before = ended.token();
+    ended.end();
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(ended.token());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ AppDatabase& requireDatabase(const QPointer<AppDatabase>& db)
 QCoro::Task<void> writeQueued(AppDatabase* db, SyncOutbox* sync, std::vector<platform::sql::SqlStatement> statements,
                               QString table)
 {
-    const std::weak_ptr<const void> engine = sync->lifetime();
+    const platform::LifetimeGuard::Token engine = sync->lifetime();
     try {
         co_await db->writeTogether(std::move(statements), {table, QStringLiteral("sync_queue")});
     } catch (...) {
@@ -25,7 +25,7 @@ QCoro::Task<void> writeQueued(AppDatabase* db, SyncOutbox* sync, std::vector<pla
         WriteFailures::instance().report(std::current_exception());
         throw;
     }
-    if (engine.expired()) {
+    if (!engine) {
         // The engine went with its container while the write was on the worker. The entry is
         // stored; the next engine counts the queue when it starts.
         co_return;

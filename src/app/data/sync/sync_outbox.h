@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/lifetime_guard.h"
 #include "platform/sql/sql_statement.h"
 #include "platform/state/provider.h"
 
@@ -45,7 +46,7 @@ public:
     virtual QCoro::Task<void> queued() = 0;
     // Expires when the outbox is destroyed (its container gone, the program closing): a write
     // that was already on its way checks it before telling the outbox of its queue entry.
-    virtual std::weak_ptr<const void> lifetime() const = 0;
+    virtual platform::LifetimeGuard::Token lifetime() const = 0;
 };
 
 // The outbox of the container the repository is made in (the sync engine, created by the first

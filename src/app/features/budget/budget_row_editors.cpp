@@ -173,10 +173,8 @@ void BudgetRowEditors::writeChange(const std::function<BudgetEntry(const BudgetE
     if (!base) {
         return;
     }
-    std::weak_ptr<BudgetRowEditors*> row = self_;
     ledger_->write(container_.read(budgetRepositoryProvider), change(*base),
-                   [row, done = std::move(done)](bool stored) {
-                       const std::shared_ptr<BudgetRowEditors*> alive = row.lock();
+                   [this, alive = guard_.token(), done = std::move(done)](bool stored) {
                        if (!alive) {
                            return;
                        }
@@ -184,7 +182,7 @@ void BudgetRowEditors::writeChange(const std::function<BudgetEntry(const BudgetE
                            done(stored);
                        }
                        if (!stored) {
-                           (*alive)->writeFailed();
+                           writeFailed();
                        }
                    });
 }
@@ -216,8 +214,8 @@ ExcelCell* BudgetRowEditors::title(int flex)
                           known ? std::optional<QString>(known->title()) : std::nullopt);
         }
     };
-    auto onChanged = [this, row = std::weak_ptr<BudgetRowEditors*>(self_), state, check](const QString& text) {
-        if (row.expired()) {
+    auto onChanged = [this, row = guard_.token(), state, check](const QString& text) {
+        if (!row) {
             return;
         }
         state->edited = true;
@@ -251,9 +249,9 @@ ExcelCell* BudgetRowEditors::money(int flex, MoneyField field, ExcelAlign align)
                           known ? std::optional<double>(read(*known).value_or(0.0)) : std::nullopt);
         }
     };
-    auto onChanged = [this, row = std::weak_ptr<BudgetRowEditors*>(self_), state, check,
+    auto onChanged = [this, row = guard_.token(), state, check,
                       write = field.write](const QString& text) {
-        if (row.expired()) {
+        if (!row) {
             return;
         }
         state->edited = true;
@@ -274,8 +272,8 @@ ExcelCell* BudgetRowEditors::money(int flex, MoneyField field, ExcelAlign align)
 
 ExcelCell* BudgetRowEditors::paid(int flex)
 {
-    auto onChanged = [this, row = std::weak_ptr<BudgetRowEditors*>(self_)](bool value) {
-        if (row.expired()) {
+    auto onChanged = [this, row = guard_.token()](bool value) {
+        if (!row) {
             return;
         }
         writeChange(

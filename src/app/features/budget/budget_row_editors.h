@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "features/budget/excel_cell.h"
+#include "platform/async/lifetime_guard.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
@@ -112,8 +113,8 @@ private:
     QString id_;
     ExcelRow* row_;
     std::vector<std::function<void(const BudgetEntry&)>> updates_;
-    // Held by this row alone; what a write calls back once it ends checks it is still there.
-    std::shared_ptr<BudgetRowEditors*> self_ = std::make_shared<BudgetRowEditors*>(this);
+    // What a write calls back once it ends checks this row is still there.
+    platform::LifetimeGuard guard_;
 };
 
 }  // namespace plenora

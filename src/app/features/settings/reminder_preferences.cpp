@@ -125,9 +125,9 @@ QCoro::Task<void> ReminderPreferencesNotifier::reschedule(std::shared_ptr<Notifi
     }
     const ReminderPreferences prefs = state().value();
     platform::ProviderContainer* container = &ref().container();
-    const std::weak_ptr<const bool> alive = alive_;
+    const platform::LifetimeGuard::Token alive = guard_.token();
     co_await service->rescheduleReminders(prefs);
-    if (!alive.expired()) {
+    if (alive) {
         container->invalidate(reminderPreferencesProvider);  // replaces this notifier
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/repositories/async_value.h"
+#include "platform/async/lifetime_guard.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
@@ -91,7 +92,7 @@ public:
     QCoro::Task<void> reschedule(std::shared_ptr<NotificationService> service);
 
 private:
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    platform::LifetimeGuard guard_;
 };
 
 extern const platform::NotifierProvider<ReminderPreferencesNotifier> reminderPreferencesProvider;

@@ -82,7 +82,7 @@ SyncEngine::~SyncEngine()
     // The running cycle stops at its next wait without a word, and then ends the requests that
     // joined it; with none running they end here. Each finds the engine's lifetime over and
     // returns at once, touching nothing of it.
-    lifetime_.reset();
+    lifetime_.end();
     if (!running_) {
         wake(*joined_);
     }
@@ -105,9 +105,9 @@ SyncEngineState SyncEngine::build(platform::Ref& ref)
     connectivity_ = ref.read(connectivityProvider);
     container_ = &ref.container();
     if (AppConfig::hasSupabase()) {
-        const std::weak_ptr<const void> alive = lifetime();
+        const platform::LifetimeGuard::Token alive = lifetime();
         QTimer::singleShot(0, [alive, this]() {
-            if (!alive.expired()) {
+            if (alive) {
                 syncNow();
             }
         });
@@ -129,9 +129,9 @@ SyncEngineState SyncEngine::build(platform::Ref& ref)
     // What waits in the queue from an earlier run is shown from the start, whether or not a
     // cycle runs (without a cloud, offline, or signed out of it none counts it).
     {
-        const std::weak_ptr<const void> alive = lifetime();
+        const platform::LifetimeGuard::Token alive = lifetime();
         QTimer::singleShot(0, [alive, this]() {
-            if (!alive.expired()) {
+            if (alive) {
                 platform::logFailure(recount(), QStringLiteral("Cambios pendientes"));
             }
         });
@@ -216,9 +216,9 @@ SyncEngineState withCounts(SyncEngineState s, const SyncEngine::QueueCounts& cou
 
 QCoro::Task<void> SyncEngine::recount()
 {
-    const std::weak_ptr<const void> self = lifetime();
+    const platform::LifetimeGuard::Token self = lifetime();
     const QueueCounts counts = co_await countQueue();
-    if (self.expired()) {
+    if (!self) {
         co_return;
     }
     counted_ = true;
@@ -235,18 +235,18 @@ QCoro::Task<void> SyncEngine::enqueue(QString entity, QString entityId, QString 
     row.payload = payload ? std::optional<QString>(QString::fromStdString(payload->dump()))
                           : std::optional<QString>(std::nullopt);
     row.createdAt = Clock::now();
-    const std::weak_ptr<const void> self = lifetime();
+    const platform::LifetimeGuard::Token self = lifetime();
     co_await db_->insert(db_->syncQueue(), row);
-    if (!self.expired()) {
+    if (self) {
         co_await queued();
     }
 }
 
 QCoro::Task<void> SyncEngine::queued()
 {
-    const std::weak_ptr<const void> self = lifetime();
+    const platform::LifetimeGuard::Token self = lifetime();
     co_await recount();
-    if (self.expired()) {
+    if (!self) {
         co_return;
     }
     if (cloudConfigured()) {
@@ -258,7 +258,7 @@ QCoro::Task<void> SyncEngine::syncNow()
 {
     // The engine may go (its container disposed) while a cycle waits: after every wait nothing
     // of it is touched once it is gone.
-    const std::weak_ptr<const void> self = lifetime();
+    const platform::LifetimeGuard::Token self = lifetime();
     if (running_) {
         // Joins the one follow-up cycle: the running cycle ends first, then the follow-up.
         rerun_ = true;
@@ -267,7 +267,7 @@ QCoro::Task<void> SyncEngine::syncNow()
         while (finishedCycles_ < target) {
             CycleEnd end{joined.get()};
             co_await end;
-            if (self.expired()) {
+            if (!self) {
                 co_return;
             }
         }
@@ -278,7 +278,7 @@ QCoro::Task<void> SyncEngine::syncNow()
     do {
         rerun_ = false;
         co_await runCycle();
-        if (self.expired()) {
+        if (!self) {
             wake(*joined);  // the engine went meanwhile: the cycle has ended, and so do they
             co_return;
         }
@@ -286,7 +286,7 @@ QCoro::Task<void> SyncEngine::syncNow()
         emit cycles_->cycleEnded();
         // A request resumed here may end the engine before it returns.
         wake(*joined);
-        if (self.expired()) {
+        if (!self) {
             wake(*joined);  // those that went back to wait for the next cycle
             co_return;
         }
@@ -300,10 +300,10 @@ QCoro::Task<void> SyncEngine::runCycle()
         setState(state().copyWith(SyncUiState::idle, std::nullopt, QStringLiteral("Modo local")));
         co_return;
     }
-    const std::weak_ptr<const void> self = lifetime();
+    const platform::LifetimeGuard::Token self = lifetime();
     try {
         const QList<platform::ConnectionKind> kinds = co_await connectivity_->checkConnectivity();
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
         if (kinds.contains(platform::ConnectionKind::None)) {
@@ -312,15 +312,15 @@ QCoro::Task<void> SyncEngine::runCycle()
         }
         setState(state().copyWith(SyncUiState::syncing));
         co_await pushQueue();
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
         co_await pullRemote();
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
         const QueueCounts counts = co_await countQueue();
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
         SyncEngineState done;
@@ -329,7 +329,7 @@ QCoro::Task<void> SyncEngine::runCycle()
         counted_ = true;
         setState(withCounts(done, counts));
     } catch (...) {
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
         setState(state().copyWith(SyncUiState::error, std::nullopt, failureText(std::current_exception())));
@@ -363,13 +363,13 @@ QCoro::Task<void> SyncEngine::setAside(qint64 id, QString why)
 
 QCoro::Task<void> SyncEngine::pushQueue()
 {
-    const std::weak_ptr<const void> self = lifetime();
+    const platform::LifetimeGuard::Token self = lifetime();
     const auto& queue = db_->syncQueue();
     const std::vector<SyncQueueData> rows = co_await db_->select(queue)
                                                 .where(queue.attempts().isBiggerOrEqual(qint64(0)))
                                                 .orderBy({queue.createdAt().asc(), queue.id().asc()})
                                                 .get();
-    if (self.expired()) {
+    if (!self) {
         co_return;
     }
     // The changes go out under the session's own account, whatever the rest of the program
@@ -394,7 +394,7 @@ QCoro::Task<void> SyncEngine::pushQueue()
         OrderedJson body = decoded(row.payload());
         if (!readable(body)) {
             co_await setAside(row.id(), QStringLiteral("no se puede leer"));
-            if (self.expired()) {
+            if (!self) {
                 co_return;
             }
             continue;
@@ -408,7 +408,7 @@ QCoro::Task<void> SyncEngine::pushQueue()
         }
         // A later change of the row may have been folded into it since the queue was read.
         const std::optional<Outgoing> outgoing = co_await takeForSending(row.id());
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
         if (!outgoing) {
@@ -417,7 +417,7 @@ QCoro::Task<void> SyncEngine::pushQueue()
         body = decoded(outgoing->payload);
         if (!readable(body)) {
             co_await setAside(row.id(), QStringLiteral("no se puede leer"));
-            if (self.expired()) {
+            if (!self) {
                 co_return;
             }
             continue;
@@ -438,7 +438,7 @@ QCoro::Task<void> SyncEngine::pushQueue()
             }
             refusal = failure.message();
         }
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
         if (refusal) {
@@ -446,7 +446,7 @@ QCoro::Task<void> SyncEngine::pushQueue()
         } else {
             co_await db_->remove(queue, queue.id().equals(row.id()));
         }
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
     }
@@ -454,10 +454,10 @@ QCoro::Task<void> SyncEngine::pushQueue()
 
 QCoro::Task<std::optional<SyncEngine::Outgoing>> SyncEngine::takeForSending(qint64 id)
 {
-    const std::weak_ptr<const void> self = lifetime();
+    const platform::LifetimeGuard::Token self = lifetime();
     const qint64 changed = co_await db_->customStatement(
         QStringLiteral("UPDATE sync_queue SET attempts = attempts + 1 WHERE id = ? AND attempts >= 0"), {id});
-    if (changed == 0 || self.expired()) {
+    if (changed == 0 || !self) {
         co_return std::nullopt;
     }
     // Nothing is folded into it from here on: it is read as it goes.
@@ -478,12 +478,12 @@ QCoro::Task<std::optional<SyncEngine::Outgoing>> SyncEngine::takeForSending(qint
 
 QCoro::Task<void> SyncEngine::pullRemote()
 {
-    const std::weak_ptr<const void> self = lifetime();
+    const platform::LifetimeGuard::Token self = lifetime();
     const QString userId = container_->read(currentUserIdProvider);
     const auto& settings = db_->userSettings();
     const std::optional<UserSetting> stored =
         co_await db_->select(settings).where(settings.userId().equals(userId)).getSingleOrNull();
-    if (self.expired()) {
+    if (!self) {
         co_return;
     }
     QDateTime last = QDateTime::fromSecsSinceEpoch(0).toLocalTime();
@@ -495,7 +495,7 @@ QCoro::Task<void> SyncEngine::pullRemote()
         const OrderedJson rows = co_await backend_->select(
             name, {{QStringLiteral("user_id"), SyncBackend::Filter::Op::eq, userId},
                    {QStringLiteral("updated_at"), SyncBackend::Filter::Op::gt, isoLocal(last)}});
-        if (self.expired()) {
+        if (!self) {
             co_return;
         }
         if (!rows.is_array()) {

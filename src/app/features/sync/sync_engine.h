@@ -3,6 +3,7 @@
 #include "data/sync/sync_engine_state.h"
 #include "data/sync/sync_outbox.h"
 #include "features/sync/sync_backend.h"
+#include "platform/async/lifetime_guard.h"
 #include "platform/net/connectivity.h"
 #include "platform/sql/sql_statement.h"
 #include "platform/state/provider.h"
@@ -47,7 +48,7 @@ public:
                               std::optional<platform::OrderedJson> payload = std::nullopt);
     // Expires when this engine is destroyed (its container gone, the program closing): a write
     // that was already on its way checks it before telling the engine of its queue entry.
-    std::weak_ptr<const void> lifetime() const override { return lifetime_; }
+    platform::LifetimeGuard::Token lifetime() const override { return lifetime_.token(); }
     // After queue entries were written: publishes the new count and, with a cloud, starts a cycle.
     QCoro::Task<void> queued() override;
     QCoro::Task<void> syncNow();
@@ -108,8 +109,8 @@ private:
     // Resumes every request waiting now (those that wait again are kept for the next end).
     static void wake(Waiting& waiting);
     std::shared_ptr<Waiting> joined_ = std::make_shared<Waiting>();
-    // Owned by the engine alone: it expires exactly when the engine goes.
-    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
+    // Ended first thing when the engine goes (before the requests waiting on it are woken).
+    platform::LifetimeGuard lifetime_;
     std::optional<QString> sessionUser_;  // the signed-in cloud user the last cycle was started for
     bool running_ = false;
     bool rerun_ = false;

@@ -7,6 +7,7 @@
 #include "features/settings/settings_screen.h"
 #include "features/settings/settings_widgets.h"
 #include "features/sync/sync_engine.h"
+#include "features/sync/sync_status.h"
 #include "core/theme/themed_label.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/net/fake_connectivity.h"
@@ -17,6 +18,8 @@
 #include "support/fake_cloud.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -190,6 +193,28 @@ TEST_F(SyncEngineTest, AFailureAtTheThirdRowKeepsItAndTheNextCycleResumesThere)
         ids.append(QString::fromStdString(row["id"].get<std::string>()));
     }
     EXPECT_EQ(ids, (QStringList{"h1", "h2", "h3", "h4", "h5"}));
+}
+
+TEST_F(SyncEngineTest, TheShellsBadgeShowsTheEnginesStateAndATapOnItSendsTheQueue)
+{
+    SyncStatusBadge badge(syncStatusSource(container));
+    badge.setVisible(true);
+    EXPECT_EQ(badge.look().tooltip, QStringLiteral("Modo local"));  // the state it was made in
+    signIn();
+    ASSERT_TRUE(test::waitUntil([&] { return state().uiState == SyncUiState::idle && !state().message; }));
+    network->setOnline(false);
+    enqueue("habits", QStringLiteral("h1"), "insert", OrderedJson{{"id", "h1"}});
+    enqueue("habits", QStringLiteral("h2"), "insert", OrderedJson{{"id", "h2"}});
+    ASSERT_TRUE(test::waitUntil([&] { return state().uiState == SyncUiState::offline && state().pendingCount == 2; }));
+    EXPECT_EQ(badge.look().text, QStringLiteral("Offline"));
+    EXPECT_EQ(badge.toolTip(), badge.look().tooltip);
+
+    network->setOnline(true);
+    QTest::mouseClick(&badge, Qt::LeftButton, {}, badge.rect().center());
+    ASSERT_TRUE(test::waitUntil([&] { return queued() == 0 && state().uiState == SyncUiState::idle; }));
+    EXPECT_EQ(cloudIds("habits"), (QStringList{"h1", "h2"}));
+    EXPECT_STREQ(badge.look().icon, "cloud_done");
+    EXPECT_EQ(badge.look().tooltip, QStringLiteral("Sincronizado"));
 }
 
 TEST_F(SyncEngineTest, PullsAskForChangesSinceTheLastSyncAndRecordANewDevice)

@@ -14,6 +14,7 @@
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -180,23 +181,11 @@ HabitsScreen::HabitsScreen(platform::ProviderContainer& container, QWidget* pare
 {
     setObjectName(QStringLiteral("HabitsScreen"));
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
-
-    auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 96);
-    column->setSpacing(16);
-    scroll_->setWidget(page);
     // The page lies on the window's background: nothing in the scroll area fills, and no style
     // sheet of its own (one would have every tick's repaint go through the sheet's rules).
-    page->setAutoFillBackground(false);
+    const auto [scroll, page, column] =
+        makeScrollColumn(QMargins(20, 20, 20, 96), 16, {.host = this, .transparentSheet = false});
+    scroll_ = scroll;
 
     // Heading with the way to the games.
     auto* headingRow = new QHBoxLayout();

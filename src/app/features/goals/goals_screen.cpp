@@ -16,6 +16,7 @@
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/single_flight.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
@@ -255,7 +256,7 @@ GoalsScreen::GoalsScreen(platform::ProviderContainer& container, QWidget* parent
     addAction_ = new platform::ui::IconButton(QStringLiteral("add"), QStringLiteral("Añadir meta"));
     addAction_->setObjectName(QStringLiteral("goalsAddAction"));
     connect(addAction_, &QAbstractButton::clicked, this, [this] { showAddGoal(); });
-    fab_ = new JournalFab(QStringLiteral("add"), QStringLiteral("Añadir meta"));
+    fab_ = new LavenderFab(QStringLiteral("add"), QStringLiteral("Añadir meta"));
     fab_->setObjectName(QStringLiteral("goalsFab"));
     connect(fab_, &QAbstractButton::clicked, this, [this] { showAddGoal(); });
 

@@ -11,6 +11,7 @@
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/habit_week_row.h"
+#include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/script_heading.h"
@@ -30,33 +31,6 @@ namespace plenora {
 namespace {
 
 const QColor kMint = QColor::fromRgba(0xFFB8E0D2);
-
-// The round-cornered lavender button that adds a habit, floating over the page.
-class AddHabitButton : public platform::ui::IconButton {
-public:
-    explicit AddHabitButton(QWidget* parent) : IconButton(QStringLiteral("add"), QStringLiteral("Nuevo hábito"), parent)
-    {
-        setObjectName(QStringLiteral("habits_add_fab"));
-        setIconColor(AppColors::ink);
-        setIconSize(24);
-        setFixedSize(56, 56);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppColors::withAlpha(AppColors::black, 0.12));
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 3, -1, 0), 16, 16);
-            p.setBrush(AppColors::lavender);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -2), 16, 16);
-        }
-        IconButton::paintEvent(event);
-    }
-};
 
 // An integer literal as read for colours: optional sign, then "0x" and hexadecimal digits or
 // decimal digits; none when the text does not read or does not fit in 64 bits.
@@ -243,7 +217,9 @@ HabitsScreen::HabitsScreen(platform::ProviderContainer& container, QWidget* pare
     column->addWidget(emptyCard_);
     column->addStretch(1);
 
-    fab_ = new AddHabitButton(this);
+    // The button that adds a habit, floating over the page.
+    fab_ = new LavenderFab(QStringLiteral("add"), QStringLiteral("Nuevo hábito"), {}, this);
+    fab_->setObjectName(QStringLiteral("habits_add_fab"));
     connect(fab_, &QAbstractButton::clicked, this, [this] { addHabit(); });
 
     openQueries();

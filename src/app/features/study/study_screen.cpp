@@ -23,6 +23,7 @@
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/lazy_column.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/sub_page_scaffold.h"
@@ -54,34 +55,6 @@ QColor mutedInk(const QWidget* w)
 {
     return platform::ui::brightnessOf(w) == Brightness::dark ? AppColors::inkMutedDark : AppColors::inkMuted;
 }
-
-// The page's floating button: a plus on a lavender tile.
-class StudyFab : public platform::ui::IconButton {
-public:
-    explicit StudyFab(QWidget* parent = nullptr)
-        : IconButton(QStringLiteral("add"), QStringLiteral("Nuevo tema"), parent)
-    {
-        setObjectName(QStringLiteral("StudyFab"));
-        setIconColor(AppColors::ink);
-        setIconSize(26);
-        setFixedSize(56, 56);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppColors::withAlpha(AppColors::black, 0.08));
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 3, -1, 0), 16, 16);
-            p.setBrush(AppColors::lavender);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -3), 16, 16);
-        }
-        IconButton::paintEvent(event);
-    }
-};
 
 // A card row: a leading view, a title over a line, trailing views.
 QWidget* cardRow(QWidget* leading, const QString& title, const QString& line, QList<QWidget*> trailing,
@@ -264,7 +237,10 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
     column->addWidget(emptyCard_);
     column->addStretch(1);
 
-    auto* fab = new StudyFab();
+    // The page's floating button: a plus on a lavender tile, a little larger, its shadow lighter.
+    auto* fab = new LavenderFab(QStringLiteral("add"), QStringLiteral("Nuevo tema"),
+                                {.iconSize = 26, .shadowOpacity = 0.08, .lift = 3});
+    fab->setObjectName(QStringLiteral("StudyFab"));
     fab_ = fab;
     connect(fab, &QAbstractButton::clicked, this, [this] { launch(startNewTopic()); });
     scaffold_ = new SubPageScaffold(QStringLiteral("Estudio"), scroll, QStringLiteral("/"),

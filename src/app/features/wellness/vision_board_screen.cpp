@@ -20,6 +20,7 @@
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_style.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
@@ -393,7 +394,7 @@ VisionBoardScreen::VisionBoardScreen(platform::ProviderContainer& container, QWi
     column->addWidget(emptyCard_);
     column->addStretch(1);
 
-    auto* fab = new JournalFab(QStringLiteral("add"), QStringLiteral("Añadir al tablero"));
+    auto* fab = new LavenderFab(QStringLiteral("add"), QStringLiteral("Añadir al tablero"));
     fab->setObjectName(QStringLiteral("visionFab"));
     connect(fab, &QAbstractButton::clicked, this, [this] { addGoal(); });
     fab_ = fab;

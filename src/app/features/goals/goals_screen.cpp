@@ -15,6 +15,7 @@
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/single_flight.h"
+#include "shared/live_list.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/pastel_chip.h"
@@ -278,17 +279,8 @@ GoalsScreen::~GoalsScreen() = default;
 void GoalsScreen::openQuery()
 {
     query_ = container_.read(goalRepositoryProvider)->watchGoals();
-    query_->listen(
-        this,
-        [this](const std::vector<Goal>& rows) {
-            goals_ = rows;
-            refresh();
-        },
-        [this](std::exception_ptr) {
-            // A read error shows as no goals.
-            goals_.clear();
-            refresh();
-        });
+    // A read error shows as no goals.
+    showLiveList(*query_, this, goals_, OnListError::clear, [this] { refresh(); });
 }
 
 bool GoalsScreen::isEmptyShown() const { return !emptyBox_->isHidden(); }

@@ -9,6 +9,7 @@
 #include "platform/router/navigator.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_button.h"
+#include "shared/live_list.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/habit_week_row.h"
 #include "shared/widgets/lavender_fab.h"
@@ -250,26 +251,8 @@ void HabitsScreen::openQueries()
     habitsQuery_ = repo->watchHabits();
     queryWeek_ = weekStart();
     logsQuery_ = repo->watchLogsForWeek(queryWeek_);
-    habitsQuery_->listen(
-        this,
-        [this](const std::vector<Habit>& rows) {
-            habits_ = rows;
-            refresh();
-        },
-        [this](std::exception_ptr) {
-            habits_.clear();
-            refresh();
-        });
-    logsQuery_->listen(
-        this,
-        [this](const std::vector<HabitLog>& rows) {
-            logs_ = rows;
-            refresh();
-        },
-        [this](std::exception_ptr) {
-            logs_.clear();
-            refresh();
-        });
+    showLiveList(*habitsQuery_, this, habits_, OnListError::clear, [this] { refresh(); });
+    showLiveList(*logsQuery_, this, logs_, OnListError::clear, [this] { refresh(); });
 }
 
 void HabitsScreen::refresh()

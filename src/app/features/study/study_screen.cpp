@@ -21,6 +21,7 @@
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
+#include "shared/live_list.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/lavender_fab.h"
@@ -256,7 +257,7 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(stack_);
 
-    showSessions({});
+    showSessions();
     container_.listen(currentUserIdProvider, this, [this](const QString&) { follow(); });
     follow();
 }
@@ -286,8 +287,9 @@ void StudyScreen::follow()
     q.where(t.userId().equals(userId)).orderBy({t.updatedAt().desc(), t.rowIdDesc()});
     queryContext_ = std::make_unique<QObject>();
     query_ = q.watch();
-    query_->listen(queryContext_.get(), [this](const std::vector<StudySession>& rows) {
-        showSessions(rows);
+    // After a read error the page shows the sessions it had.
+    showLiveList(*query_, queryContext_.get(), sessions_, OnListError::keep, [this] {
+        showSessions();
         emit sessionsShown();
     });
 }
@@ -298,15 +300,14 @@ QString StudyScreen::sessionLine(const StudySession& session)
            (isCompleted(session) ? QStringLiteral("Completado") : QStringLiteral("En progreso"));
 }
 
-void StudyScreen::showSessions(const std::vector<StudySession>& rows)
+void StudyScreen::showSessions()
 {
-    sessions_ = rows;
     sessionCards_.clear();
     // A card per session, made as the list scrolls near it.
     listBox_->setRows(int(sessions_.size()),
                       [this](int index, bool late) { return makeSessionCard(sessions_[size_t(index)], late); });
-    listBox_->setVisible(!rows.empty());
-    emptyCard_->setVisible(rows.empty());
+    listBox_->setVisible(!sessions_.empty());
+    emptyCard_->setVisible(sessions_.empty());
     // The topics are read anew whenever the list is drawn again.
     recommendations_->refresh();
 }

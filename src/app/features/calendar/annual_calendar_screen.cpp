@@ -14,6 +14,7 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/month_tab_bar.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -114,21 +115,7 @@ AnnualCalendarScreen::AnnualCalendarScreen(platform::ProviderContainer& containe
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("AnnualCalendarScreen"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 96);
-    column->setSpacing(16);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget switched it on; the marble shows through
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 20, 20, 96), 16, {.host = this});
 
     heading_ = new ScriptHeading(QStringLiteral("Calendario Anual"), QString(), 36, true, page);
     column->addWidget(heading_);

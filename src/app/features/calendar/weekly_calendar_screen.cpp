@@ -10,6 +10,7 @@
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/shown_again.h"
 
 #include <QHBoxLayout>
@@ -27,21 +28,8 @@ WeeklyCalendarScreen::WeeklyCalendarScreen(platform::ProviderContainer& containe
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("WeeklyCalendarScreen"));
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
-    auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 96);
-    column->setSpacing(12);
-    scroll_->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget switched it on; the marble shows through
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 20, 20, 96), 12, {.host = this});
+    scroll_ = scroll;
 
     state_ = new WeeklyCalendarScreenState(container_, this);
     WeeklyCalendarScreenState* state = state_;

@@ -17,6 +17,7 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/icon_square.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/weekly_wellness_chart.h"
 
 #include <QHBoxLayout>
@@ -158,23 +159,10 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, QWidget
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("DashboardScreen"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Nothing of the scroll area paints (the frame is off, the viewport does not fill): the
-    // marble shows through with no style sheet of its own, which would style every widget of the
-    // page again as it is added.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 96);
-    column->setSpacing(16);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget switched it on; the marble shows through
+    // The marble shows through with no style sheet of the scroll area's own, which would style
+    // every widget of the page again as it is added.
+    const auto [scroll, page, column] =
+        makeScrollColumn(QMargins(20, 20, 20, 96), 16, {.host = this, .transparentSheet = false});
 
     // 1. Heading.
     heading_ = new ScriptHeading(QStringLiteral("Guía de Atajos"), QStringLiteral("Tu agenda atemporal, siempre a mano"),

@@ -6,6 +6,7 @@
 #include "core/theme/themed_label.h"
 #include "platform/ui/brightness.h"
 #include "platform/ui/icon_button.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -36,21 +37,11 @@ QuadrantCard::QuadrantCard(const QString& title, const QColor& color, const QStr
     band->setFixedHeight(kBandHeight);
     column->addWidget(band);
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    lines_ = new QWidget();
-    lines_->setAutoFillBackground(false);
-    linesLayout_ = new QVBoxLayout(lines_);
-    linesLayout_->setContentsMargins(12, 4, 12, 4);
-    linesLayout_->setSpacing(4);
+    const ScrollColumn lines = makeScrollColumn(QMargins(12, 4, 12, 4), 4);
+    lines_ = lines.page;
+    linesLayout_ = lines.column;
     linesLayout_->addStretch(1);
-    scroll->setWidget(lines_);
-    lines_->setAutoFillBackground(false);  // setWidget switched it on
-    column->addWidget(scroll, 1);
+    column->addWidget(lines.scroll, 1);
 
     add_ = new platform::ui::IconButton(QStringLiteral("add"), QStringLiteral("Añadir"));
     add_->setObjectName(QStringLiteral("quadrantAdd"));

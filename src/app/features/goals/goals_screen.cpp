@@ -15,7 +15,9 @@
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/single_flight.h"
+#include "shared/live_list.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
@@ -255,7 +257,7 @@ GoalsScreen::GoalsScreen(platform::ProviderContainer& container, QWidget* parent
     addAction_ = new platform::ui::IconButton(QStringLiteral("add"), QStringLiteral("Añadir meta"));
     addAction_->setObjectName(QStringLiteral("goalsAddAction"));
     connect(addAction_, &QAbstractButton::clicked, this, [this] { showAddGoal(); });
-    fab_ = new JournalFab(QStringLiteral("add"), QStringLiteral("Añadir meta"));
+    fab_ = new LavenderFab(QStringLiteral("add"), QStringLiteral("Añadir meta"));
     fab_->setObjectName(QStringLiteral("goalsFab"));
     connect(fab_, &QAbstractButton::clicked, this, [this] { showAddGoal(); });
 
@@ -277,17 +279,8 @@ GoalsScreen::~GoalsScreen() = default;
 void GoalsScreen::openQuery()
 {
     query_ = container_.read(goalRepositoryProvider)->watchGoals();
-    query_->listen(
-        this,
-        [this](const std::vector<Goal>& rows) {
-            goals_ = rows;
-            refresh();
-        },
-        [this](std::exception_ptr) {
-            // A read error shows as no goals.
-            goals_.clear();
-            refresh();
-        });
+    // A read error shows as no goals.
+    showLiveList(*query_, this, goals_, OnListError::clear, [this] { refresh(); });
 }
 
 bool GoalsScreen::isEmptyShown() const { return !emptyBox_->isHidden(); }

@@ -23,17 +23,6 @@ private:
     QColor color_;
 };
 
-// The round-cornered lavender floating button of the journal pages (a plus icon in ink).
-class JournalFab : public platform::ui::IconButton {
-    Q_OBJECT
-public:
-    JournalFab(const QString& iconName, const QString& tooltip, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {56, 56}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // The keyboard's ways back from a full-window page, Escape and Alt+Left, which pop the page (or
 // go to the fallback path) like its back arrow; a page framed by a SubPageScaffold goes through
 // that back arrow, so work it has not saved is asked about first. They act while the focus is inside the page, so

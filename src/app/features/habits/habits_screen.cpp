@@ -9,11 +9,14 @@
 #include "platform/router/navigator.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_button.h"
+#include "shared/live_list.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/habit_week_row.h"
+#include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,33 +32,6 @@ namespace plenora {
 namespace {
 
 const QColor kMint = QColor::fromRgba(0xFFB8E0D2);
-
-// The round-cornered lavender button that adds a habit, floating over the page.
-class AddHabitButton : public platform::ui::IconButton {
-public:
-    explicit AddHabitButton(QWidget* parent) : IconButton(QStringLiteral("add"), QStringLiteral("Nuevo hábito"), parent)
-    {
-        setObjectName(QStringLiteral("habits_add_fab"));
-        setIconColor(AppColors::ink);
-        setIconSize(24);
-        setFixedSize(56, 56);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppColors::withAlpha(AppColors::black, 0.12));
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 3, -1, 0), 16, 16);
-            p.setBrush(AppColors::lavender);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -2), 16, 16);
-        }
-        IconButton::paintEvent(event);
-    }
-};
 
 // An integer literal as read for colours: optional sign, then "0x" and hexadecimal digits or
 // decimal digits; none when the text does not read or does not fit in 64 bits.
@@ -180,23 +156,11 @@ HabitsScreen::HabitsScreen(platform::ProviderContainer& container, QWidget* pare
 {
     setObjectName(QStringLiteral("HabitsScreen"));
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll_);
-
-    auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 96);
-    column->setSpacing(16);
-    scroll_->setWidget(page);
     // The page lies on the window's background: nothing in the scroll area fills, and no style
     // sheet of its own (one would have every tick's repaint go through the sheet's rules).
-    page->setAutoFillBackground(false);
+    const auto [scroll, page, column] =
+        makeScrollColumn(QMargins(20, 20, 20, 96), 16, {.host = this, .transparentSheet = false});
+    scroll_ = scroll;
 
     // Heading with the way to the games.
     auto* headingRow = new QHBoxLayout();
@@ -254,7 +218,9 @@ HabitsScreen::HabitsScreen(platform::ProviderContainer& container, QWidget* pare
     column->addWidget(emptyCard_);
     column->addStretch(1);
 
-    fab_ = new AddHabitButton(this);
+    // The button that adds a habit, floating over the page.
+    fab_ = new LavenderFab(QStringLiteral("add"), QStringLiteral("Nuevo hábito"), {}, this);
+    fab_->setObjectName(QStringLiteral("habits_add_fab"));
     connect(fab_, &QAbstractButton::clicked, this, [this] { addHabit(); });
 
     openQueries();
@@ -285,26 +251,8 @@ void HabitsScreen::openQueries()
     habitsQuery_ = repo->watchHabits();
     queryWeek_ = weekStart();
     logsQuery_ = repo->watchLogsForWeek(queryWeek_);
-    habitsQuery_->listen(
-        this,
-        [this](const std::vector<Habit>& rows) {
-            habits_ = rows;
-            refresh();
-        },
-        [this](std::exception_ptr) {
-            habits_.clear();
-            refresh();
-        });
-    logsQuery_->listen(
-        this,
-        [this](const std::vector<HabitLog>& rows) {
-            logs_ = rows;
-            refresh();
-        },
-        [this](std::exception_ptr) {
-            logs_.clear();
-            refresh();
-        });
+    showLiveList(*habitsQuery_, this, habits_, OnListError::clear, [this] { refresh(); });
+    showLiveList(*logsQuery_, this, logs_, OnListError::clear, [this] { refresh(); });
 }
 
 void HabitsScreen::refresh()

@@ -18,6 +18,7 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
+#include "shared/live_list.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/network_image_cache.h"
@@ -200,13 +201,7 @@ void MealsScreen::followUser()
     q.where(t.userId().equals(userId_)).orderBy({t.rowIdAsc()});
     live_ = q.watch();
     // Until the first answer, and after a read error, the grid shows an empty week.
-    live_->listen(
-        this,
-        [this](const std::vector<MealPlan>& rows) {
-            rows_ = rows;
-            showPlan();
-        },
-        [](std::exception_ptr) {});
+    showLiveList(*live_, this, rows_, OnListError::keep, [this] { showPlan(); });
 }
 
 void MealsScreen::showPlan() { grid_->setRows(rows_); }

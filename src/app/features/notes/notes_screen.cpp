@@ -17,6 +17,7 @@
 #include "shared/widgets/icon_square.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,21 +122,7 @@ NotesScreen::NotesScreen(platform::ProviderContainer& container, QWidget* parent
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("NotesScreen"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    auto* page = new QWidget();
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 96);
-    column->setSpacing(16);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget switched it on; the marble shows through
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 20, 20, 96), 16, {.host = this});
 
     heading_ = new ScriptHeading(QStringLiteral("Notas"), QStringLiteral("Plantillas líneas · puntos · vacío · canvas"),
                                  36, true, page);

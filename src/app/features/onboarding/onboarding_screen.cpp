@@ -18,6 +18,7 @@
 #include "shared/widgets/pop_or_go.h"
 #include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -191,19 +192,8 @@ void OnboardingScreen::buildContent(Brightness, const QStringList& prompts, cons
     shownPrompts_ = prompts.mid(0, 4);
     shownQuote_ = quote;
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    body_ = new QWidget();
-    body_->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(20, 20, 20, 96);
-    column->setSpacing(16);
-    scroll->setWidget(body_);
-    body_->setAutoFillBackground(false);  // setWidget switched it on
+    const auto [scroll, body, column] = makeScrollColumn(QMargins(20, 20, 20, 96), 16);
+    body_ = body;
 
     column->addWidget(new ScriptHeading(QStringLiteral("Comienza por ti"), QStringLiteral("Preguntas del diario que cambian cada día")));
 

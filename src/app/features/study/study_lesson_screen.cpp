@@ -15,6 +15,7 @@
 #include "platform/ui/value_transition.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/progress_spinner.h"
+#include "shared/widgets/scroll_column.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -274,18 +275,7 @@ QCoro::Task<void> StudyLessonScreen::loadContent()
 
 void StudyLessonScreen::buildContent()
 {
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget();
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(16);
-    scroll->setWidget(page);
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(16, 8, 16, 24), 16);
 
     if (info_ && !info_->extract.isEmpty()) {
         auto* box = new QWidget();

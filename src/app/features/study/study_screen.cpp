@@ -21,8 +21,10 @@
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
+#include "shared/live_list.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/lazy_column.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/sub_page_scaffold.h"
@@ -54,34 +56,6 @@ QColor mutedInk(const QWidget* w)
 {
     return platform::ui::brightnessOf(w) == Brightness::dark ? AppColors::inkMutedDark : AppColors::inkMuted;
 }
-
-// The page's floating button: a plus on a lavender tile.
-class StudyFab : public platform::ui::IconButton {
-public:
-    explicit StudyFab(QWidget* parent = nullptr)
-        : IconButton(QStringLiteral("add"), QStringLiteral("Nuevo tema"), parent)
-    {
-        setObjectName(QStringLiteral("StudyFab"));
-        setIconColor(AppColors::ink);
-        setIconSize(26);
-        setFixedSize(56, 56);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppColors::withAlpha(AppColors::black, 0.08));
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 3, -1, 0), 16, 16);
-            p.setBrush(AppColors::lavender);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -3), 16, 16);
-        }
-        IconButton::paintEvent(event);
-    }
-};
 
 // A card row: a leading view, a title over a line, trailing views.
 QWidget* cardRow(QWidget* leading, const QString& title, const QString& line, QList<QWidget*> trailing,
@@ -264,7 +238,10 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
     column->addWidget(emptyCard_);
     column->addStretch(1);
 
-    auto* fab = new StudyFab();
+    // The page's floating button: a plus on a lavender tile, a little larger, its shadow lighter.
+    auto* fab = new LavenderFab(QStringLiteral("add"), QStringLiteral("Nuevo tema"),
+                                {.iconSize = 26, .shadowOpacity = 0.08, .lift = 3});
+    fab->setObjectName(QStringLiteral("StudyFab"));
     fab_ = fab;
     connect(fab, &QAbstractButton::clicked, this, [this] { launch(startNewTopic()); });
     scaffold_ = new SubPageScaffold(QStringLiteral("Estudio"), scroll, QStringLiteral("/"),
@@ -280,7 +257,7 @@ StudyScreen::StudyScreen(platform::ProviderContainer& container, QWidget* parent
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(stack_);
 
-    showSessions({});
+    showSessions();
     container_.listen(currentUserIdProvider, this, [this](const QString&) { follow(); });
     follow();
 }
@@ -310,8 +287,9 @@ void StudyScreen::follow()
     q.where(t.userId().equals(userId)).orderBy({t.updatedAt().desc(), t.rowIdDesc()});
     queryContext_ = std::make_unique<QObject>();
     query_ = q.watch();
-    query_->listen(queryContext_.get(), [this](const std::vector<StudySession>& rows) {
-        showSessions(rows);
+    // After a read error the page shows the sessions it had.
+    showLiveList(*query_, queryContext_.get(), sessions_, OnListError::keep, [this] {
+        showSessions();
         emit sessionsShown();
     });
 }
@@ -322,15 +300,14 @@ QString StudyScreen::sessionLine(const StudySession& session)
            (isCompleted(session) ? QStringLiteral("Completado") : QStringLiteral("En progreso"));
 }
 
-void StudyScreen::showSessions(const std::vector<StudySession>& rows)
+void StudyScreen::showSessions()
 {
-    sessions_ = rows;
     sessionCards_.clear();
     // A card per session, made as the list scrolls near it.
     listBox_->setRows(int(sessions_.size()),
                       [this](int index, bool late) { return makeSessionCard(sessions_[size_t(index)], late); });
-    listBox_->setVisible(!rows.empty());
-    emptyCard_->setVisible(rows.empty());
+    listBox_->setVisible(!sessions_.empty());
+    emptyCard_->setVisible(sessions_.empty());
     // The topics are read anew whenever the list is drawn again.
     recommendations_->refresh();
 }

@@ -124,7 +124,7 @@ signals:
 
 private:
     void follow();
-    void showSessions(const std::vector<StudySession>& rows);
+    void showSessions();
     QWidget* makeSessionCard(const StudySession& session, bool late);
     void launch(QCoro::Task<void> task);
     static QCoro::Task<void> reportingFailure(QCoro::Task<void> task);

@@ -19,7 +19,9 @@
 #include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/text_style.h"
+#include "shared/live_list.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
@@ -393,7 +395,7 @@ VisionBoardScreen::VisionBoardScreen(platform::ProviderContainer& container, QWi
     column->addWidget(emptyCard_);
     column->addStretch(1);
 
-    auto* fab = new JournalFab(QStringLiteral("add"), QStringLiteral("Añadir al tablero"));
+    auto* fab = new LavenderFab(QStringLiteral("add"), QStringLiteral("Añadir al tablero"));
     fab->setObjectName(QStringLiteral("visionFab"));
     connect(fab, &QAbstractButton::clicked, this, [this] { addGoal(); });
     fab_ = fab;
@@ -416,16 +418,7 @@ void VisionBoardScreen::openCanvas() { container_.read(routerProvider)->push(QSt
 void VisionBoardScreen::openQuery()
 {
     query_ = container_.read(goalRepositoryProvider)->watchGoals();
-    query_->listen(
-        this,
-        [this](const std::vector<Goal>& rows) {
-            goals_ = rows;
-            refresh();
-        },
-        [this](std::exception_ptr) {
-            goals_.clear();
-            refresh();
-        });
+    showLiveList(*query_, this, goals_, OnListError::clear, [this] { refresh(); });
 }
 
 bool VisionBoardScreen::isEmptyShown() const { return !emptyCard_->isHidden(); }

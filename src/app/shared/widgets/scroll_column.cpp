@@ -7,14 +7,21 @@
 
 namespace plenora {
 
-ScrollColumn makeScrollColumn(const QMargins& margins, int spacing)
+ScrollColumn makeScrollColumn(const QMargins& margins, int spacing, const ScrollColumnOptions& options)
 {
-    auto* scroll = new QScrollArea();
+    auto* scroll = new QScrollArea(options.host);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    if (options.transparentSheet) {
+        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    }
     scroll->viewport()->setAutoFillBackground(false);
+    if (options.host) {
+        auto* outer = new QVBoxLayout(options.host);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+    }
     auto* page = new QWidget();
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(margins);

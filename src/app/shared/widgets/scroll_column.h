@@ -15,6 +15,15 @@ struct ScrollColumn {
     QVBoxLayout* column;
 };
 
-ScrollColumn makeScrollColumn(const QMargins& margins, int spacing);
+struct ScrollColumnOptions {
+    // When given, the scroll area is made its child and fills it, through a layout of no margins.
+    QWidget* host = nullptr;
+    // The area's style sheet that keeps its background transparent. Without it nothing of the
+    // area paints all the same (no frame, the viewport does not fill), and the page's widgets are
+    // not styled through a sheet of its own as they are added or repainted.
+    bool transparentSheet = true;
+};
+
+ScrollColumn makeScrollColumn(const QMargins& margins, int spacing, const ScrollColumnOptions& options = {});
 
 }  // namespace plenora

@@ -13,6 +13,7 @@
 #include "platform/system/clock.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/snack_bar.h"
+#include "shared/live_list.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/progress_spinner.h"
@@ -102,16 +103,7 @@ HabitStreakGame::~HabitStreakGame() = default;
 void HabitStreakGame::follow()
 {
     query_ = container_.read(habitRepositoryProvider)->watchHabits();
-    query_->listen(
-        this,
-        [this](const std::vector<Habit>& rows) {
-            habits_ = rows;
-            refresh();
-        },
-        [this](std::exception_ptr) {
-            habits_.clear();
-            refresh();
-        });
+    showLiveList(*query_, this, habits_, OnListError::clear, [this] { refresh(); });
 }
 
 bool HabitStreakGame::isEmptyHintShown() const { return !emptyCard_->isHidden(); }

@@ -5,9 +5,11 @@
 #include "core/theme/themed_label.h"
 #include "features/canvas/canvas_editor_widgets.h"
 #include "features/canvas/color_picker_sheet.h"
+#include "features/canvas/sticker_picker_sheet.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/single_flight.h"
+#include "platform/ui/snack_bar.h"
 #include "shared/widgets/discard_changes.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"
@@ -182,11 +184,7 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     tools_.push_back(new ToolButton(QStringLiteral("edit"), QStringLiteral("Lápiz"), [this] { state_->setTool(CanvasTool::pen); }));
     tools_.push_back(new ToolButton(QStringLiteral("ink_eraser"), QStringLiteral("Borrador"), [this] { state_->setTool(CanvasTool::eraser); }));
     tools_.push_back(new ToolButton(QStringLiteral("mood"), QStringLiteral("Sticker"), [this] {
-        platform::logFailure([](QPointer<CanvasEditorScreenState> s) -> QCoro::Task<void> {
-            if (s) {
-                co_await s->pickSticker();
-            }
-        }(state_), QStringLiteral("sticker picker"));
+        platform::logFailure(pickSticker(), QStringLiteral("sticker picker"));
     }));
     tools_.push_back(new ToolButton(QStringLiteral("format_color_fill"), QStringLiteral("Hoja"), [this] {
         platform::logFailure(pickSheetColor(), QStringLiteral("sheet colour"));
@@ -327,6 +325,17 @@ QCoro::Task<void> CanvasEditorScreen::pickPenColor()
     if (self && chosen) {
         self->state_->choosePenColor(argbOf(*chosen));
     }
+}
+
+QCoro::Task<void> CanvasEditorScreen::pickSticker()
+{
+    QPointer<CanvasEditorScreen> self(this);
+    const std::optional<QString> chosen = co_await showStickerPicker(this);
+    if (!self || !chosen) {
+        co_return;
+    }
+    state_->setPendingSticker(*chosen);
+    platform::ui::SnackBar::show(this, QStringLiteral("Toca el canvas para colocar el sticker"));
 }
 
 }  // namespace plenora

@@ -49,6 +49,8 @@ public:
     // The toolbar's "Hoja" and palette actions: the colour sheet for the sheet or the pen.
     QCoro::Task<void> pickSheetColor();
     QCoro::Task<void> pickPenColor();
+    // The "Sticker" tool: the sticker picker; a chosen emoji waits to be placed.
+    QCoro::Task<void> pickSticker();
 
     platform::ui::IconButton* backButton() const { return back_; }
     QLineEdit* titleField() const { return title_; }

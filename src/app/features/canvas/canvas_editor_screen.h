@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -75,6 +76,14 @@ public:
     QCoro::Task<void> leave();
 
 private:
+    // The areas, top to bottom, each made once by the constructor.
+    QWidget* buildAppBar();
+    QWidget* buildToolbar();
+    QWidget* buildToolStrip();
+    QHBoxLayout* buildWidthRow();
+    QWidget* buildPageArea();
+    // The keys, the unsaved-work guard and the state's signals.
+    void followState();
     void refresh();
 
     CanvasEditorScreenState* state_;

@@ -10,16 +10,15 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
-#include "platform/ui/snack_bar.h"
 #include "platform/ui/value_transition.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -84,16 +83,6 @@ private:
     QColor iconColor_;
 };
 
-GameCallbacks callbacksFor(QWidget* page, std::function<void()> refresh)
-{
-    QPointer<QWidget> self(page);
-    return {std::move(refresh), [self](const QString& text) {
-                if (self) {
-                    platform::ui::SnackBar::show(self, text);
-                }
-            }};
-}
-
 }  // namespace
 
 // --- colour sequence -----------------------------------------------------------------------------
@@ -104,14 +93,10 @@ ColorSequenceGame::ColorSequenceGame(platform::ProviderContainer&, QWidget* pare
 }
 
 ColorSequenceGame::ColorSequenceGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent)
-    : QWidget(parent)
+    : GamePage(parent, QStringLiteral("ColorSequenceGame"), std::move(timers), std::move(random))
 {
-    setObjectName(QStringLiteral("ColorSequenceGame"));
-    state_ = std::make_unique<ColorSequenceGameState>(std::move(timers), std::move(random),
-                                                      callbacksFor(this, [this] { refresh(); }));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), -1);  // -1: the style's spacing
+    QVBoxLayout* column = body.column;
     auto* board = new QWidget();
     auto* grid = new QGridLayout(board);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +108,7 @@ ColorSequenceGame::ColorSequenceGame(std::unique_ptr<TimerSource> timers, platfo
     }
     column->addWidget(new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true}), 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content));
+    scaffold_ = games::frameGamePage(this, QString(), body.scroll);
     refresh();
     state_->start();
 }
@@ -132,9 +117,6 @@ ColorSequenceGame::~ColorSequenceGame() = default;
 
 void ColorSequenceGame::refresh()
 {
-    if (!scaffold_) {
-        return;
-    }
     scaffold_->titleLabel()->setText(QStringLiteral("Secuencia · Nivel ") + QString::number(state_->level()));
     const QColor colors[] = {AppColors::blush, AppColors::lavender, AppColors::mint, AppColors::peach};
     for (int i = 0; i < tiles_.size(); ++i) {
@@ -159,15 +141,10 @@ OrderMemoryGame::OrderMemoryGame(platform::ProviderContainer&, QWidget* parent)
 }
 
 OrderMemoryGame::OrderMemoryGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent)
-    : QWidget(parent)
+    : GamePage(parent, QStringLiteral("OrderMemoryGame"), std::move(timers), std::move(random))
 {
-    setObjectName(QStringLiteral("OrderMemoryGame"));
-    state_ = std::make_unique<OrderMemoryGameState>(std::move(timers), std::move(random),
-                                                    callbacksFor(this, [this] { refresh(); }));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), 16);
+    QVBoxLayout* column = body.column;
     prompt_ = new ThemedLabel(QString(), &AppTypography::titleMedium);
     prompt_->setAlignment(Qt::AlignCenter);
     column->addWidget(prompt_);
@@ -203,7 +180,7 @@ OrderMemoryGame::OrderMemoryGame(std::unique_ptr<TimerSource> timers, platform::
     connect(retry_, &QAbstractButton::clicked, this, [this] { state_->startRound(); });
     column->addWidget(retry_, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content));
+    scaffold_ = games::frameGamePage(this, QString(), body.scroll);
     state_->startRound();
 }
 
@@ -211,9 +188,6 @@ OrderMemoryGame::~OrderMemoryGame() = default;
 
 void OrderMemoryGame::refresh()
 {
-    if (!scaffold_) {
-        return;
-    }
     using Phase = OrderMemoryGameState::Phase;
     const OrderMemoryGameState& s = *state_;
     scaffold_->titleLabel()->setText(QStringLiteral("Recuerda el orden · ") + QString::number(s.score()) +
@@ -246,13 +220,11 @@ PairsGame::PairsGame(platform::ProviderContainer&, QWidget* parent)
 {
 }
 
-PairsGame::PairsGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent) : QWidget(parent)
+PairsGame::PairsGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent)
+    : GamePage(parent, QStringLiteral("PairsGame"), std::move(timers), std::move(random))
 {
-    setObjectName(QStringLiteral("PairsGame"));
-    state_ = std::make_unique<PairsGameState>(std::move(timers), std::move(random), callbacksFor(this, [this] { refresh(); }));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), -1);  // -1: the style's spacing
+    QVBoxLayout* column = body.column;
     auto* board = new QWidget();
     auto* grid = new QGridLayout(board);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -267,7 +239,7 @@ PairsGame::PairsGame(std::unique_ptr<TimerSource> timers, platform::Rng random, 
     auto* again = new platform::ui::IconButton(QStringLiteral("refresh"), QStringLiteral("Nuevo juego"));
     refresh_ = again;
     connect(again, &QAbstractButton::clicked, this, [this] { state_->reset(); });
-    scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content), {again});
+    scaffold_ = games::frameGamePage(this, QString(), body.scroll, {again});
     refresh();
 }
 
@@ -275,9 +247,6 @@ PairsGame::~PairsGame() = default;
 
 void PairsGame::refresh()
 {
-    if (!scaffold_) {
-        return;
-    }
     const PairsGameState& s = *state_;
     scaffold_->titleLabel()->setText(QStringLiteral("Parejas · ") + QString::number(s.moves()) + QStringLiteral(" movs"));
     const Brightness b = platform::ui::brightnessOf(this);

@@ -65,7 +65,6 @@ public:
     int score() const { return score_; }
 
 private:
-
     std::unique_ptr<TimerSource> timers_;
     platform::Rng random_;
     std::vector<int> sequence_;
@@ -103,7 +102,6 @@ public:
     int moves() const { return moves_; }
 
 private:
-
     std::unique_ptr<TimerSource> timers_;
     platform::Rng random_;
     std::vector<CardData> cards_;

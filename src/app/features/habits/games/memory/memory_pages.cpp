@@ -83,6 +83,23 @@ private:
     QColor iconColor_;
 };
 
+// The board of a tile game: `count` square tiles, `columns` to a row, in a glass card; a tap on
+// tile i calls onTap(i). The tiles are appended to `tiles`.
+GlassCard* tileBoard(int count, int columns, int side, double radius, int spacing, std::chrono::milliseconds change,
+                     const std::function<void(int)>& onTap, QList<QWidget*>& tiles)
+{
+    auto* board = new QWidget();
+    auto* grid = new QGridLayout(board);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(spacing);
+    for (int i = 0; i < count; ++i) {
+        auto* tile = new SquareTile(side, radius, change, [onTap, i] { onTap(i); });
+        grid->addWidget(tile, i / columns, i % columns);
+        tiles.append(tile);
+    }
+    return new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true});
+}
+
 }  // namespace
 
 // --- colour sequence -----------------------------------------------------------------------------
@@ -97,16 +114,8 @@ ColorSequenceGame::ColorSequenceGame(std::unique_ptr<TimerSource> timers, platfo
 {
     const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), -1);  // -1: the style's spacing
     QVBoxLayout* column = body.column;
-    auto* board = new QWidget();
-    auto* grid = new QGridLayout(board);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(16);
-    for (int i = 0; i < 4; ++i) {
-        auto* tile = new SquareTile(150, 20, std::chrono::milliseconds(200), [this, i] { state_->onTap(i); });
-        grid->addWidget(tile, i / 2, i % 2);
-        tiles_.append(tile);
-    }
-    column->addWidget(new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true}), 0, Qt::AlignHCenter);
+    auto tap = [this](int i) { state_->onTap(i); };
+    column->addWidget(tileBoard(4, 2, 150, 20, 16, std::chrono::milliseconds(200), tap, tiles_), 0, Qt::AlignHCenter);
     column->addStretch(1);
     scaffold_ = games::frameGamePage(this, QString(), body.scroll);
     refresh();
@@ -225,16 +234,9 @@ PairsGame::PairsGame(std::unique_ptr<TimerSource> timers, platform::Rng random, 
 {
     const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), -1);  // -1: the style's spacing
     QVBoxLayout* column = body.column;
-    auto* board = new QWidget();
-    auto* grid = new QGridLayout(board);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(8);
-    for (int k = 0; k < PairsGameState::kCards; ++k) {
-        auto* card = new SquareTile(96, 16, std::chrono::milliseconds(250), [this, k] { state_->onTap(k); });
-        grid->addWidget(card, k / 3, k % 3);
-        cards_.append(card);
-    }
-    column->addWidget(new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true}), 0, Qt::AlignHCenter);
+    auto tap = [this](int k) { state_->onTap(k); };
+    column->addWidget(tileBoard(PairsGameState::kCards, 3, 96, 16, 8, std::chrono::milliseconds(250), tap, cards_), 0,
+                      Qt::AlignHCenter);
     column->addStretch(1);
     auto* again = new platform::ui::IconButton(QStringLiteral("refresh"), QStringLiteral("Nuevo juego"));
     refresh_ = again;

@@ -1,5 +1,6 @@
 #include "features/canvas/canvas_editor_screen.h"
 #include "features/canvas/canvas_editor_widgets.h"
+#include "features/canvas/canvas_page_store.h"
 #include "features/canvas/canvas_painter.h"
 #include "features/canvas/canvas_search_field.h"
 #include "features/canvas/color_picker_sheet.h"
@@ -125,7 +126,7 @@ TEST_F(CanvasEditorTest, UndoHistoryKeepsThirtySnapshots)
 
     // A snapshot owns its point lists: later strokes do not reach into it.
     const CanvasStroke original = s->strokes()[0];
-    const CanvasStroke copy = State::cloneStroke(original);
+    const CanvasStroke copy = CanvasDrawing::cloneStroke(original);
     EXPECT_EQ(copy, original);
     EXPECT_NE(copy.points().data(), original.points().data());
 }
@@ -307,6 +308,35 @@ TEST_F(CanvasEditorTest, PagesThatAreNotThisUsersDrawingOpenBlankAndStayUntouche
     EXPECT_TRUE(queued().empty());
 }
 
+// The store asks for what it writes once the row's id is settled, just before the write, so a
+// save writes what the page holds then; a write while one runs, or of the reflection page, asks
+// for nothing and writes nothing.
+TEST_F(CanvasEditorTest, PageStoreTakesWhatItWritesJustBeforeTheWrite)
+{
+    CanvasPageStore store(*container, QStringLiteral("note"), std::nullopt);
+    QString title = QStringLiteral("Antes");
+    int asked = 0;
+    auto draft = [&] {
+        ++asked;
+        return CanvasPageDraft{title, CanvasContent{{}, {}, 0xFFE6E6FA}};
+    };
+    QCoro::Task<bool> first = store.write(draft);
+    EXPECT_EQ(asked, 0) << "the row under the id is read first";
+    EXPECT_FALSE(await(store.write(draft))) << "one write at a time";
+    title = QStringLiteral("Después");  // edited while the row is read
+    EXPECT_TRUE(await(std::move(first)));
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(pages().size(), 1u);
+    EXPECT_EQ(pages()[0].id(), store.saveId());
+    EXPECT_EQ(pages()[0].title(), QStringLiteral("Después"));
+    EXPECT_EQ(readCanvasContent(*pages()[0].content()).content.backgroundColor, 0xFFE6E6FAu);
+
+    CanvasPageStore reflection(*container, QStringLiteral("onboarding"), std::nullopt);
+    EXPECT_FALSE(await(reflection.write(draft)));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pages().size(), 1u);
+}
+
 TEST_F(CanvasEditorTest, ScreenShowsTheStateAndItsControlsDrawAndSave)
 {
     CanvasEditorScreen* screen = openScreen(QStringLiteral("dots"));
@@ -411,7 +441,7 @@ TEST_F(CanvasEditorTest, ExportRendersThePageAreaAndWritesAPng)
     EXPECT_NE(again->filePath, out->filePath);
     EXPECT_TRUE(QFileInfo::exists(again->filePath));
 
-    EXPECT_EQ(State::exportFileName(QStringLiteral("   "), frozenNow()), QStringLiteral("pagina_2025-06-18_10-30-00.png"));
+    EXPECT_EQ(CanvasImageExport::fileName(QStringLiteral("   "), frozenNow()), QStringLiteral("pagina_2025-06-18_10-30-00.png"));
 }
 
 TEST_F(CanvasEditorTest, AnExportIsEncodedAndWrittenOffTheUiThreadOneAtATime)
@@ -488,14 +518,14 @@ TEST_F(CanvasEditorTest, SheetsGiveColoursAndStickers)
 
     // The sticker picker: a dismissal keeps the tool; a tile gives its emoji to place.
     screen->toolButtons()[1]->click();
-    QCoro::Task<void> pick = screen->state()->pickSticker();
+    QCoro::Task<void> pick = screen->pickSticker();
     ASSERT_TRUE(waitUntil([&] { return window->findChild<StickerPickerSheet*>() != nullptr; }));
     sheetOf()->dismiss();
     await(std::move(pick));
     EXPECT_EQ(screen->state()->tool(), CanvasTool::eraser);
     EXPECT_FALSE(screen->state()->pendingSticker());
 
-    pick = screen->state()->pickSticker();
+    pick = screen->pickSticker();
     ASSERT_TRUE(waitUntil([&] { return window->findChild<StickerPickerSheet*>() != nullptr; }));
     auto* picker = window->findChild<StickerPickerSheet*>();
     EXPECT_DOUBLE_EQ(sheetOf()->extents().initial, 0.65);
@@ -660,7 +690,7 @@ TEST_F(CanvasEditorTest, SheetsWorkFromTheKeyboard)
     await(std::move(pen));
     EXPECT_EQ(screen->state()->penColor(), 0xFF2196F3u);
 
-    QCoro::Task<void> pick = screen->state()->pickSticker();
+    QCoro::Task<void> pick = screen->pickSticker();
     ASSERT_TRUE(waitUntil([&] { return window->findChild<StickerPickerSheet*>() != nullptr; }));
     auto* picker = window->findChild<StickerPickerSheet*>();
     picker->findChild<QLineEdit*>()->setFocus();
@@ -673,7 +703,7 @@ TEST_F(CanvasEditorTest, SheetsWorkFromTheKeyboard)
     EXPECT_EQ(screen->state()->pendingSticker(), QStringLiteral("✨"));
 
     // Escape closes a sheet and leaves the editor open.
-    pick = screen->state()->pickSticker();
+    pick = screen->pickSticker();
     ASSERT_TRUE(waitUntil([&] { return window->findChild<StickerPickerSheet*>() != nullptr; }));
     QTest::keyClick(window->findChild<StickerPickerSheet*>()->findChild<QLineEdit*>(), Qt::Key_Escape);
     await(std::move(pick));

@@ -53,13 +53,46 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     setObjectName(QStringLiteral("DailyCalendarScreen"));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
+    buildLoadingView();
+    QPushButton* retry = buildFailureView();
 
+    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 20, 20, 96), 16);
+    scroll_ = scroll;
+    stack_->addWidget(scroll_);
+
+    state_ = new DailyCalendarScreenState(container_, this);
+    DailyCalendarScreenState* state = state_;
+
+    column->addLayout(buildHeader(page));
+    column->addWidget(buildSelfCare(page));
+    column->addWidget(buildGoalJar(page));
+    column->addLayout(buildShortcuts(page));
+    buildTimeboxing(page, column);
+
+    // Small expenses: every chip opens the same dialog.
+    antChip_ = new QuickAntExpenseChip([state] { state->quietly(state->addAntExpense()); }, page);
+    column->addWidget(antChip_);
+
+    // Gratitude: every edit saves, without waiting.
+    gratitude_ = new GratitudeJournal(state->gratitudeEditors(), [state] { state->gratitudeEdited(); }, page);
+    column->addWidget(gratitude_);
+    column->addStretch(1);
+
+    followState(retry);
+    refresh();
+}
+
+void DailyCalendarScreen::buildLoadingView()
+{
     // While loading: only the progress indicator.
     loadingView_ = new QWidget();
     auto* loadingBox = new QVBoxLayout(loadingView_);
     loadingBox->addWidget(new ProgressSpinner(loadingView_), 0, Qt::AlignCenter);
     stack_->addWidget(loadingView_);
+}
 
+QPushButton* DailyCalendarScreen::buildFailureView()
+{
     // A day that could not be read, with the way to try again.
     failureView_ = new QWidget();
     auto* failureBox = new QVBoxLayout(failureView_);
@@ -72,15 +105,13 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     failureBox->addWidget(retry, 0, Qt::AlignCenter);
     failureBox->addStretch(1);
     stack_->addWidget(failureView_);
+    return retry;
+}
 
-    const auto [scroll, page, column] = makeScrollColumn(QMargins(20, 20, 20, 96), 16);
-    scroll_ = scroll;
-    stack_->addWidget(scroll_);
-
-    state_ = new DailyCalendarScreenState(container_, this);
+QHBoxLayout* DailyCalendarScreen::buildHeader(QWidget* page)
+{
+    // Back to the week, the day's heading, the day shift.
     DailyCalendarScreenState* state = state_;
-
-    // 1. Header: back to the week, the day's heading, the day shift.
     auto* header = new QHBoxLayout();
     header->setSpacing(4);
     back_ = new platform::ui::IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), page);
@@ -96,9 +127,13 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     connect(next_, &QAbstractButton::clicked, state, [state] { state->shiftDay(1); });
     header->addWidget(previous_, 0, Qt::AlignVCenter);
     header->addWidget(next_, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    return header;
+}
 
-    // 2. Self-care: each callback replaces one field of the page's record and saves.
+QWidget* DailyCalendarScreen::buildSelfCare(QWidget* page)
+{
+    // Each callback replaces one field of the page's record and saves.
+    DailyCalendarScreenState* state = state_;
     SelfCareTracker::Callbacks care;
     care.onMorningChanged = [state](bool am) {
         state->quietly(state->updateWellness(state->wellness().copyWith({.skincareAm = am})));
@@ -110,9 +145,11 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
         state->quietly(state->updateWellness(state->wellness().copyWith({.hydrationGlasses = glasses})));
     };
     selfCare_ = new SelfCareTracker(false, false, 0, care, false, page);
-    column->addWidget(selfCare_);
+    return selfCare_;
+}
 
-    // 3. The goal jar.
+QWidget* DailyCalendarScreen::buildGoalJar(QWidget* page)
+{
     auto* jar = new QWidget();
     auto* jarRow = new QHBoxLayout(jar);
     jarRow->setContentsMargins(0, 0, 0, 0);
@@ -128,9 +165,11 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     jarText->addWidget(jarLine_);
     jarText->addStretch(1);
     jarRow->addLayout(jarText, 1);
-    column->addWidget(new GlassCard(jar, {}, page));
+    return new GlassCard(jar, {}, page);
+}
 
-    // 4. Shortcuts.
+QHBoxLayout* DailyCalendarScreen::buildShortcuts(QWidget* page)
+{
     auto* shortcuts = new QHBoxLayout();
     shortcuts->setSpacing(4);
     eisenhower_ = textButton(QStringLiteral("Eisenhower"), page);
@@ -143,9 +182,13 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     shortcuts->addWidget(brainDump_);
     shortcuts->addWidget(antPage_);
     shortcuts->addStretch(1);
-    column->addLayout(shortcuts);
+    return shortcuts;
+}
 
-    // 5. Timeboxing: one row per hour, fading in one after another.
+void DailyCalendarScreen::buildTimeboxing(QWidget* page, QVBoxLayout* column)
+{
+    // One row per hour, fading in one after another.
+    DailyCalendarScreenState* state = state_;
     column->addWidget(new ThemedLabel(QStringLiteral("Timeboxing"),
                                       [](Brightness b) { return AppTypography::titleMedium(b); }, page));
     auto* hours = new QVBoxLayout();
@@ -162,16 +205,11 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     }
     column->addLayout(hours);
     platform::ui::staggerFadeIn(fading, 20ms);
+}
 
-    // 6. Small expenses: every chip opens the same dialog.
-    antChip_ = new QuickAntExpenseChip([state] { state->quietly(state->addAntExpense()); }, page);
-    column->addWidget(antChip_);
-
-    // 7. Gratitude: every edit saves, without waiting.
-    gratitude_ = new GratitudeJournal(state->gratitudeEditors(), [state] { state->gratitudeEdited(); }, page);
-    column->addWidget(gratitude_);
-    column->addStretch(1);
-
+void DailyCalendarScreen::followState(QPushButton* retry)
+{
+    DailyCalendarScreenState* state = state_;
     connect(retry, &QPushButton::clicked, state, [state] { state->loadDay(); });
     // Shown again (kept by the router, or back from a page over it): what other pages stored for
     // the day since shows before the next save.
@@ -181,7 +219,6 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     connect(state_, &DailyCalendarScreenState::changed, this, &DailyCalendarScreen::refresh);
     container_.listen(timelessModeProvider, this, [this](const bool&) { refreshHeading(); });
     container_.listen(selectedDateProvider, this, [this](const QDateTime&) { refreshHeading(); });
-    refresh();
 }
 
 DailyCalendarScreen::~DailyCalendarScreen() = default;

@@ -6,9 +6,11 @@
 #include <QList>
 #include <QWidget>
 
+class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace plenora {
 
@@ -55,6 +57,16 @@ public:
     QPushButton* antPageButton() const { return antPage_; }
 
 private:
+    // The views and the page's areas, top to bottom, each made once by the constructor.
+    void buildLoadingView();
+    QPushButton* buildFailureView();  // gives its "Reintentar" button
+    QHBoxLayout* buildHeader(QWidget* page);
+    QWidget* buildSelfCare(QWidget* page);
+    QWidget* buildGoalJar(QWidget* page);
+    QHBoxLayout* buildShortcuts(QWidget* page);
+    void buildTimeboxing(QWidget* page, QVBoxLayout* column);
+    // The retry, the keys, the day shown again and the providers the page follows.
+    void followState(QPushButton* retry);
     void refresh();
     void refreshHeading();
     void navigate(const QString& path, bool push);

@@ -5,9 +5,11 @@
 #include "core/theme/themed_label.h"
 #include "features/canvas/canvas_editor_widgets.h"
 #include "features/canvas/color_picker_sheet.h"
+#include "features/canvas/sticker_picker_sheet.h"
 #include "platform/async/log_failure.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/single_flight.h"
+#include "platform/ui/snack_bar.h"
 #include "shared/widgets/discard_changes.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/pop_or_go.h"
@@ -117,8 +119,19 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(buildAppBar());
+    column->addWidget(buildToolbar());
+    column->addWidget(buildPageArea(), 1);
+    stack_->addWidget(content);
+    state_->attachView(this, area_);
 
-    // App bar.
+    followState();
+    refresh();
+    platform::logFailure(state_->loadPage(), QStringLiteral("canvas page"));
+}
+
+QWidget* CanvasEditorScreen::buildAppBar()
+{
     auto* appBar = new QWidget();
     appBar->setObjectName(QStringLiteral("canvasAppBar"));
     appBar->setFixedHeight(56);
@@ -166,15 +179,34 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     bar->addWidget(undo_);
     bar->addWidget(export_);
     bar->addWidget(save_);
-    column->addWidget(appBar);
+    return appBar;
+}
 
-    // Toolbar.
+QWidget* CanvasEditorScreen::buildToolbar()
+{
     auto* toolbar = new ToolbarPanel();
     toolbar->setObjectName(QStringLiteral("canvasToolbar"));
     auto* rows = new QVBoxLayout(toolbar);
     rows->setContentsMargins(12, 6, 12, 6);
     rows->setSpacing(4);
+    rows->addWidget(buildToolStrip());
+    rows->addLayout(buildWidthRow());
 
+    hint_ = new ThemedLabel(QStringLiteral("Toca el canvas para colocar el sticker"), &AppTypography::bodySmall);
+    hint_->setObjectName(QStringLiteral("canvasStickerHint"));
+    // The row keeps its place while hidden, so the page area (and the drawing on it) does not
+    // jump when a sticker starts or stops waiting.
+    {
+        QSizePolicy keep = hint_->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        hint_->setSizePolicy(keep);
+    }
+    rows->addWidget(hint_);
+    return toolbar;
+}
+
+QWidget* CanvasEditorScreen::buildToolStrip()
+{
     auto* strip = new QWidget();
     auto* tools = new QHBoxLayout(strip);
     tools->setContentsMargins(0, 0, 0, 0);
@@ -182,11 +214,7 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     tools_.push_back(new ToolButton(QStringLiteral("edit"), QStringLiteral("Lápiz"), [this] { state_->setTool(CanvasTool::pen); }));
     tools_.push_back(new ToolButton(QStringLiteral("ink_eraser"), QStringLiteral("Borrador"), [this] { state_->setTool(CanvasTool::eraser); }));
     tools_.push_back(new ToolButton(QStringLiteral("mood"), QStringLiteral("Sticker"), [this] {
-        platform::logFailure([](QPointer<CanvasEditorScreenState> s) -> QCoro::Task<void> {
-            if (s) {
-                co_await s->pickSticker();
-            }
-        }(state_), QStringLiteral("sticker picker"));
+        platform::logFailure(pickSticker(), QStringLiteral("sticker picker"));
     }));
     tools_.push_back(new ToolButton(QStringLiteral("format_color_fill"), QStringLiteral("Hoja"), [this] {
         platform::logFailure(pickSheetColor(), QStringLiteral("sheet colour"));
@@ -205,6 +233,7 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     connect(palette_, &QAbstractButton::clicked, this, [this] { platform::logFailure(pickPenColor(), QStringLiteral("pen colour")); });
     tools->addWidget(palette_);
     tools->addStretch(1);
+    // The strip scrolls sideways where the window is narrower than its tools.
     auto* stripScroll = new QScrollArea();
     stripScroll->setFrameShape(QFrame::NoFrame);
     stripScroll->setWidgetResizable(true);
@@ -216,8 +245,11 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     stripScroll->viewport()->setAutoFillBackground(false);
     strip->setAutoFillBackground(false);
     stripScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    rows->addWidget(stripScroll);
+    return stripScroll;
+}
 
+QHBoxLayout* CanvasEditorScreen::buildWidthRow()
+{
     auto* widthRow = new QHBoxLayout();
     widthRow->setSpacing(10);
     widthRow->addWidget(new Glyph(QStringLiteral("brush"), 20));
@@ -235,20 +267,11 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     widthLabel_->setObjectName(QStringLiteral("canvasWidthLabel"));
     widthLabel_->setMinimumWidth(40);
     widthRow->addWidget(widthLabel_);
-    rows->addLayout(widthRow);
+    return widthRow;
+}
 
-    hint_ = new ThemedLabel(QStringLiteral("Toca el canvas para colocar el sticker"), &AppTypography::bodySmall);
-    hint_->setObjectName(QStringLiteral("canvasStickerHint"));
-    // The row keeps its place while hidden, so the page area (and the drawing on it) does not
-    // jump when a sticker starts or stops waiting.
-    {
-        QSizePolicy keep = hint_->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        hint_->setSizePolicy(keep);
-    }
-    rows->addWidget(hint_);
-    column->addWidget(toolbar);
-
+QWidget* CanvasEditorScreen::buildPageArea()
+{
     area_ = new CanvasPageArea(state_);
     // The page scrolls sideways where its drawing is wider than the window.
     scroller_ = new QScrollArea();
@@ -258,10 +281,11 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
     scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller_->setWidget(area_);
-    column->addWidget(scroller_, 1);
-    stack_->addWidget(content);
-    state_->attachView(this, area_);
+    return scroller_;
+}
 
+void CanvasEditorScreen::followState()
+{
     setFocusPolicy(Qt::ClickFocus);
     // Escape (once no sheet or field took it), Alt+Left and the mouse's back button.
     new PageBackKeys(this, [this] { QTimer::singleShot(0, this, [this] { leave(); }); });
@@ -273,8 +297,6 @@ CanvasEditorScreen::CanvasEditorScreen(platform::ProviderContainer& container, Q
         title_->setText(state_->title());
         title_->setCursorPosition(0);
     });
-    refresh();
-    platform::logFailure(state_->loadPage(), QStringLiteral("canvas page"));
 }
 
 bool CanvasEditorScreen::contentShown() const { return stack_->currentIndex() == 1; }
@@ -327,6 +349,17 @@ QCoro::Task<void> CanvasEditorScreen::pickPenColor()
     if (self && chosen) {
         self->state_->choosePenColor(argbOf(*chosen));
     }
+}
+
+QCoro::Task<void> CanvasEditorScreen::pickSticker()
+{
+    QPointer<CanvasEditorScreen> self(this);
+    const std::optional<QString> chosen = co_await showStickerPicker(this);
+    if (!self || !chosen) {
+        co_return;
+    }
+    state_->setPendingSticker(*chosen);
+    platform::ui::SnackBar::show(this, QStringLiteral("Toca el canvas para colocar el sticker"));
 }
 
 }  // namespace plenora

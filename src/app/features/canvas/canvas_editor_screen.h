@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -49,6 +50,8 @@ public:
     // The toolbar's "Hoja" and palette actions: the colour sheet for the sheet or the pen.
     QCoro::Task<void> pickSheetColor();
     QCoro::Task<void> pickPenColor();
+    // The "Sticker" tool: the sticker picker; a chosen emoji waits to be placed.
+    QCoro::Task<void> pickSticker();
 
     platform::ui::IconButton* backButton() const { return back_; }
     QLineEdit* titleField() const { return title_; }
@@ -73,6 +76,14 @@ public:
     QCoro::Task<void> leave();
 
 private:
+    // The areas, top to bottom, each made once by the constructor.
+    QWidget* buildAppBar();
+    QWidget* buildToolbar();
+    QWidget* buildToolStrip();
+    QHBoxLayout* buildWidthRow();
+    QWidget* buildPageArea();
+    // The keys, the unsaved-work guard and the state's signals.
+    void followState();
     void refresh();
 
     CanvasEditorScreenState* state_;

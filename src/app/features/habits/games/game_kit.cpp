@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace plenora::games {
@@ -21,19 +20,6 @@ SubPageScaffold* frameGamePage(QWidget* page, const QString& title, QWidget* bod
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold);
     return scaffold;
-}
-
-QScrollArea* scrollArea(QWidget* content)
-{
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);  // setWidget switched it on: the page shows through
-    return scroll;
 }
 
 namespace {

@@ -3,11 +3,9 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QList>
-#include <QScrollArea>
 #include <QString>
 
 class QPushButton;
-class QScrollArea;
 
 namespace plenora {
 
@@ -20,8 +18,6 @@ inline const QString kHubPath = QStringLiteral("/juegos");
 
 // The frame of a game page: a SubPageScaffold titled `title`, back to the hub, filling `page`.
 SubPageScaffold* frameGamePage(QWidget* page, const QString& title, QWidget* body, QList<QWidget*> actions = {});
-// A transparent, vertically scrolling area around `content`.
-QScrollArea* scrollArea(QWidget* content);
 QPushButton* textButton(const QString& label, QWidget* parent = nullptr);
 QPushButton* filledButton(const QString& label, QWidget* parent = nullptr);
 

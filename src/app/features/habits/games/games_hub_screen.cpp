@@ -10,13 +10,13 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/page_back_keys.h"
 #include "shared/widgets/script_heading.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/shell_back_header.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -106,12 +106,10 @@ protected:
 GameList::GameList(platform::ProviderContainer& container, const std::vector<GameItem>& items, QWidget* parent)
     : QWidget(parent)
 {
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
     // Room below the last card for the shell's brain-dump button (40 high, 16 from the bottom),
     // so that the list scrolled to its end shows every card whole.
-    column->setContentsMargins(20, 12, 20, 72);
-    column->setSpacing(12);
+    const ScrollColumn body = makeScrollColumn(QMargins(20, 12, 20, 72), 12);
+    QVBoxLayout* column = body.column;
     platform::ProviderContainer* c = &container;
     for (const GameItem& item : items) {
         auto* row = new QWidget();
@@ -145,7 +143,7 @@ GameList::GameList(platform::ProviderContainer& container, const std::vector<Gam
     column->addStretch(1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(games::scrollArea(content));
+    outer->addWidget(body.scroll);
 }
 
 void GamesHubScreenState::setIndex(int index)

@@ -17,6 +17,7 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/progress_spinner.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QHBoxLayout>
@@ -55,10 +56,8 @@ HabitStreakGame::HabitStreakGame(platform::ProviderContainer& container, QWidget
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("HabitStreakGame"));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), 12);
+    QVBoxLayout* column = body.column;
 
     auto* summary = new QWidget();
     auto* row = new QHBoxLayout(summary);
@@ -91,7 +90,7 @@ HabitStreakGame::HabitStreakGame(platform::ProviderContainer& container, QWidget
     column->addWidget(listBox_);
     column->addStretch(1);
 
-    scaffold_ = games::frameGamePage(this, QStringLiteral("Reto de racha"), games::scrollArea(content));
+    scaffold_ = games::frameGamePage(this, QStringLiteral("Reto de racha"), body.scroll);
     refresh();
     follow();
     // A new user (or database) brings the habits of that repository.
@@ -198,9 +197,8 @@ GoalsQuizGame::GoalsQuizGame(platform::ProviderContainer& container, platform::R
     failedLayout->addStretch(1);
     body_->addWidget(failed);
 
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    const ScrollColumn quiz = makeScrollColumn(QMargins(16, 16, 16, 16), -1);  // -1: the style's spacing
+    QVBoxLayout* column = quiz.column;
     auto* cardBody = new QWidget();
     auto* cardColumn = new QVBoxLayout(cardBody);
     cardColumn->setContentsMargins(0, 0, 0, 0);
@@ -216,7 +214,7 @@ GoalsQuizGame::GoalsQuizGame(platform::ProviderContainer& container, platform::R
     cardColumn->addWidget(optionsBox_);
     column->addWidget(new GlassCard(cardBody, {.borderRadius = 16}));
     column->addStretch(1);
-    body_->addWidget(games::scrollArea(content));
+    body_->addWidget(quiz.scroll);
 
     scaffold_ = games::frameGamePage(this, QString(), body_);
     loadQuestions();

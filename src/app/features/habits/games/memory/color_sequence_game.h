@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/habits/games/game_page.h"
 #include "features/habits/games/memory/memory_games.h"
 #include "platform/state/provider.h"
 
@@ -8,10 +9,8 @@
 
 namespace plenora {
 
-class SubPageScaffold;
-
 // "Secuencia de colores": four tiles light up in a growing sequence; repeat it by tapping.
-class ColorSequenceGame : public QWidget {
+class ColorSequenceGame : public games::GamePage<ColorSequenceGameState> {
     Q_OBJECT
 
 public:
@@ -19,15 +18,11 @@ public:
     ColorSequenceGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent = nullptr);
     ~ColorSequenceGame() override;
 
-    ColorSequenceGameState& state() { return *state_; }
-    SubPageScaffold* scaffold() const { return scaffold_; }
     const QList<QWidget*>& tiles() const { return tiles_; }
 
 private:
-    void refresh();
+    void refresh() override;
 
-    std::unique_ptr<ColorSequenceGameState> state_;
-    SubPageScaffold* scaffold_ = nullptr;
     QList<QWidget*> tiles_;
 };
 

@@ -6,15 +6,8 @@ namespace plenora {
 
 ColorSequenceGameState::ColorSequenceGameState(std::unique_ptr<TimerSource> timers, platform::Rng random,
                                                GameCallbacks callbacks)
-    : timers_(std::move(timers)), random_(std::move(random)), callbacks_(std::move(callbacks))
+    : GameStateBase(std::move(callbacks)), timers_(std::move(timers)), random_(std::move(random))
 {
-}
-
-void ColorSequenceGameState::changed()
-{
-    if (callbacks_.changed) {
-        callbacks_.changed();
-    }
 }
 
 void ColorSequenceGameState::nextRound()
@@ -62,9 +55,7 @@ void ColorSequenceGameState::onTap(int tile)
     changed();
     const size_t at = input_.size() - 1;
     if (at >= sequence_.size() || sequence_[at] != tile) {
-        if (callbacks_.message) {
-            callbacks_.message(QStringLiteral("Nivel alcanzado: ") + QString::number(level_));
-        }
+        message(QStringLiteral("Nivel alcanzado: ") + QString::number(level_));
         level_ = 1;
         sequence_ = {random_.nextInt(4)};
         input_.clear();
@@ -81,15 +72,8 @@ void ColorSequenceGameState::onTap(int tile)
 
 OrderMemoryGameState::OrderMemoryGameState(std::unique_ptr<TimerSource> timers, platform::Rng random,
                                            GameCallbacks callbacks)
-    : timers_(std::move(timers)), random_(std::move(random)), callbacks_(std::move(callbacks))
+    : GameStateBase(std::move(callbacks)), timers_(std::move(timers)), random_(std::move(random))
 {
-}
-
-void OrderMemoryGameState::changed()
-{
-    if (callbacks_.changed) {
-        callbacks_.changed();
-    }
 }
 
 void OrderMemoryGameState::startRound()
@@ -120,10 +104,8 @@ void OrderMemoryGameState::onPick(int icon)
     changed();
     const size_t at = input_.size() - 1;
     if (sequence_[at] != icon) {
-        if (callbacks_.message) {
-            callbacks_.message(QStringLiteral("Puntuación: ") + QString::number(score_) + QStringLiteral(" · Nivel ") +
-                               QString::number(itemCount_));
-        }
+        message(QStringLiteral("Puntuación: ") + QString::number(score_) + QStringLiteral(" · Nivel ") +
+                QString::number(itemCount_));
         score_ = 0;
         itemCount_ = 4;
         phase_ = Phase::lost;
@@ -133,24 +115,15 @@ void OrderMemoryGameState::onPick(int icon)
     if (input_.size() == sequence_.size()) {
         ++score_;
         itemCount_ = std::clamp(itemCount_ + 1, 4, 6);
-        if (callbacks_.message) {
-            callbacks_.message(QStringLiteral("¡Correcto! Siguiente ronda"));
-        }
+        message(QStringLiteral("¡Correcto! Siguiente ronda"));
         startRound();
     }
 }
 
 PairsGameState::PairsGameState(std::unique_ptr<TimerSource> timers, platform::Rng random, GameCallbacks callbacks)
-    : timers_(std::move(timers)), random_(std::move(random)), callbacks_(std::move(callbacks))
+    : GameStateBase(std::move(callbacks)), timers_(std::move(timers)), random_(std::move(random))
 {
     reset();
-}
-
-void PairsGameState::changed()
-{
-    if (callbacks_.changed) {
-        callbacks_.changed();
-    }
 }
 
 void PairsGameState::reset()
@@ -191,8 +164,8 @@ void PairsGameState::onTap(int k)
         ++pairs_;
         first_.reset();
         changed();
-        if (pairs_ == kCards / 2 && callbacks_.message) {
-            callbacks_.message(QStringLiteral("¡Completado en ") + QString::number(moves_) + QStringLiteral(" movimientos!"));
+        if (pairs_ == kCards / 2) {
+            message(QStringLiteral("¡Completado en ") + QString::number(moves_) + QStringLiteral(" movimientos!"));
         }
         return;
     }

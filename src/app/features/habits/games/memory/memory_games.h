@@ -1,26 +1,20 @@
 #pragma once
 
+#include "features/habits/games/game_state.h"
 #include "features/habits/games/game_timers.h"
 #include "platform/system/rng.h"
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace plenora {
 
-// What a game state tells its page: something changed (repaint), or a message to show.
-struct GameCallbacks {
-    std::function<void()> changed;
-    std::function<void(const QString&)> message;
-};
-
 // Simon-like colour sequence: the sequence grows by one tile per level; each tile lights for
 // 500 ms, then 200 ms dark. A wrong tap restarts at level 1.
-class ColorSequenceGameState {
+class ColorSequenceGameState : public GameStateBase {
 public:
     static constexpr std::chrono::milliseconds kLit{500};
     static constexpr std::chrono::milliseconds kDark{200};
@@ -41,11 +35,9 @@ public:
 
 private:
     void step(size_t index);
-    void changed();
 
     std::unique_ptr<TimerSource> timers_;
     platform::Rng random_;
-    GameCallbacks callbacks_;
     std::vector<int> sequence_;
     std::vector<int> input_;
     int level_ = 1;
@@ -55,7 +47,7 @@ private:
 };
 
 // Remember the order: 4 to 6 icons shown for 3 s, then picked in the same order.
-class OrderMemoryGameState {
+class OrderMemoryGameState : public GameStateBase {
 public:
     enum class Phase { showing, playing, lost };
     static constexpr std::chrono::milliseconds kShown{3000};
@@ -73,11 +65,8 @@ public:
     int score() const { return score_; }
 
 private:
-    void changed();
-
     std::unique_ptr<TimerSource> timers_;
     platform::Rng random_;
-    GameCallbacks callbacks_;
     std::vector<int> sequence_;
     std::vector<int> input_;
     Phase phase_ = Phase::showing;
@@ -97,7 +86,7 @@ struct CardData {
 // blocked meanwhile. A turn-back hides only its own two cards and lets go of the first card
 // only when it is one of them, so a card turned in the meantime stays the first card of its
 // attempt and every pair can still be matched.
-class PairsGameState {
+class PairsGameState : public GameStateBase {
 public:
     static constexpr std::chrono::milliseconds kTurnBack{600};
     static constexpr int kCards = 12;
@@ -113,11 +102,8 @@ public:
     int moves() const { return moves_; }
 
 private:
-    void changed();
-
     std::unique_ptr<TimerSource> timers_;
     platform::Rng random_;
-    GameCallbacks callbacks_;
     std::vector<CardData> cards_;
     std::optional<int> first_;
     int pairs_ = 0;

@@ -10,16 +10,15 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
-#include "platform/ui/snack_bar.h"
 #include "platform/ui/value_transition.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -84,14 +83,21 @@ private:
     QColor iconColor_;
 };
 
-GameCallbacks callbacksFor(QWidget* page, std::function<void()> refresh)
+// The board of a tile game: `count` square tiles, `columns` to a row, in a glass card; a tap on
+// tile i calls onTap(i). The tiles are appended to `tiles`.
+GlassCard* tileBoard(int count, int columns, int side, double radius, int spacing, std::chrono::milliseconds change,
+                     const std::function<void(int)>& onTap, QList<QWidget*>& tiles)
 {
-    QPointer<QWidget> self(page);
-    return {std::move(refresh), [self](const QString& text) {
-                if (self) {
-                    platform::ui::SnackBar::show(self, text);
-                }
-            }};
+    auto* board = new QWidget();
+    auto* grid = new QGridLayout(board);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(spacing);
+    for (int i = 0; i < count; ++i) {
+        auto* tile = new SquareTile(side, radius, change, [onTap, i] { onTap(i); });
+        grid->addWidget(tile, i / columns, i % columns);
+        tiles.append(tile);
+    }
+    return new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true});
 }
 
 }  // namespace
@@ -104,26 +110,14 @@ ColorSequenceGame::ColorSequenceGame(platform::ProviderContainer&, QWidget* pare
 }
 
 ColorSequenceGame::ColorSequenceGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent)
-    : QWidget(parent)
+    : GamePage(parent, QStringLiteral("ColorSequenceGame"), std::move(timers), std::move(random))
 {
-    setObjectName(QStringLiteral("ColorSequenceGame"));
-    state_ = std::make_unique<ColorSequenceGameState>(std::move(timers), std::move(random),
-                                                      callbacksFor(this, [this] { refresh(); }));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    auto* board = new QWidget();
-    auto* grid = new QGridLayout(board);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(16);
-    for (int i = 0; i < 4; ++i) {
-        auto* tile = new SquareTile(150, 20, std::chrono::milliseconds(200), [this, i] { state_->onTap(i); });
-        grid->addWidget(tile, i / 2, i % 2);
-        tiles_.append(tile);
-    }
-    column->addWidget(new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true}), 0, Qt::AlignHCenter);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), -1);  // -1: the style's spacing
+    QVBoxLayout* column = body.column;
+    auto tap = [this](int i) { state_->onTap(i); };
+    column->addWidget(tileBoard(4, 2, 150, 20, 16, std::chrono::milliseconds(200), tap, tiles_), 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content));
+    scaffold_ = games::frameGamePage(this, QString(), body.scroll);
     refresh();
     state_->start();
 }
@@ -132,9 +126,6 @@ ColorSequenceGame::~ColorSequenceGame() = default;
 
 void ColorSequenceGame::refresh()
 {
-    if (!scaffold_) {
-        return;
-    }
     scaffold_->titleLabel()->setText(QStringLiteral("Secuencia · Nivel ") + QString::number(state_->level()));
     const QColor colors[] = {AppColors::blush, AppColors::lavender, AppColors::mint, AppColors::peach};
     for (int i = 0; i < tiles_.size(); ++i) {
@@ -159,15 +150,10 @@ OrderMemoryGame::OrderMemoryGame(platform::ProviderContainer&, QWidget* parent)
 }
 
 OrderMemoryGame::OrderMemoryGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent)
-    : QWidget(parent)
+    : GamePage(parent, QStringLiteral("OrderMemoryGame"), std::move(timers), std::move(random))
 {
-    setObjectName(QStringLiteral("OrderMemoryGame"));
-    state_ = std::make_unique<OrderMemoryGameState>(std::move(timers), std::move(random),
-                                                    callbacksFor(this, [this] { refresh(); }));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), 16);
+    QVBoxLayout* column = body.column;
     prompt_ = new ThemedLabel(QString(), &AppTypography::titleMedium);
     prompt_->setAlignment(Qt::AlignCenter);
     column->addWidget(prompt_);
@@ -203,7 +189,7 @@ OrderMemoryGame::OrderMemoryGame(std::unique_ptr<TimerSource> timers, platform::
     connect(retry_, &QAbstractButton::clicked, this, [this] { state_->startRound(); });
     column->addWidget(retry_, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content));
+    scaffold_ = games::frameGamePage(this, QString(), body.scroll);
     state_->startRound();
 }
 
@@ -211,9 +197,6 @@ OrderMemoryGame::~OrderMemoryGame() = default;
 
 void OrderMemoryGame::refresh()
 {
-    if (!scaffold_) {
-        return;
-    }
     using Phase = OrderMemoryGameState::Phase;
     const OrderMemoryGameState& s = *state_;
     scaffold_->titleLabel()->setText(QStringLiteral("Recuerda el orden · ") + QString::number(s.score()) +
@@ -246,28 +229,19 @@ PairsGame::PairsGame(platform::ProviderContainer&, QWidget* parent)
 {
 }
 
-PairsGame::PairsGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent) : QWidget(parent)
+PairsGame::PairsGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent)
+    : GamePage(parent, QStringLiteral("PairsGame"), std::move(timers), std::move(random))
 {
-    setObjectName(QStringLiteral("PairsGame"));
-    state_ = std::make_unique<PairsGameState>(std::move(timers), std::move(random), callbacksFor(this, [this] { refresh(); }));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    auto* board = new QWidget();
-    auto* grid = new QGridLayout(board);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(8);
-    for (int k = 0; k < PairsGameState::kCards; ++k) {
-        auto* card = new SquareTile(96, 16, std::chrono::milliseconds(250), [this, k] { state_->onTap(k); });
-        grid->addWidget(card, k / 3, k % 3);
-        cards_.append(card);
-    }
-    column->addWidget(new GlassCard(board, {.borderRadius = 16, .shadow = true, .blur = true}), 0, Qt::AlignHCenter);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), -1);  // -1: the style's spacing
+    QVBoxLayout* column = body.column;
+    auto tap = [this](int k) { state_->onTap(k); };
+    column->addWidget(tileBoard(PairsGameState::kCards, 3, 96, 16, 8, std::chrono::milliseconds(250), tap, cards_), 0,
+                      Qt::AlignHCenter);
     column->addStretch(1);
     auto* again = new platform::ui::IconButton(QStringLiteral("refresh"), QStringLiteral("Nuevo juego"));
     refresh_ = again;
     connect(again, &QAbstractButton::clicked, this, [this] { state_->reset(); });
-    scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content), {again});
+    scaffold_ = games::frameGamePage(this, QString(), body.scroll, {again});
     refresh();
 }
 
@@ -275,9 +249,6 @@ PairsGame::~PairsGame() = default;
 
 void PairsGame::refresh()
 {
-    if (!scaffold_) {
-        return;
-    }
     const PairsGameState& s = *state_;
     scaffold_->titleLabel()->setText(QStringLiteral("Parejas · ") + QString::number(s.moves()) + QStringLiteral(" movs"));
     const Brightness b = platform::ui::brightnessOf(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/habits/games/game_page.h"
 #include "features/habits/games/memory/memory_games.h"
 #include "platform/state/provider.h"
 
@@ -10,11 +11,10 @@ class QAbstractButton;
 
 namespace plenora {
 
-class SubPageScaffold;
 class ThemedLabel;
 
 // "Recuerda el orden": remember 4 to 6 icons shown for 3 seconds and pick them in order.
-class OrderMemoryGame : public QWidget {
+class OrderMemoryGame : public games::GamePage<OrderMemoryGameState> {
     Q_OBJECT
 
 public:
@@ -22,8 +22,6 @@ public:
     OrderMemoryGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent = nullptr);
     ~OrderMemoryGame() override;
 
-    OrderMemoryGameState& state() { return *state_; }
-    SubPageScaffold* scaffold() const { return scaffold_; }
     ThemedLabel* prompt() const { return prompt_; }
     const QList<QAbstractButton*>& picks() const { return picks_; }
     // The six slots of the row; as many show as the round has items.
@@ -34,10 +32,8 @@ public:
     static const QStringList& iconNames();
 
 private:
-    void refresh();
+    void refresh() override;
 
-    std::unique_ptr<OrderMemoryGameState> state_;
-    SubPageScaffold* scaffold_ = nullptr;
     ThemedLabel* prompt_ = nullptr;
     QWidget* slotsBox_ = nullptr;
     QList<QWidget*> slots_;

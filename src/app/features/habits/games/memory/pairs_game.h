@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/habits/games/game_page.h"
 #include "features/habits/games/memory/memory_games.h"
 #include "platform/state/provider.h"
 
@@ -8,10 +9,8 @@
 
 namespace plenora {
 
-class SubPageScaffold;
-
 // "Parejas": twelve face-down cards hide six icon pairs; turn two at a time.
-class PairsGame : public QWidget {
+class PairsGame : public games::GamePage<PairsGameState> {
     Q_OBJECT
 
 public:
@@ -19,8 +18,6 @@ public:
     PairsGame(std::unique_ptr<TimerSource> timers, platform::Rng random, QWidget* parent = nullptr);
     ~PairsGame() override;
 
-    PairsGameState& state() { return *state_; }
-    SubPageScaffold* scaffold() const { return scaffold_; }
     const QList<QWidget*>& cards() const { return cards_; }
     QAbstractButton* refreshButton() const { return refresh_; }
 
@@ -28,10 +25,8 @@ public:
     static const QStringList& iconNames();
 
 private:
-    void refresh();
+    void refresh() override;
 
-    std::unique_ptr<PairsGameState> state_;
-    SubPageScaffold* scaffold_ = nullptr;
     QList<QWidget*> cards_;
     QAbstractButton* refresh_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/habits/games/game_page.h"
 #include "features/habits/games/puzzles/word_games.h"
 #include "platform/state/provider.h"
 
@@ -10,11 +11,10 @@ class QLineEdit;
 
 namespace plenora {
 
-class SubPageScaffold;
 class ThemedLabel;
 
 // "Anagramas": put the shuffled letters of a word back in order.
-class AnagramGame : public QWidget {
+class AnagramGame : public games::GamePage<AnagramGameState> {
     Q_OBJECT
 
 public:
@@ -22,19 +22,15 @@ public:
     AnagramGame(platform::Rng random, QWidget* parent = nullptr);
     ~AnagramGame() override;
 
-    AnagramGameState& state() { return *state_; }
-    SubPageScaffold* scaffold() const { return scaffold_; }
     ThemedLabel* letters() const { return letters_; }
     QLineEdit* field() const { return field_; }
     QAbstractButton* checkButton() const { return check_; }
     QAbstractButton* skipButton() const { return skip_; }
 
 private:
-    void refresh();
+    void refresh() override;
     void check();
 
-    std::unique_ptr<AnagramGameState> state_;
-    SubPageScaffold* scaffold_ = nullptr;
     ThemedLabel* letters_ = nullptr;
     QLineEdit* field_ = nullptr;
     QAbstractButton* check_ = nullptr;

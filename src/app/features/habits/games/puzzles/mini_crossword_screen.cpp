@@ -7,6 +7,7 @@
 #include "platform/ui/brightness.h"
 #include "platform/ui/dialogs.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QHBoxLayout>
@@ -153,10 +154,8 @@ QAbstractButton* MobileKeyboard::key(const QString& letter) const
 MiniCrosswordScreen::MiniCrosswordScreen(platform::ProviderContainer&, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MiniCrosswordScreen"));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(12);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 8, 16, 24), 12);
+    QVBoxLayout* column = body.column;
 
     grid_ = new CrosswordGridView(this);
     column->addWidget(grid_, 0, Qt::AlignHCenter);
@@ -196,7 +195,7 @@ MiniCrosswordScreen::MiniCrosswordScreen(platform::ProviderContainer&, QWidget* 
     column->addStretch(1);
     keyboardBox_->hide();
 
-    scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content));
+    scaffold_ = games::frameGamePage(this, QString(), body.scroll);
     rebuild();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QKeyEvent>
@@ -117,10 +118,8 @@ SudokuBoardScreen::SudokuBoardScreen(const QString& title, int size, const Sudok
                                      std::function<SudokuBoard()> nextPuzzle, QWidget* parent)
     : QWidget(parent), state_(size, puzzle, std::move(nextPuzzle))
 {
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), 0);
+    QVBoxLayout* column = body.column;
 
     grid_ = new SudokuGridView(this, size == 9 ? 360 : 288);
     auto* card = new GlassCard(grid_, {.padding = QMarginsF(8, 8, 8, 8), .borderRadius = 16, .shadow = true, .blur = false});
@@ -156,7 +155,7 @@ SudokuBoardScreen::SudokuBoardScreen(const QString& title, int size, const Sudok
     auto* refresh = new platform::ui::IconButton(QStringLiteral("refresh"), QStringLiteral("Nuevo juego"));
     refresh_ = refresh;
     connect(refresh, &QAbstractButton::clicked, this, [this] { newGame(); });
-    scaffold_ = games::frameGamePage(this, title, games::scrollArea(content), {refresh});
+    scaffold_ = games::frameGamePage(this, title, body.scroll, {refresh});
 }
 
 QWidget* SudokuBoardScreen::grid() const { return grid_; }

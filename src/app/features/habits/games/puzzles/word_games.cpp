@@ -53,15 +53,8 @@ std::pair<QString, QString> AnagramBank::random(platform::Rng* random)
 }
 
 WordOfDayGameState::WordOfDayGameState(std::unique_ptr<TimerSource> timers, QString phrase, GameCallbacks callbacks)
-    : timers_(std::move(timers)), phrase_(std::move(phrase)), callbacks_(std::move(callbacks))
+    : GameStateBase(std::move(callbacks)), timers_(std::move(timers)), phrase_(std::move(phrase))
 {
-}
-
-void WordOfDayGameState::changed()
-{
-    if (callbacks_.changed) {
-        callbacks_.changed();
-    }
 }
 
 void WordOfDayGameState::stopTimer()
@@ -111,14 +104,10 @@ bool WordOfDayGameState::matches(const QString& typed, const QString& phrase)
 bool WordOfDayGameState::check(const QString& typed)
 {
     if (!matches(typed, phrase_)) {
-        if (callbacks_.message) {
-            callbacks_.message(QStringLiteral("Era: ") + phrase_);
-        }
+        message(QStringLiteral("Era: ") + phrase_);
         return false;
     }
-    if (callbacks_.message) {
-        callbacks_.message(QStringLiteral("¡Excelente memoria!"));
-    }
+    message(QStringLiteral("¡Excelente memoria!"));
     phrase_ = WordOfDayBank::next(phrase_);
     phase_ = Phase::show;
     startTimer();
@@ -127,7 +116,7 @@ bool WordOfDayGameState::check(const QString& typed)
 }
 
 AnagramGameState::AnagramGameState(platform::Rng random, GameCallbacks callbacks)
-    : random_(std::move(random)), callbacks_(std::move(callbacks))
+    : GameStateBase(std::move(callbacks)), random_(std::move(random))
 {
     next();
 }
@@ -137,9 +126,7 @@ void AnagramGameState::next()
     auto [letters, word] = AnagramBank::random(&random_);
     scrambled_ = letters;
     answer_ = word;
-    if (callbacks_.changed) {
-        callbacks_.changed();
-    }
+    changed();
 }
 
 bool AnagramGameState::check(const QString& typed)
@@ -147,11 +134,9 @@ bool AnagramGameState::check(const QString& typed)
     const bool right = typed.trimmed().toUpper() == answer_;
     if (right) {
         ++score_;
-        if (callbacks_.message) {
-            callbacks_.message(QStringLiteral("¡Correcto!"));
-        }
-    } else if (callbacks_.message) {
-        callbacks_.message(QStringLiteral("Era ") + answer_);
+        message(QStringLiteral("¡Correcto!"));
+    } else {
+        message(QStringLiteral("Era ") + answer_);
     }
     next();
     return right;

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "features/habits/games/game_state.h"
 #include "features/habits/games/game_timers.h"
-#include "features/habits/games/memory/memory_games.h"
 #include "platform/system/rng.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace plenora {
@@ -30,7 +31,7 @@ public:
 };
 
 // Show the phrase for 8 seconds (or until "Estoy listo"), then recall it.
-class WordOfDayGameState {
+class WordOfDayGameState : public GameStateBase {
 public:
     enum class Phase { show, recall };
     static constexpr int kSeconds = 8;
@@ -52,18 +53,16 @@ public:
 
 private:
     void stopTimer();
-    void changed();
 
     std::unique_ptr<TimerSource> timers_;
     QString phrase_;
-    GameCallbacks callbacks_;
     Phase phase_ = Phase::show;
     int secondsLeft_ = kSeconds;
     std::optional<TimerSource::Id> timer_;
 };
 
 // One shuffled word after another; right answers raise the score.
-class AnagramGameState {
+class AnagramGameState : public GameStateBase {
 public:
     AnagramGameState(platform::Rng random, GameCallbacks callbacks);
 
@@ -76,7 +75,6 @@ public:
 
 private:
     platform::Rng random_;
-    GameCallbacks callbacks_;
     QString answer_;
     QString scrambled_;
     int score_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/habits/games/game_page.h"
 #include "features/habits/games/puzzles/word_games.h"
 #include "platform/state/provider.h"
 
@@ -11,11 +12,10 @@ class QStackedWidget;
 
 namespace plenora {
 
-class SubPageScaffold;
 class ThemedLabel;
 
 // "Palabra del día": today's phrase shown for 8 seconds, then typed from memory.
-class WordOfDayGame : public QWidget {
+class WordOfDayGame : public games::GamePage<WordOfDayGameState> {
     Q_OBJECT
 
 public:
@@ -23,8 +23,6 @@ public:
     WordOfDayGame(std::unique_ptr<TimerSource> timers, QWidget* parent = nullptr);
     ~WordOfDayGame() override;
 
-    WordOfDayGameState& state() { return *state_; }
-    SubPageScaffold* scaffold() const { return scaffold_; }
     ThemedLabel* phraseLabel() const { return phrase_; }
     ThemedLabel* countdownLabel() const { return countdown_; }
     QAbstractButton* readyButton() const { return ready_; }
@@ -33,11 +31,9 @@ public:
     bool isRecallShown() const;
 
 private:
-    void refresh();
+    void refresh() override;
     void check();
 
-    std::unique_ptr<WordOfDayGameState> state_;
-    SubPageScaffold* scaffold_ = nullptr;
     QStackedWidget* phases_ = nullptr;
     ThemedLabel* phrase_ = nullptr;
     ThemedLabel* countdown_ = nullptr;

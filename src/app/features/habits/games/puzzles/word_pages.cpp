@@ -5,32 +5,17 @@
 #include "core/theme/decorated_field.h"
 #include "core/theme/themed_label.h"
 #include "features/habits/games/game_kit.h"
-#include "platform/ui/snack_bar.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/scroll_column.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace plenora {
-
-namespace {
-
-GameCallbacks callbacksFor(QWidget* page, std::function<void()> refresh)
-{
-    QPointer<QWidget> self(page);
-    return {std::move(refresh), [self](const QString& text) {
-                if (self) {
-                    platform::ui::SnackBar::show(self, text);
-                }
-            }};
-}
-
-}  // namespace
 
 // --- word of the day -----------------------------------------------------------------------------
 
@@ -39,11 +24,9 @@ WordOfDayGame::WordOfDayGame(platform::ProviderContainer&, QWidget* parent)
 {
 }
 
-WordOfDayGame::WordOfDayGame(std::unique_ptr<TimerSource> timers, QWidget* parent) : QWidget(parent)
+WordOfDayGame::WordOfDayGame(std::unique_ptr<TimerSource> timers, QWidget* parent)
+    : GamePage(parent, QStringLiteral("WordOfDayGame"), std::move(timers), WordOfDayBank::daily())
 {
-    setObjectName(QStringLiteral("WordOfDayGame"));
-    state_ = std::make_unique<WordOfDayGameState>(std::move(timers), WordOfDayBank::daily(),
-                                                  callbacksFor(this, [this] { refresh(); }));
     phases_ = new QStackedWidget();
 
     auto* show = new QWidget();
@@ -88,7 +71,9 @@ WordOfDayGame::WordOfDayGame(std::unique_ptr<TimerSource> timers, QWidget* paren
     recallColumn->addStretch(1);
     phases_->addWidget(recall);
 
-    scaffold_ = games::frameGamePage(this, QStringLiteral("Palabra del día"), games::scrollArea(phases_));
+    const ScrollColumn body = makeScrollColumn(QMargins(), 0);
+    body.column->addWidget(phases_);
+    scaffold_ = games::frameGamePage(this, QStringLiteral("Palabra del día"), body.scroll);
     state_->startTimer();
     refresh();
 }
@@ -99,9 +84,6 @@ bool WordOfDayGame::isRecallShown() const { return phases_->currentIndex() == 1;
 
 void WordOfDayGame::refresh()
 {
-    if (!scaffold_) {
-        return;
-    }
     const bool recall = state_->phase() == WordOfDayGameState::Phase::recall;
     const bool wasRecall = isRecallShown();
     phrase_->setText(state_->phrase());
@@ -123,13 +105,11 @@ void WordOfDayGame::check()
 
 AnagramGame::AnagramGame(platform::ProviderContainer&, QWidget* parent) : AnagramGame(platform::Rng(), parent) {}
 
-AnagramGame::AnagramGame(platform::Rng random, QWidget* parent) : QWidget(parent)
+AnagramGame::AnagramGame(platform::Rng random, QWidget* parent)
+    : GamePage(parent, QStringLiteral("AnagramGame"), std::move(random))
 {
-    setObjectName(QStringLiteral("AnagramGame"));
-    auto* content = new QWidget();
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    const ScrollColumn body = makeScrollColumn(QMargins(16, 16, 16, 16), 16);
+    QVBoxLayout* column = body.column;
     letters_ = new ThemedLabel(QString(), [](Brightness b) {
         TextStyle s = AppTypography::headline(b);
         s.letterSpacing = 8;
@@ -148,8 +128,7 @@ AnagramGame::AnagramGame(platform::Rng random, QWidget* parent) : QWidget(parent
     connect(skip_, &QAbstractButton::clicked, this, [this] { state_->next(); });
     column->addWidget(skip_, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scaffold_ = games::frameGamePage(this, QString(), games::scrollArea(content));
-    state_ = std::make_unique<AnagramGameState>(std::move(random), callbacksFor(this, [this] { refresh(); }));
+    scaffold_ = games::frameGamePage(this, QString(), body.scroll);
     refresh();
 }
 
@@ -157,9 +136,6 @@ AnagramGame::~AnagramGame() = default;
 
 void AnagramGame::refresh()
 {
-    if (!state_) {
-        return;
-    }
     scaffold_->titleLabel()->setText(QStringLiteral("Anagramas · ") + QString::number(state_->score()));
     letters_->setText(state_->scrambled());
     field_->clear();

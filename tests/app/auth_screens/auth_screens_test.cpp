@@ -17,6 +17,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/store/secure_storage.h"
 #include "shared/widgets/glass_card.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
 #include "support/temp_dir.h"
@@ -39,22 +40,17 @@ const QString kNoGoogleId = QStringLiteral(
 
 // Signed out, on a temp preference file and an in-memory secure store; with cloud on, the fake
 // cloud is the configured cloud and its client the process's.
-class AuthScreensTest : public ::testing::Test {
+class AuthScreensTest : public test::AppTest {
 protected:
     void SetUp() override
     {
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
-        AuthBootstrap::resetForTesting();
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         test::await(AuthBootstrap::load());
     }
     void TearDown() override
     {
         app.reset();
-        setProcessCloudClient(nullptr);
-        AppConfig::resetForTesting();
-        AuthBootstrap::resetForTesting();
-        platform::PreferenceStore::setSharedPathForTesting({});
+        setProcessCloudClient(nullptr);  // before the fake cloud goes
     }
     void useCloud()
     {
@@ -86,7 +82,6 @@ protected:
         return test::waitUntil([&] { return router().currentLocation() == location; });
     }
 
-    test::TempDir dir;
     std::unique_ptr<test::FakeCloud> cloud;
     std::shared_ptr<platform::CloudClient> client;
     std::unique_ptr<PlenoraApp> app;

@@ -297,7 +297,6 @@ TEST_F(FormsTest, ARefusedCanvasSaveIsSaidOnceAndThePageStaysUnsaved)
 
 TEST_F(FormsTest, FailedSavesOfTheDailyPageAreSaidOnce)
 {
-    platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
     setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
     platform::PreferenceStore::shared().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
     await(AuthBootstrap::load());
@@ -323,7 +322,6 @@ TEST_F(FormsTest, FailedSavesOfTheDailyPageAreSaidOnce)
     EXPECT_EQ(bar->waiting(), 0);
     releaseLock();
     app.reset();
-    platform::PreferenceStore::setSharedPathForTesting({});
 }
 
 }  // namespace

@@ -46,7 +46,6 @@ protected:
     void SetUp() override
     {
         RepositoryTest::SetUp();
-        PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         platform::Folders::setCacheForTesting(dir.file(QStringLiteral("cache")));
         window = std::make_unique<QWidget>();
         window->resize(900, 1400);
@@ -58,8 +57,6 @@ protected:
         waitUntil([&] { return !container->read(dailyMealsByTypeProvider).isLoading(); });
         window.reset();
         RepositoryTest::TearDown();
-        platform::Folders::setCacheForTesting({});
-        PreferenceStore::setSharedPathForTesting({});
     }
 
     MealsScreen* open()

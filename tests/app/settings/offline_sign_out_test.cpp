@@ -13,6 +13,7 @@
 #include "platform/store/secure_storage.h"
 #include "platform/system/folders.h"
 #include "platform/ui/snack_bar.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
 #include "support/temp_dir.h"
@@ -28,8 +29,8 @@ namespace {
 TEST(OfflineSignOutTest, SignsOutWithoutSayingItFailed)
 {
     test::TempDir dir;
+    test::ProcessState process(dir);
     platform::Folders::setDocumentsForTesting(dir.path());
-    platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
     auto secure = std::make_shared<platform::MemorySecureStorage>();
     setProcessSecureStorage(secure);
     auto cloud = std::make_unique<test::FakeCloud>();
@@ -64,11 +65,6 @@ TEST(OfflineSignOutTest, SignsOutWithoutSayingItFailed)
     EXPECT_TRUE(!bar || (bar->currentText().isEmpty() && bar->waiting() == 0)) << bar->currentText().toStdString();
 
     app.reset();
-    setProcessCloudClient(nullptr);
-    AppConfig::resetForTesting();
-    AuthBootstrap::resetForTesting();
-    platform::PreferenceStore::setSharedPathForTesting({});
-    platform::Folders::setDocumentsForTesting({});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/system/folders.h"
 #include "shared/widgets/month_tab_bar.h"
 #include "startup.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -89,11 +90,10 @@ TEST(MonthTabTest, TheDayFollowsTheMonthAndTheCalendarShowsTheMonthView)
 }
 
 // The app for a stored guest, on a temp preference file.
-class ShellTest : public ::testing::Test {
+class ShellTest : public test::AppTest {
 protected:
     void SetUp() override
     {
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         platform::PreferenceStore::shared().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
         test::await(AuthBootstrap::load());
@@ -102,11 +102,7 @@ protected:
         app->show();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        app.reset();
-        platform::PreferenceStore::setSharedPathForTesting({});
-    }
+    void TearDown() override { app.reset(); }
     platform::RouterModel& router() { return *app->container().read(routerProvider); }
     AppShell* shell() { return app->findChild<AppShell*>(); }
     void tapSection(int i)
@@ -115,7 +111,6 @@ protected:
         QApplication::processEvents();
     }
 
-    test::TempDir dir;
     std::unique_ptr<PlenoraApp> app;
 };
 
@@ -179,10 +174,9 @@ TEST_F(ShellTest, FullWindowPagesSettingsAndBack)
 TEST(StartupTest, AnInsecureUpdateAddressEndsStartUpWithItsMessageAndNothingElse)
 {
     test::TempDir dir;
+    test::ProcessState process(dir);
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    platform::Folders::setAppSupportForTesting(dir.file(QStringLiteral("support")));
-    platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
     {
         QFile f(dir.file(QStringLiteral("config.local.json")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -199,10 +193,6 @@ TEST(StartupTest, AnInsecureUpdateAddressEndsStartUpWithItsMessageAndNothingElse
     ASSERT_NE(good.container, nullptr);
     EXPECT_FALSE(good.container->read(authProvider).isAuthenticated());
     QDir::setCurrent(old);
-    platform::Folders::setAppSupportForTesting({});
-    platform::PreferenceStore::setSharedPathForTesting({});
-    RuntimeConfig::resetForTesting();
-    AppConfig::resetForTesting();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/store/secure_storage.h"
 #include "platform/system/folders.h"
 #include "platform/ui/font_loader.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
@@ -66,23 +67,19 @@ bool resolves(const char* family, int weight)
 
 // The app on a temp data folder, signed in as the stored guest or signed out; every face is
 // registered again when it ends, as the test main left them.
-class StagedFontsTest : public ::testing::Test {
+class StagedFontsTest : public test::AppTest {
 protected:
     void SetUp() override
     {
         if (fontsDir().isEmpty()) {
             GTEST_SKIP() << "no built data folder";
         }
-        platform::Folders::setDocumentsForTesting(dir.file(QStringLiteral("docs")));
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
     }
     void TearDown() override
     {
         app.reset();
         FontLoader::registerFolder(fontsDir());
-        platform::Folders::setDocumentsForTesting({});
-        platform::PreferenceStore::setSharedPathForTesting({});
     }
     void makeApp(bool guest)
     {
@@ -100,7 +97,6 @@ protected:
     }
     platform::RouterModel& router() { return *app->container().read(routerProvider); }
 
-    test::TempDir dir;
     std::unique_ptr<PlenoraApp> app;
 };
 

@@ -45,7 +45,6 @@ protected:
     void SetUp() override
     {
         RepositoryTest::SetUp();
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         ServiceSettings::set(ServiceSettings::Key::EncyclopediaUrl, server.baseUrl().toString());
         window = std::make_unique<QWidget>();
         window->resize(700, 900);
@@ -56,8 +55,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        ServiceSettings::resetForTesting();
-        platform::PreferenceStore::setSharedPathForTesting({});
         RepositoryTest::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "platform/net/fake_connectivity.h"
 #include "platform/store/secure_storage.h"
 #include "platform/system/clock.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
 #include "support/log_capture.h"
@@ -31,7 +32,7 @@ namespace {
 
 // A container whose database is a temp file, whose cloud is the fake cloud and whose network
 // is a switch.
-class SyncEngineTest : public ::testing::Test {
+class SyncEngineTest : public test::AppTest {
 protected:
     void SetUp() override
     {
@@ -57,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        // Before the container and its engine go, as the fixture's reset comes after them.
         setProcessCloudClient(nullptr);
         AppConfig::resetForTesting();
         platform::Clock::reset();
@@ -113,7 +115,6 @@ protected:
     }
     qint64 queued() { return test::await(db->select(db->syncQueue()).count()); }
 
-    test::TempDir dir;
     test::FakeCloud cloud;
     QString ana;
     std::shared_ptr<platform::CloudClient> client;

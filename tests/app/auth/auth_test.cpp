@@ -4,6 +4,7 @@
 #include "platform/store/preference_store.h"
 #include "support/app_fixture.h"
 #include "support/await.h"
+#include "support/settle.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ TEST_F(CloudAuthTest, TheStartUpEventReplacesARestoredGoogleSignInButNotAGuest)
     prefs().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
     test::await(AuthBootstrap::load());
     ProviderContainer c;
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    test::settle();  // the start-up event
     EXPECT_TRUE(c.read(authProvider).localMode);
 }
 

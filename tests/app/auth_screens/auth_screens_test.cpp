@@ -331,8 +331,8 @@ TEST_F(AuthScreensTest, PagesLayOutInBothThemes)
             EXPECT_EQ(card.width(), AuthScaffold::kMaxWidth) << name.toStdString();
             EXPECT_NEAR(card.center().x(), w->width() / 2, 1) << name.toStdString();
             EXPECT_TRUE(w->rect().contains(card)) << name.toStdString();
-            test::waitUntil([] { return false; }, std::chrono::milliseconds(600));  // the title's entrance
             if (!out.isEmpty()) {
+                test::waitUntil([] { return false; }, std::chrono::milliseconds(600));  // the title's entrance
                 w->grab().save(QStringLiteral("%1/%2_%3.png").arg(out, name, isDark(b) ? "dark" : "light"));
             }
         }

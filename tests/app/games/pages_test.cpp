@@ -19,6 +19,7 @@
 #include "shared/widgets/sub_page_scaffold.h"
 #include "support/app_fixture.h"
 #include "support/await.h"
+#include "support/settle.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -47,12 +48,7 @@ protected:
     }
     void TearDown() override { app.reset(); }
     platform::RouterModel& router() { return *app->container().read(routerProvider); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-        }
-    }
+    void settle() { test::settle(); }
     // The page shown now: the visible scaffold's title.
     SubPageScaffold* shownScaffold()
     {

@@ -16,6 +16,7 @@
 #include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
+#include "support/settle.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ TEST(OfflineSignOutTest, SignsOutWithoutSayingItFailed)
     // What the page's "Cerrar sesión" calls; the page says any failure of it in a snack bar.
     EXPECT_NO_THROW(test::await(app->container().notifier(authProvider).signOut()));
     ASSERT_TRUE(test::waitUntil([&] { return router.currentLocation() == QStringLiteral("/login"); }));
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(100));  // a message would be up by now
+    test::settle();  // a message would be up by now
     EXPECT_FALSE(app->container().read(authProvider).isAuthenticated());
     EXPECT_FALSE(client->hasSession());
     EXPECT_TRUE(secure->values().empty());

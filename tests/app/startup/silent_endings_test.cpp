@@ -12,6 +12,7 @@
 #include "platform/ui/snack_bar.h"
 #include "started_app_test.h"
 #include "support/fake_cloud.h"
+#include "support/settle.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -216,7 +217,7 @@ TEST_F(SilentEndingTest, ASessionTheKeychainDoesNotKeepIsSaidWhenMadeAndOnceAfte
         AppNotices::instance().resetForTesting();
         start();
         ASSERT_EQ(router().currentLocation(), QStringLiteral("/login"));
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+        test::settle();  // the start's auth event and the sign-in page's notice
         EXPECT_FALSE(noticeOf(*app).contains(QStringLiteral("No se recuperó"))) << noticeOf(*app).toStdString();
     }
 }

@@ -19,6 +19,7 @@
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "support/fake_http_server.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -103,7 +104,7 @@ protected:
         screen->resize(window->size());
         screen->show();
         EXPECT_TRUE(waitUntil([&] { return screen->sessions().size() == storedSessions().size(); }));
-        QTest::qWait(30);
+        settle(db());
         return screen;
     }
 
@@ -161,7 +162,7 @@ protected:
         auto* review = new FlashcardReviewScreen(*container, session);
         stack->push(review);
         EXPECT_TRUE(waitUntil([&] { return !review->cards().empty() || review->isEmptyShown(); }));
-        QTest::qWait(20);
+        settle(db());
         return review;
     }
 
@@ -349,7 +350,7 @@ TEST_F(StudyPagesTest, DueReviewGoodOnEachShowsACThenBThenEmpty)
         const int before = int(review->cards().size());
         review->ratingButtons()[2]->click();
         ASSERT_TRUE(waitUntil([&] { return int(review->cards().size()) == before - 1; }));
-        QTest::qWait(20);
+        settle(db());
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")}));
     EXPECT_TRUE(review->isEmptyShown());
@@ -495,7 +496,7 @@ TEST_F(StudyPagesTest, DeleteAsksFirstAndRemovesTheCardsToo)
             press(d, QString::fromUtf8(choice));
         }
         if (QString::fromUtf8(choice) != QStringLiteral("Eliminar")) {
-            QTest::qWait(50);
+            settle(db());
             EXPECT_EQ(storedSessions().size(), 2u);
             EXPECT_EQ(storedCards(QStringLiteral("s1")), 2);
         }
@@ -544,7 +545,7 @@ TEST_F(StudyPagesTest, EscapeStillClosesTheLessonAfterItsAnsweredControlsGo)
     auto* outside = new QPushButton(QStringLiteral("fuera"), window.get());
     outside->show();
     outside->setFocus();
-    QTest::qWait(30);
+    settle();  // the focus change and what the page does with it
     QWidget* focused = QApplication::focusWidget();
     ASSERT_TRUE(focused == lesson || lesson->isAncestorOf(focused));
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -569,7 +570,7 @@ TEST_F(StudyPagesTest, ARatingGoesToTheCardOnScreenAndPressesBeforeTheNextOneRat
     auto* review = qobject_cast<FlashcardReviewScreen*>(home->pageStack()->top());
     ASSERT_TRUE(review);
     ASSERT_TRUE(waitUntil([&] { return review->cards().size() == 3u; }));
-    QTest::qWait(20);
+    settle(db());
     QTest::mouseClick(review->card(), Qt::LeftButton);
     ASSERT_EQ(review->cardText()->text(), QStringLiteral("reverso de A"));
 
@@ -582,7 +583,7 @@ TEST_F(StudyPagesTest, ARatingGoesToTheCardOnScreenAndPressesBeforeTheNextOneRat
         QTest::mouseClick(review->ratingButtons()[3], Qt::LeftButton);
         QTest::mouseClick(review->card(), Qt::LeftButton);
         EXPECT_EQ(review->cardText()->text(), QStringLiteral("reverso de A"));
-        QTest::qWait(20);
+        settle();  // the presses' work, had it started (the worker is held)
     }
     ASSERT_TRUE(waitUntil([&] { return review->cards().size() == 2u && !review->isRating(); }));
     EXPECT_EQ(review->cardText()->text(), QStringLiteral("C"));

@@ -53,6 +53,8 @@ protected:
                                    [this](platform::Ref&) -> std::shared_ptr<platform::Connectivity> { return network; });
         // The engine's first cycle, scheduled when it is made, runs before any session exists.
         engine();
+        // Not only queued work: with a settle in its place a later session's pulls now and then
+        // go out under the guest's id.
         test::waitUntil([] { return false; }, std::chrono::milliseconds(30));
         EXPECT_EQ(state().message, QStringLiteral("Modo local"));
     }
@@ -254,6 +256,7 @@ TEST_F(SyncEngineTest, AnEngineDisposedWhileItsCycleWaitsIsNotTouchedAgainAndThe
             QCoreApplication::processEvents();
         }
         container.invalidate(syncEngineProvider);
+        // The cut cycle may be waiting on the fake cloud's socket.
         test::waitUntil([] { return false; }, std::chrono::milliseconds(20));
     }
     test::await(engine().syncNow());

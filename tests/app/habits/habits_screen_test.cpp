@@ -1,6 +1,7 @@
 #include "features/habits/habits_screen.h"
 
 #include "app/repositories/repository_fixture.h"
+#include "core/theme/themed_label.h"
 #include "data/repositories/habit_repository.h"
 #include "features/habits/week_start.h"
 #include "platform/ui/dialogs.h"
@@ -8,7 +9,6 @@
 #include "shared/widgets/habit_week_row.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/progress_ring.h"
-#include "core/theme/themed_label.h"
 #include "support/settle.h"
 
 #include <QLineEdit>

@@ -15,7 +15,6 @@ using platform::PreferenceStore;
 
 class UserLearningServiceTest : public test::AppTest {
 protected:
-
     QStringList stored(const char* key)
     {
         PreferenceStore reread(dir.file(QStringLiteral("prefs.json")));

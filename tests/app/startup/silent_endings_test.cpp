@@ -1,13 +1,13 @@
 // Endings the user did not ask for, each said once on the page they land on: damaged
 // preferences, a cloud address that is not https, a session the cloud refuses to renew, and a
 // session the system's keychain cannot keep.
+#include "core/theme/themed_label.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_text_field.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/register_screen.h"
 #include "features/sync/sync_engine.h"
-#include "core/theme/themed_label.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/ui/snack_bar.h"
 #include "started_app_test.h"

@@ -28,6 +28,7 @@ protected:
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
     }
+
 public:
     // Open to the tables of cases, whose steps take the test as an argument.
     using RouterViewTest::container;

@@ -9,9 +9,12 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace plenora::test {
@@ -117,8 +120,12 @@ FakeHttpReply& FakeHttpReply::inChunks(qsizetype bytes, bool endlessly)
 }
 
 struct FakeHttpServer::State {
+    // How long the server's loop may take to begin before the server is given up.
+    static constexpr std::chrono::seconds kStartBound{10};
+
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
+    std::atomic<bool> loopEnded{false};
     bool tls = false;
     int port = 0;
 
@@ -260,9 +267,27 @@ FakeHttpServer::FakeHttpServer(FakeHttpTls tls) : state_(std::make_shared<State>
     if (s->port <= 0) {
         throw std::runtime_error("FakeHttpServer: no port on 127.0.0.1");
     }
-    s->thread = std::thread([s] { s->server->listen_after_bind(); });
-    // stop() only ends a loop that has begun, so wait for it.
+    // The thread holds the state too, so that it can be let go below.
+    s->thread = std::thread([state = state_] {
+        state->server->listen_after_bind();
+        state->loopEnded = true;
+    });
+    // stop() only ends a loop that has begun, so wait for it: a loop that ends without having
+    // begun, or that has not begun within the bound, fails the test that made the server.
+    const auto end = std::chrono::steady_clock::now() + State::kStartBound;
     while (!s->server->is_running()) {
+        if (s->loopEnded) {
+            s->thread.join();
+            throw std::runtime_error("FakeHttpServer: the server on 127.0.0.1:" + std::to_string(s->port) +
+                                     " ended without listening");
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            // Nothing can end a loop that has not begun: its thread is let go, with the state.
+            s->thread.detach();
+            throw std::runtime_error("FakeHttpServer: the server on 127.0.0.1:" + std::to_string(s->port) +
+                                     " did not begin listening within " + std::to_string(State::kStartBound.count()) +
+                                     " s");
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

@@ -2,7 +2,9 @@
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
 #include "platform/store/preference_store.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
+#include "support/settle.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +15,10 @@ using platform::ProviderContainer;
 
 namespace {
 
-class AuthTest : public ::testing::Test {
+class AuthTest : public test::AppTest {
 protected:
-    void SetUp() override
-    {
-        PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
-        AuthBootstrap::resetForTesting();
-        setProcessSecureStorage(secure);
-    }
-    void TearDown() override
-    {
-        PreferenceStore::setSharedPathForTesting({});
-        AuthBootstrap::resetForTesting();
-    }
+    void SetUp() override { setProcessSecureStorage(secure); }
     PreferenceStore& prefs() { return PreferenceStore::shared(); }
-    test::TempDir dir;
     std::shared_ptr<platform::MemorySecureStorage> secure = std::make_shared<platform::MemorySecureStorage>();
 };
 
@@ -116,8 +107,7 @@ protected:
     }
     void TearDown() override
     {
-        setProcessCloudClient(nullptr);
-        AppConfig::resetForTesting();
+        setProcessCloudClient(nullptr);  // before the fake cloud goes
         AuthTest::TearDown();
     }
     test::FakeCloud cloud;
@@ -137,7 +127,7 @@ TEST_F(CloudAuthTest, TheStartUpEventReplacesARestoredGoogleSignInButNotAGuest)
     prefs().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
     test::await(AuthBootstrap::load());
     ProviderContainer c;
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    test::settle();  // the start-up event
     EXPECT_TRUE(c.read(authProvider).localMode);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/store/secure_storage.h"
 #include "router/app_router.h"
 #include "shared/widgets/glass_card.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
 #include "support/temp_dir.h"
@@ -39,22 +40,17 @@ const QString kNoGoogleId = QStringLiteral(
 
 // Signed out, on a temp preference file and an in-memory secure store; with cloud on, the fake
 // cloud is the configured cloud and its client the process's.
-class AuthScreensTest : public ::testing::Test {
+class AuthScreensTest : public test::AppTest {
 protected:
     void SetUp() override
     {
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
-        AuthBootstrap::resetForTesting();
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         test::await(AuthBootstrap::load());
     }
     void TearDown() override
     {
         app.reset();
-        setProcessCloudClient(nullptr);
-        AppConfig::resetForTesting();
-        AuthBootstrap::resetForTesting();
-        platform::PreferenceStore::setSharedPathForTesting({});
+        setProcessCloudClient(nullptr);  // before the fake cloud goes
     }
     void useCloud()
     {
@@ -86,7 +82,6 @@ protected:
         return test::waitUntil([&] { return router().currentLocation() == location; });
     }
 
-    test::TempDir dir;
     std::unique_ptr<test::FakeCloud> cloud;
     std::shared_ptr<platform::CloudClient> client;
     std::unique_ptr<PlenoraApp> app;
@@ -336,8 +331,8 @@ TEST_F(AuthScreensTest, PagesLayOutInBothThemes)
             EXPECT_EQ(card.width(), AuthScaffold::kMaxWidth) << name.toStdString();
             EXPECT_NEAR(card.center().x(), w->width() / 2, 1) << name.toStdString();
             EXPECT_TRUE(w->rect().contains(card)) << name.toStdString();
-            test::waitUntil([] { return false; }, std::chrono::milliseconds(600));  // the title's entrance
             if (!out.isEmpty()) {
+                test::waitUntil([] { return false; }, std::chrono::milliseconds(600));  // the title's entrance
                 w->grab().save(QStringLiteral("%1/%2_%3.png").arg(out, name, isDark(b) ? "dark" : "light"));
             }
         }

@@ -6,6 +6,7 @@
 #include "features/budget/budget_month_summary.h"
 #include "features/budget/excel_editors.h"
 #include "platform/ui/icon_button.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +48,6 @@ protected:
         live = repo().watchMonth(kMonth);
         live->listen(window.get(), [this](const std::vector<BudgetEntry>& all) {
             rows->show(BudgetMonthSummary(all).ofSection(BudgetEntryType::income));
-            ++emissions;
         });
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -106,8 +106,7 @@ protected:
             }
             return true;
         }));
-        const int before = emissions;
-        waitUntil([&] { return emissions > before; }, 300ms);
+        test::settle(db());
     }
 
     static ExcelTextField* editor(ExcelRow* row, int cell) { return qobject_cast<ExcelTextField*>(row->cell(cell)->content()); }
@@ -122,7 +121,6 @@ protected:
     ExcelTable* table = nullptr;
     std::unique_ptr<BudgetRowSet> rows;
     std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> live;
-    int emissions = 0;
 };
 
 TEST_F(BudgetRowSetTest, AnEditedRowKeepsItsPlaceWhileEditedThenMovesToTheTopWithItsEditor)

@@ -5,6 +5,7 @@
 #include "features/budget/tabs/income_tab.h"
 #include "features/budget/tabs/resumen_tab.h"
 #include "shared/widgets/script_heading.h"
+#include "support/app_fixture.h"
 
 #include <QPointer>
 
@@ -158,8 +159,7 @@ TEST_F(BudgetScreenTest, WhileTheMonthLoadsTablesAreEmptyUnderTheIndicator)
 
 TEST(BudgetScreenError, AFailedReadShowsTheErrorInPlaceOfThePages)
 {
-    AppConfig::resetForTesting();
-    AuthBootstrap::resetForTesting();
+    ProcessState process;
     // A database that cannot open: every read of the month fails.
     AppDatabase broken(AppDatabase::PathResolver([] { return QString(); }));
     platform::ProviderContainer container;

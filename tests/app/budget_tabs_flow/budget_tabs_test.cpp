@@ -4,6 +4,7 @@
 #include "features/budget/tabs/income_tab.h"
 #include "features/budget/tabs/variable_tab.h"
 #include "platform/ui/icon_button.h"
+#include "support/settle.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -58,7 +59,7 @@ TEST_F(BudgetTabsTest, NewIncomeIsTrimmedDatedTodayAndDeletable)
     answer({QStringLiteral("Extra"), QStringLiteral("12,5")}, QStringLiteral("Guardar"));
     pressAdd();
     answer({QStringLiteral("Extra"), QStringLiteral("10")}, QStringLiteral("Cancelar"));
-    QTest::qWait(50);
+    settle(db());
     EXPECT_EQ(stored().size(), 1u);
 
     pressDelete(row);

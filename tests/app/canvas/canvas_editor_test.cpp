@@ -44,12 +44,10 @@ protected:
     {
         RepositoryTest::SetUp();
         platform::Folders::setPicturesForTesting(dir.file(QStringLiteral("Imágenes")));
-        ServiceSettings::resetForTesting();
     }
     void TearDown() override
     {
         window.reset();
-        platform::Folders::setPicturesForTesting({});
         RepositoryTest::TearDown();
     }
 

@@ -2,6 +2,7 @@
 #include "features/canvas/sticker_catalog.h"
 #include "features/canvas/sticker_picker_sheet.h"
 
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
@@ -37,15 +38,13 @@ TEST(StickerText, SequencesWithThePresentationSelectorDrawAsOneGlyph)
     }
 }
 
-class StickerSearchTest : public ::testing::Test {
+class StickerSearchTest : public AppTest {
 protected:
     void SetUp() override
     {
-        ServiceSettings::resetForTesting();
         ServiceSettings::set(ServiceSettings::Key::EmojiApiUrl, server.baseUrl().toString());
         ServiceSettings::set(ServiceSettings::Key::EmojiApiKey, QStringLiteral("wxyz"));
     }
-    void TearDown() override { ServiceSettings::resetForTesting(); }
 
     std::vector<StickerSearchResult> search(const QString& q) { return await(StickerCatalog::searchOnline(q)); }
 

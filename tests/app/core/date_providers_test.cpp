@@ -3,6 +3,7 @@
 #include "core/utils/calendar_utils.h"
 #include "platform/store/preference_store.h"
 #include "platform/system/clock.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -16,19 +17,10 @@ using platform::ProviderContainer;
 
 namespace {
 
-class DateTest : public ::testing::Test {
+class DateTest : public test::AppTest {
 protected:
-    void SetUp() override
-    {
-        Clock::setFixed(QDateTime(QDate(2025, 6, 18), QTime(10, 30)));
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
-    }
-    void TearDown() override
-    {
-        Clock::reset();
-        platform::PreferenceStore::setSharedPathForTesting({});
-    }
-    test::TempDir dir;
+    void SetUp() override { Clock::setFixed(QDateTime(QDate(2025, 6, 18), QTime(10, 30))); }
+    void TearDown() override { Clock::reset(); }
 };
 
 TEST_F(DateTest, SelectionStartsTodayAndClamps)

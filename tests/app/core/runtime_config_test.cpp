@@ -3,6 +3,7 @@
 #include "core/config/service_settings.h"
 #include "core/security/release_guard.h"
 #include "platform/system/folders.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -30,17 +31,8 @@ protected:
         QDir::setCurrent(root.file(QStringLiteral("w1/w2/w3")));
         Folders::setExecutableDirForTesting(root.file(QStringLiteral("exe")));
         Folders::setAppSupportForTesting(root.file(QStringLiteral("support")));
-        RuntimeConfig::resetForTesting();
-        AppConfig::resetForTesting();
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(oldCwd);
-        Folders::setExecutableDirForTesting({});
-        Folders::setAppSupportForTesting({});
-        RuntimeConfig::resetForTesting();
-        AppConfig::resetForTesting();
-    }
+    void TearDown() override { QDir::setCurrent(oldCwd); }
     // Candidate n (1-based) as a path under root.
     QString candidate(int n) const
     {
@@ -55,6 +47,7 @@ protected:
     }
     void load() { test::await(RuntimeConfig::load()); }
 
+    test::ProcessState process;
     test::TempDir root;
     QString oldCwd;
 };
@@ -151,6 +144,7 @@ TEST_F(RuntimeConfigTest, ANumberTooLargeForADoubleIsReportedAndTheSearchGoesOn)
 
 TEST(ReleaseGuardTest, GuardAndSwitchTable)
 {
+    test::ProcessState process;
     struct Case {
         const char* url;
         bool passes;
@@ -181,7 +175,6 @@ TEST(ReleaseGuardTest, GuardAndSwitchTable)
         AppConfig::applyRuntime({}, {}, {}, {}, url);
         EXPECT_EQ(AppConfig::hasUpdateCheck(), c.check) << c.url;
     }
-    AppConfig::resetForTesting();
 }
 
 TEST(ReleaseGuardTest, DownloadAddresses)

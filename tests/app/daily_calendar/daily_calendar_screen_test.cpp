@@ -47,7 +47,6 @@ protected:
                                                       "VALUES (1); END")
                                            .arg(QString::fromLatin1(write))));
         }
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("preferences.json")));
         platform::PreferenceStore::shared().clear();
         newWindow();
     }
@@ -55,7 +54,6 @@ protected:
     {
         window.reset();
         RepositoryTest::TearDown();
-        platform::PreferenceStore::setSharedPathForTesting(QString());
     }
 
     void newWindow()

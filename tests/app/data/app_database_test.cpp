@@ -5,6 +5,7 @@
 #include "platform/sql/sqlite_error.h"
 #include "platform/system/folders.h"
 #include "schema_fixture.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/log_capture.h"
 #include "support/read_only_file.h"
@@ -88,10 +89,9 @@ void openOnce(const QString& path)
     await(db.close());
 }
 
-class AppDatabaseFile : public ::testing::Test {
+class AppDatabaseFile : public AppTest {
 protected:
     QString path() const { return dir.file(QStringLiteral("plenora.sqlite")); }
-    TempDir dir;
 };
 
 TEST_F(AppDatabaseFile, ANewFileHoldsTheGoldenSchema)
@@ -286,7 +286,6 @@ TEST_F(AppDatabaseFile, TheDefaultFileIsPlenoraSqliteInTheDocumentsFolder)
         AppDatabase db;
         await(db.select(db.goals()).count());
     }
-    platform::Folders::setDocumentsForTesting(QString());
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("Mis documentos/plenora.sqlite"))));
 }
 

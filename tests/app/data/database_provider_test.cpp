@@ -1,6 +1,7 @@
 #include "data/database_provider.h"
 
 #include "platform/system/folders.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -14,12 +15,10 @@
 namespace plenora::test {
 namespace {
 
-class DatabaseProvider : public ::testing::Test {
+class DatabaseProvider : public AppTest {
 protected:
     void SetUp() override { platform::Folders::setDocumentsForTesting(dir.path()); }
-    void TearDown() override { platform::Folders::setDocumentsForTesting(QString()); }
     QString file() const { return dir.file(QStringLiteral("plenora.sqlite")); }
-    TempDir dir;
 };
 
 TEST_F(DatabaseProvider, SharesOneDatabaseThatOpensAtTheFirstStatementAndClosesWithTheContainer)

@@ -8,9 +8,9 @@
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_repository.h"
 #include "features/budget/budget_entry_kinds.h"
-#include "features/budget/titled_amount_dialog.h"
 #include "features/budget/excel_table.h"
 #include "features/budget/tabs/credit_tab.h"
+#include "features/budget/titled_amount_dialog.h"
 #include "features/calendar/add_event_dialog.h"
 #include "features/calendar/daily_calendar_screen.h"
 #include "features/canvas/canvas_editor_screen.h"
@@ -29,6 +29,7 @@
 #include "router/app_router.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/gratitude_journal.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -219,10 +220,11 @@ TEST_F(FormsTest, TwoPressesWhileTheWriteRunsStoreOneRow)
         ASSERT_TRUE(save) << f.name;
         const qint64 before = f.rows(*this);
         {
-            // The first write waits on a busy worker while the second press comes, 5 ms later.
+            // The first write waits on a busy worker while the second press comes, once the
+            // first press's work has started.
             WorkerHold hold(db());
             QTest::mouseClick(save, Qt::LeftButton);
-            QTest::qWait(5);
+            settle();
             if (save) {
                 QTest::mouseClick(save, Qt::LeftButton);
             }
@@ -283,7 +285,7 @@ TEST_F(FormsTest, ARefusedCanvasSaveIsSaidOnceAndThePageStaysUnsaved)
     holdLock();
     screen->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return told.size() >= 1; }));
-    QTest::qWait(50);
+    settle(db());
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(told[0][0].toString(), kBusy);
     EXPECT_TRUE(screen->state()->hasUnsavedChanges());
@@ -297,7 +299,6 @@ TEST_F(FormsTest, ARefusedCanvasSaveIsSaidOnceAndThePageStaysUnsaved)
 
 TEST_F(FormsTest, FailedSavesOfTheDailyPageAreSaidOnce)
 {
-    platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
     setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
     platform::PreferenceStore::shared().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
     await(AuthBootstrap::load());
@@ -317,13 +318,12 @@ TEST_F(FormsTest, FailedSavesOfTheDailyPageAreSaidOnce)
     // Three keystrokes, three saves that all fail.
     QTest::keyClicks(page->gratitude()->field(0), QStringLiteral("sol"));
     ASSERT_TRUE(waitUntil([&] { return told.size() >= 1; }));
-    QTest::qWait(1000);  // the later saves fail too
+    settle(db());  // the later saves fail too
     platform::ui::SnackBar* bar = platform::ui::SnackBar::of(app.get());
     EXPECT_EQ(bar->currentText(), kBusy);
     EXPECT_EQ(bar->waiting(), 0);
     releaseLock();
     app.reset();
-    platform::PreferenceStore::setSharedPathForTesting({});
 }
 
 }  // namespace

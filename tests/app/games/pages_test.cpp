@@ -17,7 +17,9 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/shell_back_header.h"
 #include "shared/widgets/sub_page_scaffold.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
+#include "support/settle.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -32,11 +34,10 @@ namespace plenora::test {
 namespace {
 
 // The app for a stored guest, on a temp preference file.
-class GamesAppTest : public ::testing::Test {
+class GamesAppTest : public AppTest {
 protected:
     void SetUp() override
     {
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         platform::PreferenceStore::shared().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
         await(AuthBootstrap::load());
@@ -45,18 +46,9 @@ protected:
         app->show();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        app.reset();
-        platform::PreferenceStore::setSharedPathForTesting({});
-    }
+    void TearDown() override { app.reset(); }
     platform::RouterModel& router() { return *app->container().read(routerProvider); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-        }
-    }
+    void settle() { test::settle(); }
     // The page shown now: the visible scaffold's title.
     SubPageScaffold* shownScaffold()
     {
@@ -77,7 +69,6 @@ protected:
         return nullptr;
     }
 
-    TempDir dir;
     std::unique_ptr<PlenoraApp> app;
 };
 

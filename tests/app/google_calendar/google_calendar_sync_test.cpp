@@ -291,7 +291,7 @@ TEST_F(GoogleCalendarSyncTest, TheAuthListenerSyncsWhenAUserSignsInOrChanges)
             ++runs;
             EXPECT_TRUE(waitUntil([&] { return finished == runs; }));
         } else {
-            QTest::qWait(50);
+            QTest::qWait(50);  // a quiet time: a run would ask the fake Google over its socket
         }
         EXPECT_EQ(browser->opened.size(), runs);
         EXPECT_EQ(finished, runs);
@@ -329,7 +329,7 @@ TEST_F(GoogleCalendarSyncTest, TheGoogleSignInOfTheAuthLayerSavesTheAccountAndSy
     EXPECT_EQ(prefs.getString("google_email"), "ana@example.com");
     EXPECT_EQ(prefs.getString("google_user_id"), "1077");
     EXPECT_EQ(container->read(googleCalendarSyncProvider).message, "Sincronizado: 1 importados, 0 exportados");
-    QTest::qWait(100);  // the listener's background run
+    QTest::qWait(100);  // the listener's background run, which talks to the fake Google
     EXPECT_EQ(browser->opened.size(), 1);
     const auto rows = storedEvents();
     ASSERT_EQ(rows.size(), 1u);

@@ -14,6 +14,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/store/secure_storage.h"
 #include "platform/system/clock.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -26,20 +27,16 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace plenora::test {
 
-class GoogleFixture : public ::testing::Test {
+class GoogleFixture : public AppTest {
 protected:
     // A Wednesday morning in Madrid (summer time).
     static QDateTime frozenNow() { return QDateTime(QDate(2025, 6, 18), QTime(10, 30, 0)); }
 
     void SetUp() override
     {
-        AppConfig::resetForTesting();
         AppConfig::applyRuntime(kClientId, kClientSecret, {}, {}, {});
-        ServiceSettings::resetForTesting();
         google.install();
         previousLauncher = platform::UrlLauncher::install(browser);
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
-        AuthBootstrap::resetForTesting();
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         platform::Clock::setFixed(frozenNow());
         database = std::make_unique<AppDatabase>(dir.file(QStringLiteral("plenora.sqlite")));
@@ -55,10 +52,6 @@ protected:
         database.reset();
         platform::Clock::reset();
         platform::UrlLauncher::install(previousLauncher);
-        platform::PreferenceStore::setSharedPathForTesting({});
-        AuthBootstrap::resetForTesting();
-        ServiceSettings::resetForTesting();
-        AppConfig::resetForTesting();
     }
 
     GoogleCalendarService& service() { return *container->read(googleCalendarServiceProvider); }
@@ -76,7 +69,6 @@ protected:
     bool browserAnswered() { return waitUntil([this] { return browser->browserSaw.has_value(); }); }
 
     LogCapture log;
-    TempDir dir;
     FakeGoogle google;
     std::shared_ptr<FakeBrowser> browser = std::make_shared<FakeBrowser>();
     std::shared_ptr<platform::UrlLauncher> previousLauncher;

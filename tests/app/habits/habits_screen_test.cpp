@@ -1,6 +1,7 @@
 #include "features/habits/habits_screen.h"
 
 #include "app/repositories/repository_fixture.h"
+#include "core/theme/themed_label.h"
 #include "data/repositories/habit_repository.h"
 #include "features/habits/week_start.h"
 #include "platform/ui/dialogs.h"
@@ -8,7 +9,7 @@
 #include "shared/widgets/habit_week_row.h"
 #include "shared/widgets/pastel_chip.h"
 #include "shared/widgets/progress_ring.h"
-#include "core/theme/themed_label.h"
+#include "support/settle.h"
 
 #include <QLineEdit>
 #include <QComboBox>
@@ -300,7 +301,7 @@ TEST_F(HabitsScreenTest, TicksOfAWeekWithAMidWeekClockChangeShowOnTheirDays)
     ASSERT_EQ(logs().size(), 5u);
     // The next Monday starts a week of its own.
     HabitsScreen* next = shownOn(QDate(2025, 3, 31));
-    QTest::qWait(100);  // the week's logs have been read
+    settle(db());  // the week's logs have been read
     for (int d = 0; d < 7; ++d) {
         EXPECT_FALSE(next->rows()[0]->cell(d)->value()) << d;
     }

@@ -2,6 +2,7 @@
 
 #include "core/config/service_settings.h"
 #include "platform/system/clock.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
 
@@ -69,18 +70,14 @@ TEST(JournalPrompts, TheDrawGivesFourDistinctIndicesThatRepeatForTheSameSeed)
     EXPECT_NE(JournalPromptsService::drawIndices(2025), JournalPromptsService::drawIndices(7919 + 2025));
 }
 
-class QuoteTest : public ::testing::Test {
+class QuoteTest : public AppTest {
 protected:
     void SetUp() override
     {
         platform::Clock::setFixed(QDateTime(QDate(2025, 1, 2), QTime(0, 30)));
         ServiceSettings::set(ServiceSettings::Key::QuoteApiUrl, server.baseUrl().toString());
     }
-    void TearDown() override
-    {
-        ServiceSettings::resetForTesting();
-        platform::Clock::reset();
-    }
+    void TearDown() override { platform::Clock::reset(); }
     QStringList expectedPrompts()
     {
         QStringList out;

@@ -19,6 +19,7 @@
 #include "shared/widgets/cached_network_image.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "support/resetting_server.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,7 +47,6 @@ protected:
     void SetUp() override
     {
         RepositoryTest::SetUp();
-        PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         platform::Folders::setCacheForTesting(dir.file(QStringLiteral("cache")));
         window = std::make_unique<QWidget>();
         window->resize(900, 1400);
@@ -58,8 +58,6 @@ protected:
         waitUntil([&] { return !container->read(dailyMealsByTypeProvider).isLoading(); });
         window.reset();
         RepositoryTest::TearDown();
-        platform::Folders::setCacheForTesting({});
-        PreferenceStore::setSharedPathForTesting({});
     }
 
     MealsScreen* open()
@@ -70,7 +68,16 @@ protected:
         return screen;
     }
 
-    platform::ui::Dialog* dialog() { return window->findChild<platform::ui::Dialog*>(); }
+    // The dialog that is open (not one still fading out after its answer).
+    platform::ui::Dialog* dialog()
+    {
+        for (platform::ui::Dialog* d : window->findChildren<platform::ui::Dialog*>()) {
+            if (!d->isFinished()) {
+                return d;
+            }
+        }
+        return nullptr;
+    }
     QPushButton* dialogButton(const QString& text)
     {
         platform::ui::Dialog* d = nullptr;
@@ -139,7 +146,7 @@ TEST_F(MealsScreenTest, ABlankSearchSendsNothingAndAFoundSearchListsRecipesAndRe
     screen->searchField()->setText("   ");
     screen->searchButton()->click();
     QTest::keyClick(screen->searchField(), Qt::Key_Return);
-    QTest::qWait(50);
+    settle(db());
     EXPECT_EQ(fake.db.requestCount(), 0);
     EXPECT_FALSE(screen->lastResult());
     EXPECT_FALSE(screen->isSearching());
@@ -277,7 +284,7 @@ TEST_F(MealsScreenTest, AddingTheSnackPlaceholderToMondayStoresItAndTheGridFollo
     ASSERT_TRUE(dialogButton("Cancelar"));
     dialog()->findChild<QPlainTextEdit*>()->setPlainText("no");
     dialogButton("Cancelar")->click();
-    QTest::qWait(50);
+    settle(db());
     EXPECT_EQ(rows()[1].recipe(), "Fruta con yogur");
     QTest::mouseClick(mondaySnack, Qt::LeftButton, {}, QPoint(20, 10));
     ASSERT_TRUE(dialogButton("Guardar"));
@@ -465,7 +472,7 @@ TEST_F(MealsScreenTest, APageClosedDuringASearchDropsTheAnswerAndRecordsNothing)
     screen->searchButton()->click();
     ASSERT_TRUE(waitUntil([&] { return fake.count("/lookup.php") == 1; }));
     delete screen.data();
-    QTest::qWait(600);
+    QTest::qWait(600);  // past the fake's late answer (300 ms) to the closed page's search
     EXPECT_TRUE(await(container->read(userLearningServiceProvider)->topMealTags()).isEmpty());
 }
 

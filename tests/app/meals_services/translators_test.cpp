@@ -2,6 +2,7 @@
 #include "features/meals/recipe_translator.h"
 
 #include "app/meals_services/fake_recipe_services.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ TEST_F(RecipeTranslatorServiceTest, AnyAnswerButAFilledTextGivesTheNormalizedEng
 
 TEST(ServiceSettingsDefaultsTest, TranslationAndRecipeServicesDefaultToTheirPublicHttpsAddresses)
 {
-    ServiceSettings::resetForTesting();
+    ProcessState process;
     const QUrl translation = ServiceSettings::url(ServiceSettings::Key::TranslationApiUrl);
     const QUrl recipes = ServiceSettings::url(ServiceSettings::Key::RecipeApiUrl);
     EXPECT_EQ(translation.scheme(), "https");

@@ -6,6 +6,7 @@
 #include "data/repositories/calendar_repository.h"
 #include "features/calendar/month_day_grid.h"
 #include "shared/widgets/month_tab_bar.h"
+#include "support/settle.h"
 
 #include <QTest>
 
@@ -31,12 +32,7 @@ protected:
         QTest::mouseClick(screen->monthTabs(), Qt::LeftButton, {}, tab.center().toPoint());
     }
     // Lets the page read the months it does not show.
-    static void settle()
-    {
-        for (int i = 0; i < 20; ++i) {
-            QTest::qWait(10);
-        }
-    }
+    void settle() { test::settle(db()); }
 
     // The month page on January 2025, once its own list is on screen (null when it never came).
     MonthlyCalendarScreen* openJanuary2025()

@@ -38,7 +38,6 @@ protected:
     void TearDown() override
     {
         platform::UrlLauncher::install(previous);
-        ServiceSettings::resetForTesting();
         PlannerTest::TearDown();
     }
     std::shared_ptr<RecordingLauncher> launcher;

@@ -10,6 +10,7 @@
 #include "platform/ui/icon_button.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/script_heading.h"
+#include "support/settle.h"
 
 #include <QTest>
 #include <qcoro/qcorotimer.h>
@@ -26,11 +27,13 @@ class FakeGoogle : public GoogleCalendarService {
 public:
     bool answer = false;
     int signIns = 0;
+    int signInsDone = 0;
     int syncSignIns = 0;
     QCoro::Task<bool> signIn() override
     {
         ++signIns;
         co_await QCoro::sleepFor(30ms);
+        ++signInsDone;
         co_return bool(answer);
     }
     QCoro::Task<bool> signInUnlessSignedIn() override
@@ -93,8 +96,8 @@ TEST_F(DashboardTest, ATapSyncsOnlyAfterASignInThatGaveAnAccount)
     DashboardScreen* screen = openPage<DashboardScreen>();
     google->answer = false;
     QTest::mouseClick(screen->googleTitle(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return google->signIns == 1; }));
-    QTest::qWait(120);
+    ASSERT_TRUE(waitUntil([&] { return google->signInsDone == 1; }));
+    settle(db());  // what the page does with the answer
     EXPECT_EQ(google->syncSignIns, 0);
     EXPECT_EQ(container->read(googleCalendarSyncProvider), GoogleCalendarSyncState());
     EXPECT_EQ(screen->googleSubtitleView()->text(), "Conectar cuenta y vincular calendarios");
@@ -111,7 +114,7 @@ TEST_F(DashboardTest, ATapSyncsOnlyAfterASignInThatGaveAnAccount)
     QCoro::Task<void> tap = screen->connectGoogle();
     delete screen;
     await(std::move(tap));
-    QTest::qWait(60);
+    settle(db());
     EXPECT_EQ(google->syncSignIns, before);
 }
 

@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         RepositoryTest::SetUp();
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("preferences.json")));
         platform::PreferenceStore::shared().clear();
         window = std::make_unique<QWidget>();
         window->resize(1000, 1400);
@@ -32,7 +31,6 @@ protected:
     {
         window.reset();
         RepositoryTest::TearDown();
-        platform::PreferenceStore::setSharedPathForTesting(QString());
     }
 
     // A signed-in guest, the router at `location`.

@@ -12,6 +12,7 @@
 #include "shared/widgets/routine_toggle.h"
 #include "shared/widgets/script_heading.h"
 #include "shared/widgets/self_care_tracker.h"
+#include "support/settle.h"
 
 #include <QTest>
 
@@ -35,7 +36,7 @@ protected:
     {
         WeeklyCalendarScreenState* s = screen->state();
         ASSERT_TRUE(waitUntil([s] { return s->loadsSettled() == s->loadsStarted(); }));
-        QTest::qWait(60);  // the live lists' first rows
+        test::settle(db());  // the live lists' first rows
     }
     void storeGlasses(int month, int day, int glasses)
     {

@@ -2,6 +2,7 @@
 
 #include "platform/state/provider.h"
 #include "platform/store/preference_store.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -12,18 +13,14 @@ namespace {
 
 using platform::PreferenceStore;
 
-class UserLearningServiceTest : public ::testing::Test {
+class UserLearningServiceTest : public test::AppTest {
 protected:
-    void SetUp() override { PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json"))); }
-    void TearDown() override { PreferenceStore::setSharedPathForTesting({}); }
-
     QStringList stored(const char* key)
     {
         PreferenceStore reread(dir.file(QStringLiteral("prefs.json")));
         return reread.getStringList(QString::fromLatin1(key)).value_or(QStringList{QStringLiteral("<absent>")});
     }
 
-    test::TempDir dir;
     UserLearningService service;
 };
 

@@ -10,6 +10,7 @@
 #include "features/sync/sync_engine.h"
 #include "platform/state/provider.h"
 #include "platform/system/clock.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -95,7 +96,7 @@ std::vector<Row> firstRows(const std::shared_ptr<platform::sql::LiveQuery<Row>>&
     return live->rows();
 }
 
-class RepositoryTest : public ::testing::Test {
+class RepositoryTest : public AppTest {
 protected:
     static inline const QString kGuest = QStringLiteral("local-guest-user");
     // A Wednesday morning in Madrid.
@@ -103,8 +104,6 @@ protected:
 
     void SetUp() override
     {
-        AppConfig::resetForTesting();
-        AuthBootstrap::resetForTesting();
         platform::Clock::setFixed(frozenNow());
         database = std::make_unique<AppDatabase>(dir.file(QStringLiteral("plenora.sqlite")));
         AppDatabase* db = database.get();
@@ -151,7 +150,6 @@ protected:
         return out;
     }
 
-    TempDir dir;
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<platform::ProviderContainer> container;
 };

@@ -13,8 +13,10 @@
 #include "platform/system/folders.h"
 #include "platform/ui/snack_bar.h"
 #include "router/app_router.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
+#include "support/settle.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -28,8 +30,8 @@ namespace {
 TEST(OfflineSignOutTest, SignsOutWithoutSayingItFailed)
 {
     test::TempDir dir;
+    test::ProcessState process(dir);
     platform::Folders::setDocumentsForTesting(dir.path());
-    platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
     auto secure = std::make_shared<platform::MemorySecureStorage>();
     setProcessSecureStorage(secure);
     auto cloud = std::make_unique<test::FakeCloud>();
@@ -56,7 +58,7 @@ TEST(OfflineSignOutTest, SignsOutWithoutSayingItFailed)
     // What the page's "Cerrar sesión" calls; the page says any failure of it in a snack bar.
     EXPECT_NO_THROW(test::await(app->container().notifier(authProvider).signOut()));
     ASSERT_TRUE(test::waitUntil([&] { return router.currentLocation() == QStringLiteral("/login"); }));
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(100));  // a message would be up by now
+    test::settle();  // a message would be up by now
     EXPECT_FALSE(app->container().read(authProvider).isAuthenticated());
     EXPECT_FALSE(client->hasSession());
     EXPECT_TRUE(secure->values().empty());
@@ -64,11 +66,6 @@ TEST(OfflineSignOutTest, SignsOutWithoutSayingItFailed)
     EXPECT_TRUE(!bar || (bar->currentText().isEmpty() && bar->waiting() == 0)) << bar->currentText().toStdString();
 
     app.reset();
-    setProcessCloudClient(nullptr);
-    AppConfig::resetForTesting();
-    AuthBootstrap::resetForTesting();
-    platform::PreferenceStore::setSharedPathForTesting({});
-    platform::Folders::setDocumentsForTesting({});
 }
 
 }  // namespace

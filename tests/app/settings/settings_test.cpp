@@ -1,5 +1,8 @@
 #include "app.h"
 #include "core/config/app_config.h"
+#include "router/app_router.h"
+#include "shell/app_shell.h"
+#include "core/theme/themed_label.h"
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
@@ -14,11 +17,9 @@
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/time_picker.h"
-#include "core/theme/themed_label.h"
-#include "router/app_router.h"
 #include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/sub_page_scaffold.h"
-#include "shell/app_shell.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -54,13 +55,9 @@ public:
     int tests = 0;
 };
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public test::AppTest {
 protected:
-    void SetUp() override { platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json"))); }
-    void TearDown() override { platform::PreferenceStore::setSharedPathForTesting({}); }
     platform::PreferenceStore& prefs() { return platform::PreferenceStore::shared(); }
-
-    test::TempDir dir;
 };
 
 TEST_F(PrefsTest, DefaultsAndIndependentFallbacks)
@@ -209,12 +206,11 @@ TEST(SettingsTextsTest, AccountAndSyncTable)
 }
 
 // The app for a stored guest, opened on the settings page from the shell's gear.
-class SettingsPageTest : public ::testing::Test {
+class SettingsPageTest : public test::AppTest {
 protected:
     void SetUp() override
     {
         platform::Folders::setDocumentsForTesting(dir.path());
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         prefs().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
         prefs().setInt(QStringLiteral("reminder_morning_hour"), 7);
@@ -233,17 +229,11 @@ protected:
         gear->click();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        app.reset();
-        platform::PreferenceStore::setSharedPathForTesting({});
-        platform::Folders::setDocumentsForTesting({});
-    }
+    void TearDown() override { app.reset(); }
     platform::PreferenceStore& prefs() { return platform::PreferenceStore::shared(); }
     platform::RouterModel& router() { return *app->container().read(routerProvider); }
     SettingsScreen* page() { return app->findChild<SettingsScreen*>(); }
 
-    test::TempDir dir;
     std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>();
     std::unique_ptr<PlenoraApp> app;
 };

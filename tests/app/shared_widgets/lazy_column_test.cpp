@@ -2,6 +2,7 @@
 #include "shared/widgets/lazy_column.h"
 #include "shared/widgets/scroll_column.h"
 #include "support/await.h"
+#include "support/settle.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -57,12 +58,7 @@ struct Page {
     int made() const { return int(column->madeRows().size()); }
     QScrollBar* bar() const { return scroll->verticalScrollBar(); }
     // Waits until the column has made what the view needs and the layout has settled.
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { test::settle(); }
 };
 
 int heightOfAll(int rows) { return rows * kRowHeight + (rows - 1) * kSpacing; }

@@ -6,9 +6,9 @@
 #include "features/auth/auth_bootstrap.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
-#include "platform/store/secure_storage.h"
 #include "features/canvas/canvas_editor_screen.h"
 #include "platform/store/preference_store.h"
+#include "platform/store/secure_storage.h"
 #include "platform/system/clock.h"
 #include "platform/system/folders.h"
 #include "router/app_router.h"
@@ -17,6 +17,7 @@
 #include "shell/app_shell.h"
 #include "shell/shell_model.h"
 #include "startup.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -90,11 +91,10 @@ TEST(MonthTabTest, TheDayFollowsTheMonthAndTheCalendarShowsTheMonthView)
 }
 
 // The app for a stored guest, on a temp preference file.
-class ShellTest : public ::testing::Test {
+class ShellTest : public test::AppTest {
 protected:
     void SetUp() override
     {
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         platform::PreferenceStore::shared().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
         test::await(AuthBootstrap::load());
@@ -103,11 +103,7 @@ protected:
         app->show();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        app.reset();
-        platform::PreferenceStore::setSharedPathForTesting({});
-    }
+    void TearDown() override { app.reset(); }
     platform::RouterModel& router() { return *app->container().read(routerProvider); }
     AppShell* shell() { return app->findChild<AppShell*>(); }
     void tapSection(int i)
@@ -116,7 +112,6 @@ protected:
         QApplication::processEvents();
     }
 
-    test::TempDir dir;
     std::unique_ptr<PlenoraApp> app;
 };
 
@@ -180,10 +175,9 @@ TEST_F(ShellTest, FullWindowPagesSettingsAndBack)
 TEST(StartupTest, AnInsecureUpdateAddressEndsStartUpWithItsMessageAndNothingElse)
 {
     test::TempDir dir;
+    test::ProcessState process(dir);
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    platform::Folders::setAppSupportForTesting(dir.file(QStringLiteral("support")));
-    platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
     {
         QFile f(dir.file(QStringLiteral("config.local.json")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -200,10 +194,6 @@ TEST(StartupTest, AnInsecureUpdateAddressEndsStartUpWithItsMessageAndNothingElse
     ASSERT_NE(good.container, nullptr);
     EXPECT_FALSE(good.container->read(authProvider).isAuthenticated());
     QDir::setCurrent(old);
-    platform::Folders::setAppSupportForTesting({});
-    platform::PreferenceStore::setSharedPathForTesting({});
-    RuntimeConfig::resetForTesting();
-    AppConfig::resetForTesting();
 }
 
 }  // namespace

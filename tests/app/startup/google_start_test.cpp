@@ -26,9 +26,7 @@ protected:
     void TearDown() override
     {
         StartedAppTest::TearDown();
-        GoogleDesktopAuth::setDefaultRequestLimitsForTesting(std::nullopt);
         platform::UrlLauncher::install(previousLauncher);
-        ServiceSettings::resetForTesting();
     }
 
     test::FakeGoogle google;

@@ -1,17 +1,18 @@
 // Endings the user did not ask for, each said once on the page they land on: damaged
 // preferences, a cloud address that is not https, a session the cloud refuses to renew, and a
 // session the system's keychain cannot keep.
+#include "core/theme/themed_label.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_text_field.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/register_screen.h"
 #include "features/sync/sync_engine.h"
-#include "core/theme/themed_label.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/ui/snack_bar.h"
 #include "started_app_test.h"
 #include "support/fake_cloud.h"
+#include "support/settle.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -216,7 +217,7 @@ TEST_F(SilentEndingTest, ASessionTheKeychainDoesNotKeepIsSaidWhenMadeAndOnceAfte
         AppNotices::instance().resetForTesting();
         start();
         ASSERT_EQ(router().currentLocation(), QStringLiteral("/login"));
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+        test::settle();  // the start's auth event and the sign-in page's notice
         EXPECT_FALSE(noticeOf(*app).contains(QStringLiteral("No se recuperó"))) << noticeOf(*app).toStdString();
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/system/folders.h"
 #include "router/app_router.h"
 #include "startup.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/temp_dir.h"
 
@@ -49,25 +50,12 @@ protected:
         leaveFolders();
         dir = std::make_unique<TempDir>();
         QDir::setCurrent(dir->path());
-        platform::Folders::setAppSupportForTesting(dir->file(QStringLiteral("support")));
-        platform::Folders::setDocumentsForTesting(dir->file(QStringLiteral("docs")));
-        platform::PreferenceStore::setSharedPathForTesting(dir->file(QStringLiteral("prefs.json")));
+        ProcessState::pointInto(*dir);
         platform::PreferenceStore::shared().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
         ASSERT_TRUE(QDir().mkpath(dir->file(QStringLiteral("docs"))));
     }
-    void leaveFolders()
-    {
-        platform::InstanceLock::releaseForTesting();
-        platform::Folders::setAppSupportForTesting({});
-        platform::Folders::setDocumentsForTesting({});
-        platform::PreferenceStore::setSharedPathForTesting({});
-        RuntimeConfig::resetForTesting();
-        AppConfig::resetForTesting();
-        AppNotices::instance().resetForTesting();
-        AuthBootstrap::resetForTesting();
-        setProcessCloudClient(nullptr);
-    }
+    static void leaveFolders() { ProcessState::reset(); }
     void writeConfig(const QByteArray& text)
     {
         QFile f(dir->file(QStringLiteral("config.local.json")));
@@ -97,6 +85,7 @@ protected:
         return false;
     }
 
+    ProcessState process;
     std::unique_ptr<TempDir> dir;
     QString old;
     std::unique_ptr<PlenoraApp> app;

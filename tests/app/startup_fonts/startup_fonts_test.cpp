@@ -10,7 +10,9 @@
 #include "platform/system/folders.h"
 #include "platform/ui/font_loader.h"
 #include "router/app_router.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
+#include "support/settle.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -34,7 +36,8 @@ QString fontsDir()
     return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("lumen_assets/fonts"));
 }
 
-void settle(int milliseconds)
+// Runs the event loop for a while: the entrance effects of a first screen take their time.
+void runFor(int milliseconds)
 {
     QElapsedTimer t;
     t.start();
@@ -66,23 +69,19 @@ bool resolves(const char* family, int weight)
 
 // The app on a temp data folder, signed in as the stored guest or signed out; every face is
 // registered again when it ends, as the test main left them.
-class StagedFontsTest : public ::testing::Test {
+class StagedFontsTest : public test::AppTest {
 protected:
     void SetUp() override
     {
         if (fontsDir().isEmpty()) {
             GTEST_SKIP() << "no built data folder";
         }
-        platform::Folders::setDocumentsForTesting(dir.file(QStringLiteral("docs")));
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         setProcessSecureStorage(std::make_shared<platform::MemorySecureStorage>());
     }
     void TearDown() override
     {
         app.reset();
         FontLoader::registerFolder(fontsDir());
-        platform::Folders::setDocumentsForTesting({});
-        platform::PreferenceStore::setSharedPathForTesting({});
     }
     void makeApp(bool guest)
     {
@@ -100,7 +99,6 @@ protected:
     }
     platform::RouterModel& router() { return *app->container().read(routerProvider); }
 
-    test::TempDir dir;
     std::unique_ptr<PlenoraApp> app;
 };
 
@@ -116,7 +114,7 @@ TEST_F(StagedFontsTest, FirstScreensDrawTheSameWithTheirOwnFacesAlone)
             FontLoader::registerFolder(fontsDir());
             makeApp(guest);
             app->show();
-            settle(1500);  // data read and entrance effects over
+            runFor(1500);  // data read and entrance effects over
             ASSERT_EQ(router().currentLocation(), guest ? QStringLiteral("/") : QStringLiteral("/login"));
             const QImage withAll = picture(*app);
             app.reset();
@@ -124,7 +122,7 @@ TEST_F(StagedFontsTest, FirstScreensDrawTheSameWithTheirOwnFacesAlone)
             firstScreenFacesOnly();
             makeApp(guest);
             app->show();
-            settle(1500);
+            runFor(1500);
             same = picture(*app) == withAll;
             if (same) {
                 // Nor a face of a later step in any widget of the screen, shown or not: a widget
@@ -160,8 +158,7 @@ TEST_F(StagedFontsTest, TheOtherFacesAreThereOnceTheFirstScreenIsOnScreen)
     EXPECT_FALSE(resolves("Playfair Display", 600));
 
     app->show();
-    settle(200);
-    EXPECT_TRUE(resolves("Playfair Display", 600));
+    EXPECT_TRUE(test::waitUntil([] { return resolves("Playfair Display", 600); }));
     EXPECT_TRUE(resolves("Playfair Display", 700));
     EXPECT_TRUE(resolves("DM Sans", 500));
     EXPECT_TRUE(resolves("DM Sans", 700));
@@ -172,17 +169,19 @@ TEST_F(StagedFontsTest, ALaterPageIsBuiltWithEveryFace)
     firstScreenFacesOnly();  // and no wait for the first frame: the page itself sees to it
     makeApp(true);
     app->show();
-    settle(200);
+    test::settle();  // the first frame
     ASSERT_FALSE(resolves("Playfair Display", 600));
 
     router().go(QStringLiteral("/gastos-hormiga"));
-    settle(200);
     QLabel* headline = nullptr;
-    for (QLabel* label : app->findChildren<QLabel*>()) {
-        if (label->isVisible() && label->font().family() == QLatin1String("Playfair Display")) {
-            headline = label;
+    test::waitUntil([&] {
+        for (QLabel* label : app->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->font().family() == QLatin1String("Playfair Display")) {
+                headline = label;
+            }
         }
-    }
+        return headline != nullptr;
+    });
     ASSERT_NE(headline, nullptr) << "the page's title is set in Playfair Display";
     EXPECT_EQ(QFontInfo(headline->font()).family(), QStringLiteral("Playfair Display"));
     EXPECT_TRUE(resolves("DM Sans", 700));

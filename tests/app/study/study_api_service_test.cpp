@@ -2,6 +2,7 @@
 
 #include "core/config/service_settings.h"
 #include "platform/system/ordered_json.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
 #include "support/resetting_server.h"
@@ -202,14 +203,13 @@ TEST(StudyCards, FromSummaryByFactCount)
     EXPECT_TRUE(empty[3].back.isEmpty());
 }
 
-class StudyEncyclopediaTest : public ::testing::Test {
+class StudyEncyclopediaTest : public test::AppTest {
 protected:
     void SetUp() override
     {
         ServiceSettings::set(ServiceSettings::Key::EncyclopediaUrl, server.baseUrl().toString());
         service = std::make_shared<StudyApiService>();
     }
-    void TearDown() override { ServiceSettings::resetForTesting(); }
 
     void summary(const QString& topicPath, FakeHttpReply reply) { server.on("GET", kSummaryPath + topicPath, reply); }
     void extended(const plenora::platform::OrderedJson& pages)

@@ -6,6 +6,7 @@
 #include "app/repositories/repository_fixture.h"
 #include "core/config/service_settings.h"
 #include "features/auth/auth_notifier.h"
+#include "router/app_router.h"
 #include "core/theme/themed_label.h"
 #include "data/repositories/flashcard_repository.h"
 #include "features/recommendations/user_learning_service.h"
@@ -13,12 +14,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/snack_bar.h"
-#include "router/app_router.h"
 #include "shared/widgets/action_chip.h"
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/widgets/sub_page_scaffold.h"
 #include "support/fake_http_server.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,7 +46,6 @@ protected:
     void SetUp() override
     {
         RepositoryTest::SetUp();
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("prefs.json")));
         ServiceSettings::set(ServiceSettings::Key::EncyclopediaUrl, server.baseUrl().toString());
         window = std::make_unique<QWidget>();
         window->resize(700, 900);
@@ -56,8 +56,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        ServiceSettings::resetForTesting();
-        platform::PreferenceStore::setSharedPathForTesting({});
         RepositoryTest::TearDown();
     }
 
@@ -106,7 +104,7 @@ protected:
         screen->resize(window->size());
         screen->show();
         EXPECT_TRUE(waitUntil([&] { return screen->sessions().size() == storedSessions().size(); }));
-        QTest::qWait(30);
+        settle(db());
         return screen;
     }
 
@@ -164,7 +162,7 @@ protected:
         auto* review = new FlashcardReviewScreen(*container, session);
         stack->push(review);
         EXPECT_TRUE(waitUntil([&] { return !review->cards().empty() || review->isEmptyShown(); }));
-        QTest::qWait(20);
+        settle(db());
         return review;
     }
 
@@ -352,7 +350,7 @@ TEST_F(StudyPagesTest, DueReviewGoodOnEachShowsACThenBThenEmpty)
         const int before = int(review->cards().size());
         review->ratingButtons()[2]->click();
         ASSERT_TRUE(waitUntil([&] { return int(review->cards().size()) == before - 1; }));
-        QTest::qWait(20);
+        settle(db());
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")}));
     EXPECT_TRUE(review->isEmptyShown());
@@ -498,7 +496,7 @@ TEST_F(StudyPagesTest, DeleteAsksFirstAndRemovesTheCardsToo)
             press(d, QString::fromUtf8(choice));
         }
         if (QString::fromUtf8(choice) != QStringLiteral("Eliminar")) {
-            QTest::qWait(50);
+            settle(db());
             EXPECT_EQ(storedSessions().size(), 2u);
             EXPECT_EQ(storedCards(QStringLiteral("s1")), 2);
         }
@@ -547,7 +545,7 @@ TEST_F(StudyPagesTest, EscapeStillClosesTheLessonAfterItsAnsweredControlsGo)
     auto* outside = new QPushButton(QStringLiteral("fuera"), window.get());
     outside->show();
     outside->setFocus();
-    QTest::qWait(30);
+    settle();  // the focus change and what the page does with it
     QWidget* focused = QApplication::focusWidget();
     ASSERT_TRUE(focused == lesson || lesson->isAncestorOf(focused));
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -572,7 +570,7 @@ TEST_F(StudyPagesTest, ARatingGoesToTheCardOnScreenAndPressesBeforeTheNextOneRat
     auto* review = qobject_cast<FlashcardReviewScreen*>(home->pageStack()->top());
     ASSERT_TRUE(review);
     ASSERT_TRUE(waitUntil([&] { return review->cards().size() == 3u; }));
-    QTest::qWait(20);
+    settle(db());
     QTest::mouseClick(review->card(), Qt::LeftButton);
     ASSERT_EQ(review->cardText()->text(), QStringLiteral("reverso de A"));
 
@@ -585,7 +583,7 @@ TEST_F(StudyPagesTest, ARatingGoesToTheCardOnScreenAndPressesBeforeTheNextOneRat
         QTest::mouseClick(review->ratingButtons()[3], Qt::LeftButton);
         QTest::mouseClick(review->card(), Qt::LeftButton);
         EXPECT_EQ(review->cardText()->text(), QStringLiteral("reverso de A"));
-        QTest::qWait(20);
+        settle();  // the presses' work, had it started (the worker is held)
     }
     ASSERT_TRUE(waitUntil([&] { return review->cards().size() == 2u && !review->isRating(); }));
     EXPECT_EQ(review->cardText()->text(), QStringLiteral("C"));

@@ -1,19 +1,21 @@
 #include "core/config/app_config.h"
+#include "shell/shell_model.h"
+#include "core/theme/themed_label.h"
 #include "data/app_database.h"
 #include "data/database_provider.h"
+#include "data/repositories/habit_repository.h"
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_repository.h"
-#include "data/repositories/habit_repository.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/settings_widgets.h"
 #include "features/sync/sync_engine.h"
 #include "features/sync/sync_status.h"
-#include "core/theme/themed_label.h"
 #include "platform/cloud/cloud_client.h"
 #include "platform/net/fake_connectivity.h"
 #include "platform/store/secure_storage.h"
 #include "platform/system/clock.h"
 #include "shared/widgets/sync_status_badge.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"
 #include "support/log_capture.h"
@@ -34,7 +36,7 @@ namespace {
 
 // A container whose database is a temp file, whose cloud is the fake cloud and whose network
 // is a switch.
-class SyncEngineTest : public ::testing::Test {
+class SyncEngineTest : public test::AppTest {
 protected:
     void SetUp() override
     {
@@ -55,11 +57,14 @@ protected:
                                    [this](platform::Ref&) -> std::shared_ptr<platform::Connectivity> { return network; });
         // The engine's first cycle, scheduled when it is made, runs before any session exists.
         engine();
+        // Not only queued work: with a settle in its place a later session's pulls now and then
+        // go out under the guest's id.
         test::waitUntil([] { return false; }, std::chrono::milliseconds(30));
         EXPECT_EQ(state().message, QStringLiteral("Modo local"));
     }
     void TearDown() override
     {
+        // Before the container and its engine go, as the fixture's reset comes after them.
         setProcessCloudClient(nullptr);
         AppConfig::resetForTesting();
         platform::Clock::reset();
@@ -116,7 +121,6 @@ protected:
     }
     qint64 queued() { return test::await(db->select(db->syncQueue()).count()); }
 
-    test::TempDir dir;
     test::FakeCloud cloud;
     QString ana;
     std::shared_ptr<platform::CloudClient> client;
@@ -278,6 +282,7 @@ TEST_F(SyncEngineTest, AnEngineDisposedWhileItsCycleWaitsIsNotTouchedAgainAndThe
             QCoreApplication::processEvents();
         }
         container.invalidate(syncEngineProvider);
+        // The cut cycle may be waiting on the fake cloud's socket.
         test::waitUntil([] { return false; }, std::chrono::milliseconds(20));
     }
     test::await(engine().syncNow());

@@ -8,6 +8,7 @@
 #include "features/habits/habits_screen.h"
 #include "shared/widgets/habit_check_cell.h"
 #include "shared/widgets/habit_week_row.h"
+#include "support/settle.h"
 
 namespace plenora::test {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(TapRestyleTest, AHabitTickRestylesNothing)
     StyleChanges changes;
     QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
     ASSERT_TRUE(waitUntil([&] { return cell->value(); }));
-    QTest::qWait(50);
+    settle(db());  // the write, the lists it wakes and their repaint
     EXPECT_EQ(changes.count, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/net/http_client.h"
 #include "platform/store/preference_store.h"
 #include "platform/system/process_launcher.h"
+#include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
@@ -97,6 +98,7 @@ protected:
     }
     std::optional<qint64> key(const char* k) const { return prefs.getInt(QString::fromLatin1(k)); }
 
+    ProcessState process;
     TempDir dir;
     platform::PreferenceStore prefs{dir.file(QStringLiteral("prefs.json"))};
     FakeHttpServer server{FakeHttpTls::Trusted};

@@ -93,7 +93,7 @@ TEST_F(RouterViewTest, TheDesktopsColourSchemeSwitchesTheShownPageLiveWithABlend
     // Other settings are not the colour scheme; "no preference" (0) reads as light.
     portal.settingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 2);
     portal.settingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), 2);
-    QTest::qWait(100);
+    QTest::qWait(100);  // a quiet time: the signals come over the bus, not through a queue here
     EXPECT_EQ(controller->brightness(), Brightness::dark);
     portal.settingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 0);
     ASSERT_TRUE(waitUntil([&] { return controller->brightness() == Brightness::light; }));

@@ -64,12 +64,6 @@ protected:
         AppConfig::applyRuntime({}, {}, QStringLiteral("http://127.0.0.1:9"), QStringLiteral("anon"), {});
         QApplication::setActiveWindow(window.get());
     }
-    void TearDown() override
-    {
-        RouterViewTest::TearDown();
-        AppConfig::resetForTesting();
-    }
-
     QString location() { return router().currentLocation(); }
     QWidget* page() const { return view->currentPageWidget(); }
 

@@ -8,6 +8,7 @@
 #include "features/budget/excel_editors.h"
 #include "features/budget/excel_table.h"
 #include "platform/system/clock.h"
+#include "support/settle.h"
 
 #include <QCheckBox>
 #include <QTabBar>
@@ -53,13 +54,7 @@ protected:
         return await(db().select(t).get());
     }
     // Lets the writes and the lists they bring settle.
-    void settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        while (std::chrono::steady_clock::now() < end) {
-            QApplication::processEvents();
-        }
-    }
+    void settle() { test::settle(db()); }
 
     BudgetScreen* screen = nullptr;
 };

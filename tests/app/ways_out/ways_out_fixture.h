@@ -28,11 +28,6 @@ protected:
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        RouterViewTest::TearDown();
-        ServiceSettings::resetForTesting();
-    }
 
 public:
     // Open to the tables of cases, whose steps take the test as an argument.

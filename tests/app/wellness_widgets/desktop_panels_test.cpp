@@ -4,6 +4,7 @@
 #include "shared/widgets/hydration_widget.h"
 #include "shared/widgets/routine_toggle.h"
 #include "shared/widgets/skincare_widget.h"
+#include "support/app_fixture.h"
 #include "wellness_fixture.h"
 
 #include <QFile>
@@ -118,8 +119,7 @@ TEST_F(DesktopPanelsTest, StoreFailureAfterTheSaveKeepsThePlanAndStopsTheWrites)
 
 TEST(DesktopPanelsUnreadable, ShowNothingWhileLoadingOrFailing)
 {
-    AppConfig::resetForTesting();
-    AuthBootstrap::resetForTesting();
+    ProcessState process;
     AppDatabase broken(AppDatabase::PathResolver([] { return QString(); }));
     {
         platform::ProviderContainer container;

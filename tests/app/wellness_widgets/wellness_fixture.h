@@ -14,14 +14,7 @@ protected:
     void SetUp() override
     {
         RepositoryTest::SetUp();
-        platform::PreferenceStore::setSharedPathForTesting(dir.file(QStringLiteral("preferences.json")));
         platform::PreferenceStore::shared().clear();
-    }
-
-    void TearDown() override
-    {
-        RepositoryTest::TearDown();
-        platform::PreferenceStore::setSharedPathForTesting(QString());
     }
 
     DailyPlanRepository& repo() { return *container->read(dailyPlanRepositoryProvider); }

@@ -5,6 +5,7 @@
 #include "platform/system/failure.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/settle.h"
 
 #include <QCoroTimer>
 
@@ -112,9 +113,12 @@ QCoro::Task<int> slowValue(std::chrono::milliseconds after, int v, bool* finishe
     co_return v;
 }
 
-QCoro::Task<int> slowFailure(std::chrono::milliseconds after)
+QCoro::Task<int> slowFailure(std::chrono::milliseconds after, bool* thrown = nullptr)
 {
     co_await QCoro::sleepFor(after);
+    if (thrown) {
+        *thrown = true;
+    }
     throw Failure(QStringLiteral("fallo"));
 }
 
@@ -130,8 +134,10 @@ TEST(DeadlineTest, GivesTheResultInTimeAndNothingAfterTheBoundWhileTheWorkRunsOn
 
     EXPECT_THROW(test::await(withDeadline(slowFailure(5ms), 2000ms)), Failure);
     // A failure after the bound is dropped.
-    EXPECT_EQ(test::await(withDeadline(slowFailure(200ms), 20ms)), std::nullopt);
-    test::waitUntil([] { return false; }, 300ms);  // let it fail quietly
+    bool lateFailure = false;
+    EXPECT_EQ(test::await(withDeadline(slowFailure(200ms, &lateFailure), 20ms)), std::nullopt);
+    EXPECT_TRUE(test::waitUntil([&] { return lateFailure; }));  // and it fails quietly
+    test::settle();
 }
 
 TEST(LifetimeGuardTest, TokenTellsWhetherTheOwnerStillExists)

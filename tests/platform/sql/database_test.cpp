@@ -6,6 +6,7 @@
 #include "platform/system/memory_release.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/settle.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -364,17 +365,9 @@ protected:
         return q;
     }
 
-    // Issues a write through another live query's queue position: once this round trip ends,
-    // every re-run that the earlier writes started has emitted.
-    void settle()
-    {
-        auto probe = db->select(db->notes()).watch();
-        bool done = false;
-        QObject ctx;
-        probe->listen(&ctx, [&done](const std::vector<Note>&) { done = true; });
-        ASSERT_TRUE(waitUntil([&done] { return done; }));
-        QCoreApplication::processEvents();
-    }
+    // Once the worker's queue has been gone through, every re-run the earlier writes started
+    // has emitted.
+    void settle() { test::settle(*db); }
 };
 
 TEST_F(LiveQueryTest, EmitsTheCurrentRowsThenAgainAfterEachWriteThatChangesTheTable)

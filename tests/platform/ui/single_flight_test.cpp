@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/single_flight.h"
 #include "support/await.h"
+#include "support/settle.h"
 
 #include <QCoroFuture>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 using namespace plenora::platform::ui;
 using plenora::test::await;
+using plenora::test::settle;
 using plenora::test::waitUntil;
 
 namespace {
@@ -101,7 +103,7 @@ TEST(SingleFlight, RepeatsWhileAWriteRunsAreIgnoredAndTheControlComesBackAfterIt
     flight->bind(field, write.work());
 
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::qWait(5);
+    settle();  // the first press's work has started
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_FALSE(flight->run(write.work()));
@@ -154,7 +156,7 @@ TEST(SingleFlight, ADialogStaysOpenWhileItsWriteRunsAndWithItsTextWhenItFails)
     QPushButton* cancel = buttonLabelled(dialog, QStringLiteral("Cancelar"));
 
     QTest::mouseClick(save, Qt::LeftButton);
-    QTest::qWait(5);
+    settle();  // the first press's work has started
     QTest::mouseClick(save, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(write.started(), 1);
@@ -218,7 +220,7 @@ TEST(TitleSubmit, ABlankTitleStoresNothingAndAStoredOneClosesTheSheetHeldOpenMea
 
     title->setText(QStringLiteral("  Ver la aurora "));
     QTest::mouseClick(add, Qt::LeftButton);
-    QTest::qWait(5);
+    settle();  // the first press's work has started
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(titles, QStringList{QStringLiteral("Ver la aurora")});
     // A press above the sheet does not close it while it writes.

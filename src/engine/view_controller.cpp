@@ -35,10 +35,6 @@ namespace {
 // Rows of the view painted at a time for a frame (logical pixels).
 constexpr int kFrameBandHeight = 160;
 
-// About what this thread allocates from the start up to its first frame on screen (the toolkit,
-// the module's start and its first page): brought in beforehand on a thread of its own.
-constexpr size_t kStartupHeapBytes = 6 * 1024 * 1024;
-
 ViewController* controllerOf(void* engine)
 {
     return engine ? static_cast<Engine*>(engine)->controller() : nullptr;
@@ -182,7 +178,6 @@ void ViewController::report(const std::string& line)
 bool ViewController::start(int width, int height)
 {
     std::string error;
-    heapWarmup_.begin(kStartupHeapBytes);
 #if defined(_WIN32)
     Toolkit::acquire(engine_->arguments());
     toolkitAcquired_ = true;

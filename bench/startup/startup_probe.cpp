@@ -19,11 +19,15 @@
 // more about the set-up than about either program. --server-resets leaves the probe's connection
 // out: each program is then the server's only client, as under a bare xvfb-run.
 //
+// With --marks each program writes the marks of its start-up's steps (engine/startup_marks.h) and
+// the probe prints, per program, the median processor time of each step: the main thread's and
+// the whole process's.
+//
 // With --baseline B a third program (another build of plenora, as it was before a change) runs
 // in every round too, its place before or after the program taking turns, and is reported the
 // same way: the two builds then meet the same load of the machine.
 //
-//   startup_probe [--program P] [--empty E] [--baseline B] [--runs N] [--keep-home] [--server-resets]
+//   startup_probe [--program P] [--empty E] [--baseline B] [--runs N] [--keep-home] [--server-resets] [--marks]
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -55,7 +59,56 @@ struct Sample {
     double peakMegabytes;
     double cpuMilliseconds;  // of all the child's threads, up to the first paint
     double faults;           // minor page faults of the child, up to the first paint
+    // The start-up's marks in the order written (--marks): name, then the processor ms of the
+    // thread that wrote it and of the process so far, and the wall ms since the process started.
+    struct Mark {
+        std::string name;
+        double thread;
+        double process;
+        double wall;
+    };
+    std::vector<Mark> marks;
 };
+
+bool markSteps = false;
+
+// The marks in what a program wrote: "plenora: mark <name> <thread ms> <process ms> <monotonic
+// ms>" lines, their wall time counted from `started` (the same clock).
+std::vector<Sample::Mark> marksIn(const std::string& text, double started)
+{
+    std::vector<Sample::Mark> marks;
+    std::istringstream lines(text);
+    std::string line;
+    const std::string prefix = "plenora: mark ";
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        // The name may hold spaces; the three numbers after it do not.
+        size_t spaces[3];
+        size_t at = line.size();
+        bool whole = true;
+        for (size_t& space : spaces) {
+            space = at == 0 ? std::string::npos : line.rfind(' ', at - 1);
+            if (space == std::string::npos || space < prefix.size()) {
+                whole = false;
+                break;
+            }
+            at = space;
+        }
+        if (!whole) {
+            continue;
+        }
+        const std::string name = line.substr(prefix.size(), spaces[2] - prefix.size());
+        const bool seen =
+            std::any_of(marks.begin(), marks.end(), [&](const Sample::Mark& m) { return m.name == name; });
+        if (!seen) {
+            marks.push_back({name, std::atof(line.c_str() + spaces[2] + 1), std::atof(line.c_str() + spaces[1] + 1),
+                             std::atof(line.c_str() + spaces[0] + 1) - started});
+        }
+    }
+    return marks;
+}
 
 // The processor time the threads of a process have had so far (from /proc/<pid>/task/*/schedstat).
 double cpuMillisecondsOf(pid_t pid)
@@ -170,6 +223,9 @@ std::optional<Sample> runOnce(const std::string& program, const std::string& hom
         ::setenv("HOME", home.c_str(), 1);
         ::unsetenv("XDG_DATA_HOME");
         ::unsetenv("XDG_CONFIG_HOME");
+        if (markSteps) {
+            ::setenv("PLENORA_STARTUP_MARKS", "1", 1);
+        }
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -209,7 +265,8 @@ std::optional<Sample> runOnce(const std::string& program, const std::string& hom
         std::fprintf(stderr, "startup_probe: no first paint from %s; it wrote:\n%s\n", program.c_str(), seen.c_str());
         return std::nullopt;
     }
-    return Sample{*milliseconds, static_cast<double>(usage.ru_maxrss) / 1024.0, cpu, faults};
+    const double started = std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
+    return Sample{*milliseconds, static_cast<double>(usage.ru_maxrss) / 1024.0, cpu, faults, marksIn(seen, started)};
 }
 
 double median(std::vector<double> values)
@@ -217,6 +274,56 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Per mark, in the order of the first run: the median over the runs of the processor time from
+// the mark before it, of the main thread (the marks are all written on it) and of the process,
+// and the wall time.
+void printSteps(const char* who, const std::vector<std::vector<Sample::Mark>>& runs)
+{
+    if (runs.empty() || runs.front().empty()) {
+        return;
+    }
+    std::printf("steps of %s, processor ms from the mark before (median of %zu runs): main thread | process | wall\n",
+                who, runs.size());
+    std::string before = "exec";
+    double threadTotal = 0;
+    double processTotal = 0;
+    double wallTotal = 0;
+    for (const Sample::Mark& mark : runs.front()) {
+        std::vector<double> threadSteps, processSteps, wallSteps;
+        for (const std::vector<Sample::Mark>& marks : runs) {
+            double thread = 0, process = 0, wall = 0, lastThread = 0, lastProcess = 0, lastWall = 0;
+            bool found = false;
+            for (const Sample::Mark& m : marks) {
+                if (m.name == mark.name) {
+                    thread = m.thread;
+                    process = m.process;
+                    wall = m.wall;
+                    found = true;
+                    break;
+                }
+                lastThread = m.thread;
+                lastProcess = m.process;
+                lastWall = m.wall;
+            }
+            if (found) {
+                threadSteps.push_back(thread - lastThread);
+                processSteps.push_back(process - lastProcess);
+                wallSteps.push_back(wall - lastWall);
+            }
+        }
+        if (threadSteps.empty()) {
+            continue;
+        }
+        std::printf("  %-16s -> %-16s %7.1f | %7.1f | %7.1f\n", before.c_str(), mark.name.c_str(), median(threadSteps),
+                    median(processSteps), median(wallSteps));
+        threadTotal += median(threadSteps);
+        processTotal += median(processSteps);
+        wallTotal += median(wallSteps);
+        before = mark.name;
+    }
+    std::printf("  %-36s %7.1f | %7.1f | %7.1f\n", "sum of the medians", threadTotal, processTotal, wallTotal);
 }
 
 // A home folder whose preferences hold a stored guest session.
@@ -259,6 +366,8 @@ int main(int argc, char** argv)
             keepHome = true;
         } else if (std::strcmp(argv[i], "--server-resets") == 0) {
             serverResets = true;
+        } else if (std::strcmp(argv[i], "--marks") == 0) {
+            markSteps = true;
         }
     }
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -295,6 +404,7 @@ int main(int argc, char** argv)
 
     std::vector<double> times, peaks, emptyTimes, emptyPeaks, ratios, cpus, emptyCpus, faults, emptyFaults;
     std::vector<double> baseTimes, basePeaks, baseRatios, baseCpus, baseFaults;
+    std::vector<std::vector<Sample::Mark>> marks, emptyMarks, baseMarks;
     for (int i = 0; i < runs; ++i) {
         const std::optional<Sample> floor = runOnce(empty, home);
         std::optional<Sample> base;
@@ -317,12 +427,15 @@ int main(int argc, char** argv)
             baseRatios.push_back(base->milliseconds / floor->milliseconds);
             baseCpus.push_back(base->cpuMilliseconds);
             baseFaults.push_back(base->faults);
+            baseMarks.push_back(base->marks);
         }
         std::printf("pair %2d: plenora %7.1f ms (cpu %6.1f ms, %5.0f faults), peak %5.1f MB | empty window %7.1f ms "
                     "(cpu %6.1f ms, %5.0f faults), peak %5.1f MB | %.2fx\n",
                     i + 1, sample->milliseconds, sample->cpuMilliseconds, sample->faults, sample->peakMegabytes,
                     floor->milliseconds, floor->cpuMilliseconds, floor->faults, floor->peakMegabytes,
                     sample->milliseconds / floor->milliseconds);
+        marks.push_back(sample->marks);
+        emptyMarks.push_back(floor->marks);
         cpus.push_back(sample->cpuMilliseconds);
         emptyCpus.push_back(floor->cpuMilliseconds);
         faults.push_back(sample->faults);
@@ -353,6 +466,11 @@ int main(int argc, char** argv)
                     "faults %.2fx\n",
                     median(baseTimes) / median(emptyTimes), median(baseCpus) / median(emptyCpus),
                     median(baseFaults) / median(emptyFaults));
+    }
+    if (markSteps) {
+        printSteps("plenora", marks);
+        printSteps("the baseline", baseMarks);
+        printSteps("the empty window", emptyMarks);
     }
     if (!keepHome) {
         const std::string command = "rm -rf '" + home + "'";

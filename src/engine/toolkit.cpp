@@ -1,6 +1,7 @@
 #include "engine/toolkit.h"
 
 #include "engine/paths.h"
+#include "engine/startup_marks.h"
 
 #include <QApplication>
 #include <QThread>
@@ -62,9 +63,11 @@ void Toolkit::acquire(const std::vector<std::string>& arguments)
         fontConfiguration = std::thread([initialize] { initialize(); });
     }
     s.owned = new QApplication(s.argc, s.argv.data());
+    startupMark("application");
     if (fontConfiguration.joinable()) {
         fontConfiguration.join();
     }
+    startupMark("fonts configured");
 #else
     s.owned = new QApplication(s.argc, s.argv.data());
 #endif

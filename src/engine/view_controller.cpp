@@ -1,6 +1,7 @@
 #include "engine/view_controller.h"
 
 #include "engine/page_prefault.h"
+#include "engine/startup_marks.h"
 #include "engine/toolkit.h"
 
 #include <QAbstractScrollArea>
@@ -33,10 +34,6 @@ namespace {
 
 // Rows of the view painted at a time for a frame (logical pixels).
 constexpr int kFrameBandHeight = 160;
-
-// About what this thread allocates from the start up to its first frame on screen (the toolkit,
-// the module's start and its first page): brought in beforehand on a thread of its own.
-constexpr size_t kStartupHeapBytes = 6 * 1024 * 1024;
 
 ViewController* controllerOf(void* engine)
 {
@@ -181,7 +178,6 @@ void ViewController::report(const std::string& line)
 bool ViewController::start(int width, int height)
 {
     std::string error;
-    heapWarmup_.begin(kStartupHeapBytes);
 #if defined(_WIN32)
     Toolkit::acquire(engine_->arguments());
     toolkitAcquired_ = true;
@@ -198,6 +194,7 @@ bool ViewController::start(int width, int height)
     toolkitAcquired_ = true;
     loading.join();
 #endif
+    startupMark("module loaded");
     if (!loaded) {
         report(error);
         return false;
@@ -229,6 +226,7 @@ bool ViewController::start(int width, int height)
     args_.assets_path = engine_->assetsPath().c_str();
     args_.root_parent = view_.data();
 
+    startupMark("entry");
     int result = LUMEN_APP_OK;
     try {
         result = module_.entry()(&args_);
@@ -240,6 +238,7 @@ bool ViewController::start(int width, int height)
         return false;
     }
     entryReturned_ = true;
+    startupMark("entry returned");
     if (failed_) {
         report("the app module failed to start: " + failure_);
         return false;
@@ -267,6 +266,7 @@ void ViewController::setRootView(QWidget* root)
         root_->hide();
         root_->deleteLater();
     }
+    startupMark("root view");
     root_ = root;
     // A root made inside the view stays where it is: moving a widget styles its tree again.
     if (root->parentWidget() != view_) {
@@ -375,9 +375,11 @@ void ViewController::renderFrame()
     if (!view_ || !root_) {
         return;
     }
+    startupMark("frame start");
     if (!view_->isVisible() && paintIntoWindow()) {
         // The host shows the window from the frame's callback; only a show from there is sure
         // to find the view as it was painted.
+        startupMark("frame painted");
         QPointer<View> view = static_cast<View*>(view_.data());
         view->setFramePainted(true);
         engine_->frameRendered();

@@ -2,7 +2,6 @@
 
 #include "engine/app_module.h"
 #include "engine/engine.h"
-#include "engine/heap_warmup.h"
 #include "engine/lumen_app.h"
 
 #include <QColor>
@@ -76,8 +75,6 @@ private:
 #endif
     static void report(const std::string& line);
 
-    // Declared first: the thread is waited for after everything else is gone.
-    HeapWarmup heapWarmup_;
     std::unique_ptr<Engine> engine_;
     ViewHandle viewHandle_{this};
     bool toolkitAcquired_ = false;

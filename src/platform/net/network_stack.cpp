@@ -1,13 +1,13 @@
 #include "platform/net/network_stack.h"
 
 #include "platform/system/failure.h"
+#include "platform/system/loaded_once.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 namespace plenora::platform {
@@ -72,17 +72,9 @@ struct Waiting {
 };
 
 struct State {
-    NetworkStack* stack = nullptr;  // UI thread
-    std::thread loading;
-    NetworkStack* loaded = nullptr;  // written by the loading thread before it ends
-    std::vector<Waiting> waiting;    // UI thread
-
-    ~State()
-    {
-        if (loading.joinable()) {
-            loading.join();
-        }
-    }
+    LoadedOnce<NetworkStack> load{networkStackSource().open};
+    NetworkStack* stack = nullptr;  // UI thread: what the load gave, or the stand-in for none
+    std::vector<Waiting> waiting;   // UI thread
 };
 
 State& state()
@@ -101,14 +93,11 @@ NetworkStack* usable(NetworkStack* stack)
     return &unavailable;
 }
 
-// Takes up what the loading thread opened (waiting for it), on the UI thread.
+// Takes up what the load gave (waiting for a load on a thread), on the UI thread.
 void takeUpLoad(State& s)
 {
-    if (s.loading.joinable()) {
-        s.loading.join();
-        if (!s.stack) {
-            s.stack = usable(s.loaded);
-        }
+    if (!s.stack) {
+        s.stack = usable(s.load.take());
     }
 }
 
@@ -132,9 +121,6 @@ NetworkStack& networkStack()
         return *s.stack;
     }
     takeUpLoad(s);
-    if (!s.stack) {
-        s.stack = usable(networkStackSource().open());
-    }
     // What waited for the stack runs from the event loop, not inside this call.
     if (!s.waiting.empty() && QCoreApplication::instance()) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&s] { runWaiting(s); }, Qt::QueuedConnection);
@@ -145,11 +131,10 @@ NetworkStack& networkStack()
 void loadNetworkStackInBackground()
 {
     State& s = state();
-    if (s.stack || s.loading.joinable() || networkStackSource().linked || !QCoreApplication::instance()) {
+    if (s.stack || networkStackSource().linked || !QCoreApplication::instance()) {
         return;
     }
-    s.loading = std::thread([&s] {
-        s.loaded = networkStackSource().open();
+    s.load.loadOnThread([&s] {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [&s] {

@@ -8,6 +8,7 @@
 #include "platform/net/connectivity.h"
 #include "platform/net/http_request.h"
 #include "platform/net/http_response.h"
+#include "platform/system/loaded_once.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -118,10 +119,7 @@ void whenNetworkStackReady(QObject* context, std::function<void()> work);
 // Where the stack comes from: one of two definitions is linked into each program. The stack
 // linked in gives it at once (`linked` true); the module loader opens data/network.so. `open` may
 // run on any thread, once.
-struct NetworkStackSource {
-    NetworkStack* (*open)();
-    bool linked;
-};
+using NetworkStackSource = LoadSource<NetworkStack>;
 NetworkStackSource networkStackSource();
 
 }  // namespace plenora::platform

@@ -298,13 +298,27 @@ void drawPieces(QPainter& painter, QPoint at, const ShadowPieces& pieces)
     }
 }
 
+// The shadow's box: the rectangle grown by its spread and moved by its offset.
+QRectF shadowBox(const QRectF& rect, const BoxShadow& shadow)
+{
+    return rect.adjusted(-shadow.spreadRadius, -shadow.spreadRadius, shadow.spreadRadius, shadow.spreadRadius)
+        .translated(shadow.offset);
+}
+
+// The top-left corner of the shadow's picture: the blur reaches this far out of the box.
+QPointF pictureOrigin(const QRectF& box, double sigma)
+{
+    const double margin = std::ceil(sigma * 3);
+    return box.topLeft() - QPointF(margin, margin);
+}
+
+bool isWhole(double v) { return v == std::floor(v); }
+
 }  // namespace
 
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, const BoxShadow& shadow)
 {
-    const QRectF box = rect.adjusted(-shadow.spreadRadius, -shadow.spreadRadius, shadow.spreadRadius,
-                                     shadow.spreadRadius)
-                           .translated(shadow.offset);
+    const QRectF box = shadowBox(rect, shadow);
     if (box.isEmpty() || shadow.color.alpha() == 0) {
         return;
     }
@@ -315,8 +329,7 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, const Box
         return;
     }
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const double margin = std::ceil(sigma * 3);
-    const QPointF origin = box.topLeft() - QPointF(margin, margin);
+    const QPointF origin = pictureOrigin(box, sigma);
     const ShadowPieces pieces = shadowPieces(box.size(), r, sigma, dpr, shadow.color);
     if (pieces.extraX == 0 && pieces.extraY == 0) {
         QImage image = pieces.tinted;
@@ -327,9 +340,8 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, const Box
     // One to one onto whole device pixels (the usual case on a standard screen): the pieces
     // straight onto the target, with no full-size picture made. Else the picture is assembled.
     const QTransform& t = painter.deviceTransform();
-    const auto whole = [](double v) { return v == std::floor(v); };
-    if (dpr == 1 && t.type() <= QTransform::TxTranslate && whole(t.dx()) && whole(t.dy()) && whole(origin.x()) &&
-        whole(origin.y())) {
+    if (dpr == 1 && t.type() <= QTransform::TxTranslate && isWhole(t.dx()) && isWhole(t.dy()) && isWhole(origin.x()) &&
+        isWhole(origin.y())) {
         drawPieces(painter, origin.toPoint(), pieces);
         return;
     }
@@ -368,73 +380,136 @@ int endOfCoveredRun(const uint32_t* row, int from, int w)
     return end;
 }
 
-}  // namespace
-
-void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, const BoxShadow& shadow,
-                        const QPainterPath& clip)
+// The shadow painted through the clip the plain way: the painter clipped to it (unless it
+// already clips), the shadow painted as paintShadow paints it.
+void paintShadowThroughPainterClip(QPainter& painter, const QRectF& rect, double radius, const BoxShadow& shadow,
+                                   const QPainterPath& clip)
 {
-    const auto throughClip = [&] {
-        if (painter.hasClipping()) {
-            paintShadow(painter, rect, radius, shadow);
-            return;
-        }
-        painter.save();
-        painter.setClipPath(clip);
+    if (painter.hasClipping()) {
         paintShadow(painter, rect, radius, shadow);
-        painter.restore();
-    };
-    const QRectF box = rect.adjusted(-shadow.spreadRadius, -shadow.spreadRadius, shadow.spreadRadius,
-                                     shadow.spreadRadius)
-                           .translated(shadow.offset);
-    const double sigma = shadow.sigma();
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QTransform& t = painter.deviceTransform();
-    const double margin = std::ceil(sigma * 3);
-    const QPointF origin = box.topLeft() - QPointF(margin, margin);
-    const auto whole = [](double v) { return v == std::floor(v); };
-    QPaintEngine* engine = painter.paintEngine();
-    if (box.isEmpty() || shadow.color.alpha() == 0 || sigma <= 0 || dpr != 1 || !engine ||
-        engine->type() != QPaintEngine::Raster || t.type() > QTransform::TxTranslate || !whole(t.dx()) ||
-        !whole(t.dy()) || !whole(origin.x()) || !whole(origin.y()) || painter.opacity() != 1 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        throughClip();
         return;
     }
-    const ShadowPieces pieces = shadowPieces(box.size(), radius + shadow.spreadRadius, sigma, dpr, shadow.color);
-    // In device pixels: the part of the picture inside the clip and the area being painted.
-    const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-    const QPoint at = origin.toPoint() + shift;
-    QRect area = QRect(at, pieces.full).intersected(clip.boundingRect().toAlignedRect().translated(shift));
-    const QRegion painted = engine->systemClip();
+    painter.save();
+    painter.setClipPath(clip);
+    paintShadow(painter, rect, radius, shadow);
+    painter.restore();
+}
+
+// Whether the shadow's picture, made with the clip already applied, comes out as the same pixels
+// blended unclipped: a visible blurred shadow on a raster device at one device pixel per logical
+// pixel, moved by whole pixels only, its picture on whole pixels, blended plainly.
+bool clipCanBeAppliedToPicture(QPainter& painter, const QRectF& box, double sigma, QPointF origin,
+                               const BoxShadow& shadow)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform& t = painter.deviceTransform();
+    QPaintEngine* engine = painter.paintEngine();
+    return !(box.isEmpty() || shadow.color.alpha() == 0 || sigma <= 0 || dpr != 1 || !engine ||
+             engine->type() != QPaintEngine::Raster || t.type() > QTransform::TxTranslate || !isWhole(t.dx()) ||
+             !isWhole(t.dy()) || !isWhole(origin.x()) || !isWhole(origin.y()) || painter.opacity() != 1 ||
+             painter.compositionMode() != QPainter::CompositionMode_SourceOver);
+}
+
+// In device pixels: the part of the picture at `picture` inside the clip (moved by `shift`) and
+// inside the area the engine is painting, if it says.
+QRect areaToPaint(QPaintEngine& engine, const QRect& picture, const QPainterPath& clip, QPoint shift)
+{
+    QRect area = picture.intersected(clip.boundingRect().toAlignedRect().translated(shift));
+    const QRegion painted = engine.systemClip();
     if (!painted.isEmpty()) {
         area = area.intersected(painted.boundingRect());
     }
-    if (area.isEmpty()) {
-        return;
+    return area;
+}
+
+// The rows of the full picture across the area, scaled pixel by pixel by how much of each the
+// clip lets through, as a blend through the clip scales them.
+class ClippedPictureRows {
+public:
+    ClippedPictureRows(const ShadowPieces& pieces, int firstColumn, int width)
+        : pieces_(pieces), firstColumn_(firstColumn), width_(width), row_(static_cast<size_t>(width)),
+          lastCover_(static_cast<size_t>(width)), lastOut_(static_cast<size_t>(width))
+    {
     }
-    // The picture's pixels scaled by how much of each the clip lets through, as a blend through
-    // the clip scales them; a band of rows at a time, in one buffer kept for every shadow.
-    const QImage& src = pieces.tinted;
-    const auto sourceIndex = [](int i, int atLine, int extra) {
-        return i <= atLine ? i : (i <= atLine + extra ? atLine : i - extra);
-    };
-    // A row of the full picture across the area: the part up to the repeated column, the
-    // repeated column, the rest.
-    const int firstColumn = area.x() - at.x();
-    std::vector<uint32_t> row(static_cast<size_t>(area.width()));
-    const auto fullRow = [&](const uint32_t* from) {
+
+    // Turns the coverage in `to` (one row of the area) into the pixels of the picture's row
+    // `sourceRow` that the clip lets through.
+    void apply(uint32_t* to, int sourceRow)
+    {
+        const size_t rowBytes = static_cast<size_t>(width_) * sizeof(uint32_t);
+        // A row of the picture's repeated part that the clip covers as the row before: it
+        // comes out as that row did (across the straight middle of a card, nearly every row).
+        if (sourceRow == lastSource_ && std::memcmp(to, lastCover_.data(), rowBytes) == 0) {
+            std::memcpy(to, lastOut_.data(), rowBytes);
+            return;
+        }
+        std::memcpy(lastCover_.data(), to, rowBytes);
+        if (sourceRow != shownRow_) {
+            spreadRow(reinterpret_cast<const uint32_t*>(pieces_.tinted.constScanLine(sourceRow)));
+            shownRow_ = sourceRow;
+        }
+        scaleByCoverage(to);
+        std::memcpy(lastOut_.data(), to, rowBytes);
+        lastSource_ = sourceRow;
+    }
+
+private:
+    // A row of the full picture across the area, from a row of the small one: the part up to the
+    // repeated column, the repeated column, the rest.
+    void spreadRow(const uint32_t* from)
+    {
         int x = 0;
-        const int w = area.width();
-        for (; x < w && firstColumn + x <= pieces.atX; ++x) {
-            row[static_cast<size_t>(x)] = from[firstColumn + x];
+        for (; x < width_ && firstColumn_ + x <= pieces_.atX; ++x) {
+            row_[static_cast<size_t>(x)] = from[firstColumn_ + x];
         }
-        for (; x < w && firstColumn + x <= pieces.atX + pieces.extraX; ++x) {
-            row[static_cast<size_t>(x)] = from[pieces.atX];
+        for (; x < width_ && firstColumn_ + x <= pieces_.atX + pieces_.extraX; ++x) {
+            row_[static_cast<size_t>(x)] = from[pieces_.atX];
         }
-        for (; x < w; ++x) {
-            row[static_cast<size_t>(x)] = from[firstColumn + x - pieces.extraX];
+        for (; x < width_; ++x) {
+            row_[static_cast<size_t>(x)] = from[firstColumn_ + x - pieces_.extraX];
         }
-    };
+    }
+
+    // Runs the clip covers wholly take the picture's pixels as they are, runs it leaves out stay
+    // empty; the pixels on its edge are scaled.
+    void scaleByCoverage(uint32_t* to) const
+    {
+        for (int x = 0; x < width_;) {
+            if (to[x] == 0xffffffffu) {
+                const int end = endOfCoveredRun(to, x + 1, width_);
+                std::memcpy(to + x, row_.data() + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
+                x = end;
+            } else {
+                const uint32_t c = to[x] >> 24;
+                if (c != 0) {
+                    to[x] = scaledByCoverage(row_[static_cast<size_t>(x)], c);
+                }
+                ++x;
+            }
+        }
+    }
+
+    const ShadowPieces& pieces_;
+    const int firstColumn_;
+    const int width_;
+    std::vector<uint32_t> row_;  // the row of the full picture last spread out
+    int shownRow_ = -1;          // and its row of the small one
+    // The coverage and the result of the row last worked out, and its row of the picture.
+    std::vector<uint32_t> lastCover_;
+    std::vector<uint32_t> lastOut_;
+    int lastSource_ = -1;
+};
+
+// The row of the small picture that row i of the full one repeats.
+int sourceIndex(int i, int atLine, int extra) { return i <= atLine ? i : (i <= atLine + extra ? atLine : i - extra); }
+
+// Paints `area` (device pixels) of the full picture at `at` with the clip already applied, with
+// the painter's clip off: outside the clip the picture is empty. A band of rows at a time, in one
+// buffer kept for every shadow; each band's coverage is the same clip, set as the painter sets
+// it, over white.
+void paintClippedPicture(QPainter& painter, const ShadowPieces& pieces, QPoint at, const QRect& area, QPoint shift,
+                         const QPainterPath& clip)
+{
     constexpr int kBandRows = 64;
     thread_local std::vector<uint32_t> buffer;
     buffer.resize(std::max(buffer.size(), static_cast<size_t>(area.width()) * kBandRows));
@@ -442,59 +517,46 @@ void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, co
                 QImage::Format_ARGB32_Premultiplied);
     QPainter cover(&band);
     cover.setRenderHints(painter.renderHints());
-    // The coverage and the result of the row last worked out, and its row of the picture.
-    std::vector<uint32_t> lastCover(static_cast<size_t>(area.width()));
-    std::vector<uint32_t> lastOut(static_cast<size_t>(area.width()));
-    int lastSource = -1;
-    // Outside the clip the picture is empty: it is drawn with the clip off.
+    ClippedPictureRows picture(pieces, area.x() - at.x(), area.width());
     painter.save();
     painter.setClipping(false);
     for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
         const int rows = std::min(kBandRows, area.bottom() + 1 - top);
-        // The coverage: the same clip, set as the painter sets it, over white.
         std::fill(buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(area.width()) * rows, 0u);
         cover.setTransform(QTransform::fromTranslate(shift.x() - area.left(), shift.y() - top));
         cover.setClipPath(clip);
         cover.resetTransform();
         cover.fillRect(QRect(0, 0, area.width(), rows), Qt::white);
-        int shownRow = -1;
-        const int w = area.width();
-        const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
         for (int y = 0; y < rows; ++y) {
-            const int sourceRow = sourceIndex(top + y - at.y(), pieces.atY, pieces.extraY);
-            uint32_t* to = buffer.data() + static_cast<ptrdiff_t>(y) * w;
-            // A row of the picture's repeated part that the clip covers as the row before: it
-            // comes out as that row did (across the straight middle of a card, nearly every row).
-            if (sourceRow == lastSource && std::memcmp(to, lastCover.data(), rowBytes) == 0) {
-                std::memcpy(to, lastOut.data(), rowBytes);
-                continue;
-            }
-            std::memcpy(lastCover.data(), to, rowBytes);
-            if (sourceRow != shownRow) {
-                fullRow(reinterpret_cast<const uint32_t*>(src.constScanLine(sourceRow)));
-                shownRow = sourceRow;
-            }
-            for (int x = 0; x < w;) {
-                // Runs the clip covers wholly take the picture's pixels as they are, runs it
-                // leaves out stay empty; the pixels on its edge are scaled.
-                if (to[x] == 0xffffffffu) {
-                    const int end = endOfCoveredRun(to, x + 1, w);
-                    std::memcpy(to + x, row.data() + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
-                    x = end;
-                } else {
-                    const uint32_t c = to[x] >> 24;
-                    if (c != 0) {
-                        to[x] = scaledByCoverage(row[static_cast<size_t>(x)], c);
-                    }
-                    ++x;
-                }
-            }
-            std::memcpy(lastOut.data(), to, rowBytes);
-            lastSource = sourceRow;
+            picture.apply(buffer.data() + static_cast<ptrdiff_t>(y) * area.width(),
+                          sourceIndex(top + y - at.y(), pieces.atY, pieces.extraY));
         }
         painter.drawImage(QPoint(area.left(), top) - shift, band, QRect(0, 0, area.width(), rows));
     }
     painter.restore();
+}
+
+}  // namespace
+
+void paintShadowThrough(QPainter& painter, const QRectF& rect, double radius, const BoxShadow& shadow,
+                        const QPainterPath& clip)
+{
+    const QRectF box = shadowBox(rect, shadow);
+    const double sigma = shadow.sigma();
+    const QPointF origin = pictureOrigin(box, sigma);
+    if (!clipCanBeAppliedToPicture(painter, box, sigma, origin, shadow)) {
+        paintShadowThroughPainterClip(painter, rect, radius, shadow, clip);
+        return;
+    }
+    const ShadowPieces pieces = shadowPieces(box.size(), radius + shadow.spreadRadius, sigma, 1.0, shadow.color);
+    const QTransform& t = painter.deviceTransform();
+    const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    const QPoint at = origin.toPoint() + shift;
+    const QRect area = areaToPaint(*painter.paintEngine(), QRect(at, pieces.full), clip, shift);
+    if (area.isEmpty()) {
+        return;
+    }
+    paintClippedPicture(painter, pieces, at, area, shift, clip);
 }
 
 void paintBoxFillAndBorder(QPainter& painter, const QRectF& rect, const BoxDecoration& d)

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "engine/startup_marks.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +45,7 @@ protected:
         // The window paints and flushes while it handles the event; the line follows that.
         const bool handled = watched->event(event);
         waitForTheDisplay();
+        lumen::startupMark("on screen");
         std::fprintf(stderr, "%s\n", line_);
         std::fflush(stderr);
         deleteLater();

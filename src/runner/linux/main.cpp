@@ -4,6 +4,8 @@
 #include "runner/linux/runner_utils.h"
 #include "runner/linux/termination_signals.h"
 
+#include "engine/startup_marks.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 int main(int argc, char** argv)
 {
     using namespace plenora::runner;
+    plenora::lumen::startupMark("main");
 
     // Copied before the toolkit takes its own options out of the command line.
     EngineProject project = EngineProject::ForDataFolder(ExecutableFolder() + "/data");

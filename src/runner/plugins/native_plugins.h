@@ -4,9 +4,12 @@
 
 #include "engine/lumen_embedder.h"
 
-// On Windows each plugin is a DLL of its own that exports its registration function.
-#if defined(_WIN32)
+// On Windows each plugin is a DLL of its own (built with PLENORA_PLUGIN_LIBRARY) that exports its
+// registration function, and the host imports it.
+#if defined(_WIN32) && defined(PLENORA_PLUGIN_LIBRARY)
 #define PLENORA_PLUGIN_EXPORT __declspec(dllexport)
+#elif defined(_WIN32)
+#define PLENORA_PLUGIN_EXPORT __declspec(dllimport)
 #else
 #define PLENORA_PLUGIN_EXPORT
 #endif

@@ -1,34 +1,23 @@
 #include "runner/plugins/network_backends.h"
 
+#include "platform/system/loaded_once.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QWindow>
 
-#include <thread>
-
 namespace plenora::plugins {
+
+using platform::LoadedOnce;
 
 namespace {
 
-struct State {
-    bool opened = false;  // UI thread
-    NetworkBackends* backends = nullptr;
-    std::thread loading;
-    NetworkBackends* loaded = nullptr;  // written by the loading thread before it ends
-
-    ~State()
-    {
-        if (loading.joinable()) {
-            loading.join();
-        }
-    }
-};
-
-State& state()
+// On the UI thread.
+LoadedOnce<NetworkBackends>& backends()
 {
-    static State s;
-    return s;
+    static LoadedOnce<NetworkBackends> once(networkBackendsSource().open);
+    return once;
 }
 
 // Waits for the first expose of a window that is shown, then starts the load from the event loop.
@@ -51,28 +40,13 @@ protected:
 
 }  // namespace
 
-NetworkBackends* networkBackends()
-{
-    State& s = state();
-    if (!s.opened) {
-        if (s.loading.joinable()) {
-            s.loading.join();
-            s.backends = s.loaded;
-        } else {
-            s.backends = networkBackendsSource().open();
-        }
-        s.opened = true;
-    }
-    return s.backends;
-}
+NetworkBackends* networkBackends() { return backends().take(); }
 
 void loadNetworkBackendsInBackground()
 {
-    State& s = state();
-    if (s.opened || s.loading.joinable() || networkBackendsSource().linked) {
-        return;
+    if (!networkBackendsSource().linked) {
+        backends().loadOnThread();
     }
-    s.loading = std::thread([&s] { s.loaded = networkBackendsSource().open(); });
 }
 
 void loadNetworkBackendsOnceShown()

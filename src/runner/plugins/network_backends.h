@@ -5,6 +5,7 @@
 // the first call that needs them or, ahead of that, on a thread once the window is on screen: a
 // program start does not load them. Programs that link them in (tests, the Windows plugins)
 // have them at once.
+#include "platform/system/loaded_once.h"
 #include "runner/plugins/plugin_channel.h"
 
 #include <QString>
@@ -35,10 +36,7 @@ void loadNetworkBackendsOnceShown();
 
 // Where they come from: one of two definitions is linked into each program (the backends linked
 // in, or the loader of the module). `open` may run on any thread, once.
-struct NetworkBackendsSource {
-    NetworkBackends* (*open)();
-    bool linked;
-};
+using NetworkBackendsSource = platform::LoadSource<NetworkBackends>;
 NetworkBackendsSource networkBackendsSource();
 
 }  // namespace plenora::plugins

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "register_native_plugins.h"
+#include "runner/plugins/native_plugin_order.h"
 #include "runner_utils.h"
 
 namespace plenora::runner {
@@ -74,7 +74,7 @@ bool LumenWindow::OnWindowCreated()
     if (!engine || !view)
         return false;
 
-    RegisterNativePlugins(engine);
+    plenora::runner::RegisterNativePluginsInOrder(engine);
     AttachChild(static_cast<HWND>(LumenViewGetNativeWindow(view)));
     LumenEngineSetNextFrameCallback(engine, &LumenWindow::OnNextFrame, this);
     // A frame rendered before the callback was set would otherwise leave the window hidden.

@@ -18,6 +18,8 @@ foreach(entry IN LISTS windows_plugins)
     ${plugin_dir}/plugin_channel.cpp ${plugin_dir}/plugin_channel.h
     ${plugin_dir}/native_plugins.h ${plugin_dir}/plugin_channels.h)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  # The plugin exports its registration function (native_plugins.h).
+  target_compile_definitions(${name} PRIVATE PLENORA_PLUGIN_LIBRARY)
   target_link_libraries(${name} PRIVATE lumen Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network
     nlohmann_json::nlohmann_json plenora_warnings)
   set_target_properties(${name} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${PLENORA_OUT_DIR})

@@ -252,6 +252,8 @@ TEST_F(LookTest, TheEndOfEveryBudgetTabIsClearOfTheBrainDumpButton)
             auto* fixed = qobject_cast<FixedTab*>(screen->tabView()->page());
             ASSERT_NE(fixed, nullptr);
             ASSERT_TRUE(waitUntil([&] { return fixed->table()->rows().size() == 8; }));
+            // The eight rows come in one list: the page takes its height once its layouts run.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         }
         QApplication::processEvents();
         auto* scroll = screen->tabView()->page()->findChild<QScrollArea*>(QStringLiteral("sheetPageScroll"));

@@ -11,12 +11,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QThread>
 
 #include <sqlite3.h>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 #include <QSemaphore>
 
@@ -306,16 +306,8 @@ TEST_F(DatabaseTest, TheProgramsMemoryReleaseDropsThePageCacheAndLaterReadsReadT
 qint64 logWrittenBack(const QString& file)
 {
     QFile shm(file + QStringLiteral("-shm"));
-    if (!shm.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray header = shm.read(100);
-    if (header.size() < 100) {
-        return -1;
-    }
-    quint32 frames = 0;
-    std::memcpy(&frames, header.constData() + 96, sizeof frames);
-    return frames;
+    const QByteArray header = shm.open(QIODevice::ReadOnly) ? shm.read(100) : QByteArray();
+    return header.size() < 100 ? -1 : qint64(qFromUnaligned<quint32>(header.constData() + 96));
 }
 
 TEST_F(DatabaseTest, TheCommitThatMakesTheLogLongLeavesItsWritingBackForWhenWritesPause)

@@ -9,9 +9,7 @@
 // `slowest_tick_ms` and `slowest_tick_checkpoint` say how long the slowest tick took and whether
 // a checkpoint of the database's write-ahead log (its pages copied back into the file) ran
 // during it; `checkpoints` counts the ticks during which one ran, `tick_checkpoint_p50_ms` is
-// their median. (The checkpoints run on a connection of their own once commits pause, or beside
-// commits that do not pause once the log is long: a tick counted here need not have waited for
-// one.) `log_pages_per_tick_p50` is the median of the pages a tick adds to the log.
+// their median. `log_pages_per_tick_p50` is the median of the pages a tick adds to the log.
 //
 // BM_HabitTickToRepaint/<scale>/<queue>: the data set at that scale; queue 0 is the data set's
 // own queue (100,000 changes a scale), otherwise the queue holds that many of the guest's

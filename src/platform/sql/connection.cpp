@@ -1,6 +1,5 @@
 #include "platform/sql/connection.h"
 
-#include "platform/sql/checkpointer.h"
 #include "platform/sql/sqlite_error.h"
 
 #include <sqlite3.h>
@@ -112,20 +111,10 @@ void Connection::refuseWritesWhenDamaged() const
 
 Connection::~Connection()
 {
-    // Its own connection closes first: this one, the last, writes the log back as it closes.
-    checkpointer_.reset();
     for (const Prepared& p : std::as_const(cache_)) {
         sqlite3_finalize(p.stmt);
     }
     sqlite3_close_v2(db_);
-}
-
-void Connection::checkpointAside()
-{
-    if (!checkpointer_ && !readOnly_) {
-        checkpointer_ = std::make_unique<Checkpointer>(path_);
-        checkpointer_->watch(db_);
-    }
 }
 
 void Connection::execute(const QString& sql)

@@ -14,7 +14,6 @@ struct sqlite3_stmt;
 
 namespace plenora::platform::sql {
 
-class Checkpointer;
 class SqliteError;
 
 // One open SQLite connection (RAII). Not thread-safe: the worker that owns it is the only user.
@@ -41,11 +40,6 @@ public:
     void selectEach(const SqlStatement& statement, const std::function<void(const RawRow&)>& onRow,
                     const std::function<void(int lastRows)>& onStart = {});
     WriteResult write(const SqlStatement& statement);
-
-    // The write-ahead log is written back into the file by a connection of its own, once
-    // commits pause, rather than inside the commit that makes it long (Checkpointer). Only for
-    // a file opened for writing, in WAL mode.
-    void checkpointAside();
 
     // Statements wait up to this long for another connection's lock.
     void setBusyTimeout(int milliseconds);
@@ -106,7 +100,6 @@ private:
     bool readOnly_ = false;
     std::shared_ptr<const SqliteError> damage_;
     std::function<void(const SqliteError&)> troubleListener_;
-    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace plenora::platform::sql

@@ -112,7 +112,6 @@ std::unique_ptr<Connection> Database::openAt(const QString& path)
     // The first read of the file: a file that is not a database fails here.
     c->select({QStringLiteral("PRAGMA journal_mode=WAL;"), {}});
     tune();
-    c->checkpointAside();
     const int stored = c->userVersion();
     fileVersion_ = stored;
     if (stored != target) {

@@ -1,7 +1,7 @@
 // Writes rows through the database's real write path until it is killed, printing "ack <id>"
 // after each write has completed. Started by the kill test: db_writer_child <file> <run> [wide]
 // (wide: each row carries 64 KB, so that the write-ahead log soon grows long enough to be
-// written back into the file while writes go on).
+// written back into the file, again and again, while the writes go on).
 #include "data/app_database.h"
 
 #include <QCoreApplication>

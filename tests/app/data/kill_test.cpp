@@ -73,8 +73,8 @@ void killRounds(const QStringList& childArgs)
 
 TEST(KillSafety, AcknowledgedWritesSurviveSigkillAndTheFileStaysSound) { killRounds({}); }
 
-// Rows large enough that the log is soon long: the kill often lands while it is being written
-// back into the file beside the writes.
+// Rows large enough that the log soon passes the length at which a commit writes it back into
+// the file: the kill often lands during that copy.
 TEST(KillSafety, AKillWhileTheLogIsWrittenBackLosesNoAcknowledgedWrite) { killRounds({QStringLiteral("wide")}); }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -298,41 +297,6 @@ TEST_F(DatabaseTest, TheProgramsMemoryReleaseDropsThePageCacheAndLaterReadsReadT
     // A database gone takes its part of the release with it.
     db.reset();
     platform::releaseFreedMemoryNow();
-}
-
-// How many frames of the write-ahead log have been written back into the file (the mark in
-// the log's shared index, bytes 96 to 99): it grows with a checkpoint and falls to 0 when the
-// log begins again. -1 when there is no index.
-qint64 logWrittenBack(const QString& file)
-{
-    QFile shm(file + QStringLiteral("-shm"));
-    const QByteArray header = shm.open(QIODevice::ReadOnly) ? shm.read(100) : QByteArray();
-    return header.size() < 100 ? -1 : qint64(qFromUnaligned<quint32>(header.constData() + 96));
-}
-
-TEST_F(DatabaseTest, TheCommitThatMakesTheLogLongLeavesItsWritingBackForWhenWritesPause)
-{
-    const QString file = dir.file(QStringLiteral("notes.sqlite"));
-    await(db->insert(db->notes(), note(QStringLiteral("first"), QStringLiteral("t"))));
-    // One commit of about 1,500 pages: past the length at which SQLite would write the log back
-    // inside the commit.
-    const QString body = QStringLiteral("x").repeated(6 * 1024 * 1024);
-    await(db->insert(db->notes(), NotesCompanion{.id = QStringLiteral("big"), .title = QStringLiteral("t"), .body = body}));
-    EXPECT_EQ(logWrittenBack(file), 0) << "the commit wrote the log back itself";
-    // Once writes pause, a connection of its own writes it back, and the rows are as written.
-    EXPECT_TRUE(waitUntil([&] { return logWrittenBack(file) > 0; }));
-    const ResultSet big = await(db->customSelect(QStringLiteral("SELECT length(body) FROM notes WHERE id = 'big'")));
-    EXPECT_EQ(std::get<qint64>(big.at(0, 0)), body.size());
-
-    // Commits that never pause still keep the log bounded.
-    const QString part = QStringLiteral("y").repeated(1024 * 1024);
-    qint64 longest = 0;
-    for (int i = 0; i < 60; ++i) {
-        await(db->insert(db->notes(), NotesCompanion{.id = QString::number(i), .title = QStringLiteral("t"), .body = part}));
-        longest = std::max(longest, QFileInfo(file + QStringLiteral("-wal")).size());
-    }
-    EXPECT_LT(longest, qint64(48) * 1024 * 1024);
-    EXPECT_EQ(std::get<qint64>(await(db->customSelect(QStringLiteral("SELECT COUNT(*) FROM notes"))).at(0, 0)), 62);
 }
 
 TEST_F(DatabaseTest, RowsReadOneByOneKeepEachRowsOwnValuesWhereAColumnRepeatsOrChangesKind)

@@ -9,7 +9,7 @@
 // `slowest_tick_ms` and `slowest_tick_checkpoint` say how long the slowest tick took and whether
 // a checkpoint of the database's write-ahead log (its pages copied back into the file) ran
 // during it; `checkpoints` counts the ticks during which one ran, `tick_checkpoint_p50_ms` is
-// their median.
+// their median. `log_pages_per_tick_p50` is the median of the pages a tick adds to the log.
 //
 // BM_HabitTickToRepaint/<scale>/<queue>: the data set at that scale; queue 0 is the data set's
 // own queue (100,000 changes a scale), otherwise the queue holds that many of the guest's
@@ -46,7 +46,9 @@ using bench::spinUntil;
 // How many frames of the database's write-ahead log have been copied back into the file (the
 // checkpoint's mark in the log's shared index, bytes 96 to 99, native order): it grows when a
 // checkpoint runs, and falls to 0 when the log is begun again. -1 when there is no index yet.
-qint64 walBackfilled(const QString& database)
+// The same index's count of the frames in the log (bytes 16 to 19 of its header, native order):
+// it grows by the pages each commit writes, and begins again with the log.
+qint64 walIndexField(const QString& database, int offset)
 {
     QFile shm(database + QStringLiteral("-shm"));
     if (!shm.open(QIODevice::ReadOnly)) {
@@ -57,9 +59,11 @@ qint64 walBackfilled(const QString& database)
         return -1;
     }
     quint32 frames = 0;
-    std::memcpy(&frames, header.constData() + 96, sizeof frames);
+    std::memcpy(&frames, header.constData() + offset, sizeof frames);
     return frames;
 }
+qint64 walBackfilled(const QString& database) { return walIndexField(database, 96); }
+qint64 walFrames(const QString& database) { return walIndexField(database, 16); }
 
 void BM_HabitTickToRepaint(benchmark::State& state)
 {
@@ -81,6 +85,7 @@ void BM_HabitTickToRepaint(benchmark::State& state)
 
         std::vector<double> ticks;
         std::vector<double> checkpointTicks;
+        std::vector<double> pages;  // the log's pages a tick wrote, where the log did not begin again
         double slowest = 0;
         bool slowestCheckpointed = false;
         int n = 0;
@@ -98,6 +103,7 @@ void BM_HabitTickToRepaint(benchmark::State& state)
             const bool target = !cell->value();
             bench::PaintWatch watch(cell, [cell, target] { return cell->value() == target; });
             const qint64 backfilledBefore = walBackfilled(data.path());
+            const qint64 framesBefore = walFrames(data.path());
             QElapsedTimer t;
             t.start();
             bench::tap(cell, cell->rect().center());
@@ -106,6 +112,10 @@ void BM_HabitTickToRepaint(benchmark::State& state)
             state.SetIterationTime(ms / 1e3);
             ticks.push_back(ms);
             const bool checkpointed = walBackfilled(data.path()) > backfilledBefore;
+            const qint64 framesAfter = walFrames(data.path());
+            if (framesAfter > framesBefore && framesBefore >= 0) {
+                pages.push_back(double(framesAfter - framesBefore));
+            }
             if (checkpointed) {
                 checkpointTicks.push_back(ms);
             }
@@ -153,6 +163,7 @@ void BM_HabitTickToRepaint(benchmark::State& state)
         state.counters["floor_repaint_p50_ms"] = bench::percentile(paints, 0.5);
         state.counters["floor_repaint_p95_ms"] = bench::percentile(paints, 0.95);
         state.counters["logs_in_week"] = double(screen.rows().size() * 7);
+        state.counters["log_pages_per_tick_p50"] = bench::percentile(pages, 0.5);
     }
     bench::run(data.db->close());
 }

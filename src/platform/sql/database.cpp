@@ -260,6 +260,30 @@ QCoro::Task<void> Database::writeTogether(std::vector<SqlStatement> statements, 
     }
 }
 
+QCoro::Task<bool> Database::writeAfterReading(WritePlan plan, QSet<QString> tables)
+{
+    QPointer<Database> self(this);
+    QFuture<bool> done = worker_.submit([plan = std::move(plan)](Connection& c) {
+        c.execute(QStringLiteral("BEGIN IMMEDIATE;"));
+        try {
+            const std::vector<SqlStatement> statements = plan(c);
+            for (const SqlStatement& s : statements) {
+                c.write(s);
+            }
+            c.execute(QStringLiteral("COMMIT;"));
+            return !statements.empty();
+        } catch (...) {
+            c.rollbackQuietly();
+            throw;
+        }
+    });
+    const bool wrote = co_await done;
+    if (wrote && self && !tables.isEmpty()) {
+        self->notifyUpdates(tables);
+    }
+    co_return wrote;
+}
+
 QCoro::Task<ResultSet> Database::customSelect(QString sql, std::vector<BindValue> args)
 {
     SqlStatement statement{std::move(sql), {}};
@@ -432,11 +456,16 @@ void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std:
 QCoro::Task<qint64> countOf(QFuture<std::shared_ptr<const ResultSet>> future)
 {
     const std::shared_ptr<const ResultSet> rows = co_await future;
-    if (rows->isEmpty()) {
-        co_return 0;
+    co_return countIn(*rows);
+}
+
+qint64 countIn(const ResultSet& rows)
+{
+    if (rows.isEmpty()) {
+        return 0;
     }
-    const auto* n = std::get_if<qint64>(&rows->at(0, 0));
-    co_return n ? *n : 0;
+    const auto* n = std::get_if<qint64>(&rows.at(0, 0));
+    return n ? *n : 0;
 }
 
 }  // namespace detail

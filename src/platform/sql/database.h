@@ -134,6 +134,15 @@ public:
     // Runs the statements in one transaction: after a failure, or a kill part-way, none of them
     // has taken effect. The live queries of the named tables run again once it is committed.
     QCoro::Task<void> writeTogether(std::vector<SqlStatement> statements, QSet<QString> tables);
+    // A write that depends on what it reads, as one job and one transaction: plan(Connection&)
+    // runs on the worker after BEGIN IMMEDIATE, reads what it needs through the connection
+    // (SelectQuery::readOn, countOn) and gives the statements to write, which run in the same
+    // transaction before the COMMIT. No other statement, of this connection or another, comes
+    // between the read and the write; after a failure, or a kill part-way, nothing has taken
+    // effect. Gives whether the plan gave anything to write; only then do the live queries of
+    // the named tables run again.
+    using WritePlan = std::function<std::vector<SqlStatement>(Connection&)>;
+    QCoro::Task<bool> writeAfterReading(WritePlan plan, QSet<QString> tables);
 
     // How long a statement waits for another connection's lock before it fails (SQLITE_BUSY).
     static constexpr int kDefaultBusyTimeoutMs = 5000;
@@ -247,6 +256,11 @@ public:
     SqlStatement countStatement() const;
 
     QCoro::Task<std::vector<Row>> get() const;
+    // The same reads on the worker, with its connection, inside a job of its own
+    // (Database::writeAfterReading).
+    std::vector<Row> readOn(Connection& connection) const;
+    std::optional<Row> readSingleOn(Connection& connection) const;
+    qint64 countOn(Connection& connection) const;
     // None when no row matches; more than one row fails.
     QCoro::Task<std::optional<Row>> getSingleOrNull() const;
     QCoro::Task<qint64> count() const;
@@ -290,20 +304,28 @@ QCoro::Task<std::vector<Row>> fetch(QPointer<Database> database, QFuture<std::sh
     co_return std::move(*rows);
 }
 
+// The one row of a list, none for an empty one; more than one fails.
 template <typename Row>
-QCoro::Task<std::optional<Row>> single(QCoro::Task<std::vector<Row>> all)
+std::optional<Row> onlyRow(std::vector<Row> rows)
 {
-    std::vector<Row> rows = co_await std::move(all);
     if (rows.size() > 1) {
         throw Failure(QStringLiteral("Se esperaba una fila como mucho y la consulta dio %1").arg(rows.size()));
     }
     if (rows.empty()) {
-        co_return std::nullopt;
+        return std::nullopt;
     }
-    co_return std::move(rows.front());
+    return std::move(rows.front());
+}
+
+template <typename Row>
+QCoro::Task<std::optional<Row>> single(QCoro::Task<std::vector<Row>> all)
+{
+    co_return onlyRow(co_await std::move(all));
 }
 
 QCoro::Task<qint64> countOf(QFuture<std::shared_ptr<const ResultSet>> future);
+// The count a COUNT(*) select gave.
+qint64 countIn(const ResultSet& rows);
 }  // namespace detail
 
 template <typename T>
@@ -434,6 +456,30 @@ QCoro::Task<std::vector<typename T::RowType>> SelectQuery<T>::get() const
 {
     return detail::fetch<Row>(QPointer<Database>(database_), database_->selectRowsOnWorker<Row>(statement(), mapper(),
                                                                                                table_->entityName()));
+}
+
+template <typename T>
+std::vector<typename T::RowType> SelectQuery<T>::readOn(Connection& connection) const
+{
+    std::vector<Row> out;
+    const T* table = table_;
+    const auto map = [table](const RawRow& r) { return table->map(r); };
+    connection.selectEach(
+        statement(), [&](const RawRow& row) { appendReadable(out, map, row, table->entityName()); },
+        [&out](int lastRows) { out.reserve(size_t(lastRows)); });
+    return out;
+}
+
+template <typename T>
+std::optional<typename T::RowType> SelectQuery<T>::readSingleOn(Connection& connection) const
+{
+    return detail::onlyRow(readOn(connection));
+}
+
+template <typename T>
+qint64 SelectQuery<T>::countOn(Connection& connection) const
+{
+    return detail::countIn(connection.select(countStatement()));
 }
 
 template <typename T>

@@ -1,17 +1,20 @@
 // Writes rows through the database's real write path until it is killed, printing "ack <id>"
-// after each write has completed. Started by the kill test: db_writer_child <file> <run>.
+// after each write has completed. Started by the kill test: db_writer_child <file> <run> [wide]
+// (wide: each row carries 64 KB, so that the write-ahead log soon grows long enough to be
+// written back into the file, again and again, while the writes go on).
 #include "data/app_database.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <sys/prctl.h>
 #include <csignal>
 
 namespace {
 
-QCoro::Task<void> writeLoop(plenora::AppDatabase* db, QString run)
+QCoro::Task<void> writeLoop(plenora::AppDatabase* db, QString run, QString title)
 {
     for (int i = 0;; ++i) {
         const QString id = run + QLatin1Char('-') + QString::number(i);
@@ -20,7 +23,7 @@ QCoro::Task<void> writeLoop(plenora::AppDatabase* db, QString run)
         co_await db->writeTogether(
             {plenora::AppDatabase::insertStatement(
                  db->habits(), plenora::HabitsCompanion::insert(id, QStringLiteral("u"), now, QStringLiteral("pending"),
-                                                                QStringLiteral("Leer"))),
+                                                                title)),
              plenora::AppDatabase::insertStatement(
                  db->syncQueue(),
                  plenora::SyncQueueCompanion::insert(QStringLiteral("habits"), id, QStringLiteral("insert"), now))},
@@ -44,6 +47,8 @@ int main(int argc, char** argv)
     }
     plenora::AppDatabase db(QString::fromLocal8Bit(argv[1]));
     QTimer::singleShot(60000, &app, &QCoreApplication::quit);
-    auto loop = writeLoop(&db, QString::fromLocal8Bit(argv[2]));
+    const bool wide = argc > 3 && std::strcmp(argv[3], "wide") == 0;
+    auto loop = writeLoop(&db, QString::fromLocal8Bit(argv[2]),
+                          wide ? QStringLiteral("Leer ").repeated(64 * 1024 / 5) : QStringLiteral("Leer"));
     return app.exec();
 }

@@ -16,7 +16,8 @@
 namespace plenora::test {
 namespace {
 
-TEST(KillSafety, AcknowledgedWritesSurviveSigkillAndTheFileStaysSound)
+// Rounds of a writer killed wherever it is; its further arguments go to the child.
+void killRounds(const QStringList& childArgs)
 {
     const QString child = QCoreApplication::applicationDirPath() + QStringLiteral("/db_writer_child");
     ASSERT_TRUE(QFile::exists(child)) << child.toStdString();
@@ -30,7 +31,7 @@ TEST(KillSafety, AcknowledgedWritesSurviveSigkillAndTheFileStaysSound)
     QSet<QString> acknowledged;
     for (int round = 0; round < 20; ++round) {
         QProcess p;
-        p.start(child, {path, QStringLiteral("r%1").arg(round)});
+        p.start(child, QStringList{path, QStringLiteral("r%1").arg(round)} + childArgs);
         ASSERT_TRUE(p.waitForStarted());
         QByteArray out;
         // Let it write for a while once it is writing, then kill it wherever it is.
@@ -69,6 +70,12 @@ TEST(KillSafety, AcknowledgedWritesSurviveSigkillAndTheFileStaysSound)
     }
     EXPECT_GT(acknowledged.size(), 20);
 }
+
+TEST(KillSafety, AcknowledgedWritesSurviveSigkillAndTheFileStaysSound) { killRounds({}); }
+
+// Rows large enough that the log soon passes the length at which a commit writes it back into
+// the file: the kill often lands during that copy.
+TEST(KillSafety, AKillWhileTheLogIsWrittenBackLosesNoAcknowledgedWrite) { killRounds({QStringLiteral("wide")}); }
 
 }  // namespace
 }  // namespace plenora::test

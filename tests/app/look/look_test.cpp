@@ -256,6 +256,13 @@ TEST_F(LookTest, TheEndOfEveryBudgetTabIsClearOfTheBrainDumpButton)
         QApplication::processEvents();
         auto* scroll = screen->tabView()->page()->findChild<QScrollArea*>(QStringLiteral("sheetPageScroll"));
         ASSERT_NE(scroll, nullptr);
+        // Rows that came in one list: the page takes its height once its layouts have run, and a
+        // layout that changes asks its parent's again, so they run until the height holds.
+        for (int round = 0, last = -1; round < 50 && scroll->verticalScrollBar()->maximum() != last; ++round) {
+            last = scroll->verticalScrollBar()->maximum();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QApplication::processEvents();
         const QRect button(fab->mapTo(window.get(), QPoint(0, 0)), fab->size());

@@ -3,6 +3,7 @@
 #include "data/repositories/budget_repository.h"
 #include "data/repositories/calendar_repository.h"
 #include "data/repositories/daily_plan_repository.h"
+#include "data/repositories/flashcard_repository.h"
 #include "data/repositories/goal_repository.h"
 #include "data/repositories/habit_repository.h"
 #include "data/repositories/onboarding_repository.h"
@@ -142,6 +143,66 @@ TEST_F(WriteOrderTest, AWriteOnItsWayWhenTheContainerGoesIsStoredWithItsQueueEnt
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_TRUE(queue.front().payload()->contains(QStringLiteral("\"title\":\"Chicle de menta\"")))
         << queue.front().payload()->toStdString();
+}
+
+TEST_F(WriteOrderTest, AWriteThatReadsFirstLetsNoStatementInBetween)
+{
+    // Each write reads what it writes over; a statement issued right after the call, on a busy
+    // worker, runs after the whole write and finds it stored, never between its read and its
+    // write.
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<void>(AppDatabase&, SyncEngine&)> write;
+        QString count;  // the rows the write stores
+        qint64 stored;
+    };
+    const QString guest = kGuest;
+    const Case cases[] = {
+        {"tick",
+         [guest](AppDatabase& db, SyncEngine& s) {
+             return std::make_shared<HabitRepository>(db, guest, s)->toggleLog(true, 0, "h", frozenNow());
+         },
+         QStringLiteral("SELECT COUNT(*) FROM habit_logs"), 1},
+        {"day plan",
+         [guest](AppDatabase& db, SyncEngine& s) {
+             return std::make_shared<DailyPlanRepository>(db, guest, s)->saveWellness(3, 1, DailyWellness());
+         },
+         QStringLiteral("SELECT COUNT(*) FROM daily_plans"), 1},
+        {"reflection",
+         [guest](AppDatabase& db, SyncEngine& s) {
+             return std::make_shared<OnboardingRepository>(db, guest, s)->save(OnboardingReflection());
+         },
+         QStringLiteral("SELECT COUNT(*) FROM canvas_pages"), 1},
+        {"fixed template",
+         [guest](AppDatabase& db, SyncEngine& s) {
+             return std::make_shared<BudgetRepository>(db, guest, s)->seedFixedTemplate(2);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM budget_entries"), qint64(kFixedExpenseTemplate.size())},
+        {"lesson cards",
+         [guest](AppDatabase& db, SyncEngine&) {
+             return std::make_shared<FlashcardRepository>(db, guest)->saveCards(
+                 {{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}},
+                 QStringLiteral("lesson"));
+         },
+         QStringLiteral("SELECT COUNT(*) FROM flashcards"), 2},
+    };
+    await(db().customSelect(QStringLiteral("SELECT 1")));  // the file exists and is set up
+    for (const Case& c : cases) {
+        std::optional<QCoro::Task<void>> write;
+        QFuture<qint64> seen;
+        {
+            WorkerHold hold(db());
+            write.emplace(c.write(db(), sync()));
+            seen = db().onWorker([sql = c.count](platform::sql::Connection& connection) {
+                const platform::sql::ResultSet rows = connection.select({sql, {}});
+                return std::get<qint64>(rows.at(0, 0));
+            });
+        }
+        seen.waitForFinished();
+        await(std::move(*write));
+        EXPECT_EQ(seen.result(), c.stored) << c.name;
+        EXPECT_EQ(std::get<qint64>(await(db().customSelect(c.count)).at(0, 0)), c.stored) << c.name;
+    }
 }
 
 }  // namespace

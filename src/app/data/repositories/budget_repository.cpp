@@ -76,10 +76,11 @@ std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> BudgetRepository::watchMo
     return q.watch();
 }
 
-QCoro::Task<void> BudgetRepository::addEntry(double amount, QString entryType, int month, QString title,
-                                             BudgetEntryOptions options)
+std::vector<platform::sql::SqlStatement> BudgetRepository::entryWrites(AppDatabase& db, double amount,
+                                                                       const QString& entryType, int month,
+                                                                       const QString& title,
+                                                                       const BudgetEntryOptions& options) const
 {
-    const auto self = keepAlive(*this);
     const QString id = platform::uuidV4();
     BudgetEntriesCompanion c;
     c.id = id;
@@ -100,12 +101,16 @@ QCoro::Task<void> BudgetRepository::addEntry(double amount, QString entryType, i
     c.goalTarget = options.goalTarget;
     c.savedTotal = options.savedTotal;
     c.sortOrder = qint64(options.sortOrder);
+    return withQueued({AppDatabase::insertStatement(db.budgetEntries(), c)},
+                      sync_->queueEntry(userId_, kTable, id, QStringLiteral("insert"), entryPayload(id, title, entryType)));
+}
+
+QCoro::Task<void> BudgetRepository::addEntry(double amount, QString entryType, int month, QString title,
+                                             BudgetEntryOptions options)
+{
+    const auto self = keepAlive(*this);
     AppDatabase& db = requireDatabase(db_);
-    co_await writeQueued(&db, sync_,
-                         withQueued({AppDatabase::insertStatement(db.budgetEntries(), c)},
-                                    sync_->queueEntry(userId_, kTable, id, QStringLiteral("insert"),
-                                                      entryPayload(id, title, entryType))),
-                         kTable);
+    co_await writeQueued(&db, sync_, entryWrites(db, amount, entryType, month, title, options), kTable);
 }
 
 QCoro::Task<void> BudgetRepository::updateEntry(BudgetEntry entry)
@@ -177,17 +182,23 @@ QCoro::Task<void> BudgetRepository::seed(int month)
 {
     AppDatabase& db = requireDatabase(db_);
     const BudgetEntriesTable& t = db.budgetEntries();
-    auto q = db.select(t);
-    q.where(t.userId().equals(userId_) && t.atemporalMonth().equals(month) &&
-            t.entryType().equals(QStringLiteral("fixed")));
-    if (co_await q.count() > 0) {
-        co_return;
-    }
+    auto fixed = db.select(t);
+    fixed.where(t.userId().equals(userId_) && t.atemporalMonth().equals(month) &&
+                t.entryType().equals(QStringLiteral("fixed")));
+    std::vector<platform::sql::SqlStatement> rows;
     for (const FixedExpenseTemplateRow& row : kFixedExpenseTemplate) {
         BudgetEntryOptions options;
         options.sortOrder = row.sortOrder;
-        co_await addEntry(0, QStringLiteral("fixed"), month, QString::fromUtf8(row.title), options);
+        appendQueued(rows, entryWrites(db, 0, QStringLiteral("fixed"), month, QString::fromUtf8(row.title), options));
     }
+    // A month that has fixed rows keeps them; one that has none gets the template's, all at once:
+    // read and written in one job and one transaction.
+    co_await writeQueuedAfterReading(
+        &db, sync_,
+        [fixed, rows](platform::sql::Connection& c) {
+            return fixed.countOn(c) > 0 ? std::vector<platform::sql::SqlStatement>() : rows;
+        },
+        kTable);
 }
 
 const platform::Provider<std::shared_ptr<BudgetRepository>> budgetRepositoryProvider{

@@ -96,6 +96,10 @@ public:
 
 private:
     QCoro::Task<void> seed(int month);
+    // The statements that insert a new row and queue it.
+    std::vector<platform::sql::SqlStatement> entryWrites(AppDatabase& db, double amount, const QString& entryType,
+                                                         int month, const QString& title,
+                                                         const BudgetEntryOptions& options) const;
     void tellEnded(quint64 ticket, bool stored);
 
     QPointer<AppDatabase> db_;

@@ -74,59 +74,70 @@ QCoro::Task<void> DailyPlanRepository::saveWellness(int day, int month, DailyWel
 
 QCoro::Task<void> DailyPlanRepository::writePlan(int day, int month, PlanChanges changes)
 {
-    const std::optional<DailyPlan> current = co_await getPlan(month, day);
-    const QString id = current ? current->id() : platform::uuidV4();
-    const QDateTime now = platform::Clock::now();
-    const auto stored = [&current](auto field) -> std::optional<QString> {
-        return current ? ((*current).*field)() : std::nullopt;
-    };
-
-    DailyPlansCompanion c;
-    c.id = id;
-    c.userId = userId_;
-    c.updatedAt = now;
-    c.syncStatus = QStringLiteral("pending");
-    c.atemporalMonth = qint64(month);
-    c.atemporalDay = qint64(day);
-    c.timeBlocks = changes.timeBlocks ? std::optional<QString>(jsonText(*changes.timeBlocks)) : stored(&DailyPlan::timeBlocks);
-    c.eisenhower = changes.eisenhower ? std::optional<QString>(jsonText(*changes.eisenhower)) : stored(&DailyPlan::eisenhower);
-    c.paraManana = changes.paraManana ? std::optional<QString>(jsonText(*changes.paraManana)) : stored(&DailyPlan::paraManana);
-    c.amTasks = stored(&DailyPlan::amTasks);
-    c.pmTasks = stored(&DailyPlan::pmTasks);
-    c.notes = stored(&DailyPlan::notes);
-    if (changes.wellnessFrom) {
-        changes.wellness = changes.wellnessFrom(DailyWellness::fromPlan(current));
-    }
-    if (changes.wellness) {
-        const DailyWellness& w = *changes.wellness;
-        OrderedJson lines = OrderedJson::array();
-        for (const QString& line : w.gratitude()) {
-            lines.push_back(jsonString(line));
-        }
-        c.skincareAm = w.skincareAm();
-        c.skincarePm = w.skincarePm();
-        c.hydrationGlasses = qint64(w.hydrationGlasses());
-        c.gratitudeJson = std::optional<QString>(jsonText(lines));
-        c.brainDump = std::optional<QString>(w.brainDump());
-    } else {
-        c.skincareAm = current ? current->skincareAm() : false;
-        c.skincarePm = current ? current->skincarePm() : false;
-        c.hydrationGlasses = current ? current->hydrationGlasses() : qint64(0);
-        c.gratitudeJson = stored(&DailyPlan::gratitudeJson);
-        c.brainDump = stored(&DailyPlan::brainDump);
-    }
-    // mood stays absent: no save ever touches it.
-
     AppDatabase& db = requireDatabase(db_);
-    OrderedJson payload = OrderedJson::object();
-    payload["id"] = jsonString(id);
-    payload["atemporal_month"] = month;
-    payload["atemporal_day"] = day;
-    co_await writeQueued(&db, sync_,
-                         withQueued({AppDatabase::upsertStatement(db.dailyPlans(), c)},
-                                    sync_->queueEntry(userId_, QStringLiteral("daily_plans"), id,
-                                                      QStringLiteral("insert"), std::move(payload))),
-                         QStringLiteral("daily_plans"));
+    // The day's row keeps its id; a new one takes this.
+    const QString newId = platform::uuidV4();
+    const QDateTime now = platform::Clock::now();
+    const QueuedForRow queued =
+        queuedForRow(*sync_, userId_, QStringLiteral("daily_plans"), QStringLiteral("insert"), [&](const QString& id) {
+            OrderedJson payload = OrderedJson::object();
+            payload["id"] = jsonString(id);
+            payload["atemporal_month"] = month;
+            payload["atemporal_day"] = day;
+            return payload;
+        });
+    // The day as stored and what goes over it: read and written in one job and one transaction.
+    co_await writeQueuedAfterReading(
+        &db, sync_,
+        [read = dayQuery(month, day), &table = db.dailyPlans(), userId = userId_, day, month, changes, newId, now,
+         queued](platform::sql::Connection& connection) mutable {
+            const std::optional<DailyPlan> current = single(read.readOn(connection));
+            const QString id = current ? current->id() : newId;
+            const auto stored = [&current](auto field) -> std::optional<QString> {
+                return current ? ((*current).*field)() : std::nullopt;
+            };
+
+            DailyPlansCompanion c;
+            c.id = id;
+            c.userId = userId;
+            c.updatedAt = now;
+            c.syncStatus = QStringLiteral("pending");
+            c.atemporalMonth = qint64(month);
+            c.atemporalDay = qint64(day);
+            c.timeBlocks = changes.timeBlocks ? std::optional<QString>(jsonText(*changes.timeBlocks))
+                                              : stored(&DailyPlan::timeBlocks);
+            c.eisenhower = changes.eisenhower ? std::optional<QString>(jsonText(*changes.eisenhower))
+                                              : stored(&DailyPlan::eisenhower);
+            c.paraManana = changes.paraManana ? std::optional<QString>(jsonText(*changes.paraManana))
+                                              : stored(&DailyPlan::paraManana);
+            c.amTasks = stored(&DailyPlan::amTasks);
+            c.pmTasks = stored(&DailyPlan::pmTasks);
+            c.notes = stored(&DailyPlan::notes);
+            if (changes.wellnessFrom) {
+                changes.wellness = changes.wellnessFrom(DailyWellness::fromPlan(current));
+            }
+            if (changes.wellness) {
+                const DailyWellness& w = *changes.wellness;
+                OrderedJson lines = OrderedJson::array();
+                for (const QString& line : w.gratitude()) {
+                    lines.push_back(jsonString(line));
+                }
+                c.skincareAm = w.skincareAm();
+                c.skincarePm = w.skincarePm();
+                c.hydrationGlasses = qint64(w.hydrationGlasses());
+                c.gratitudeJson = std::optional<QString>(jsonText(lines));
+                c.brainDump = std::optional<QString>(w.brainDump());
+            } else {
+                c.skincareAm = current ? current->skincareAm() : false;
+                c.skincarePm = current ? current->skincarePm() : false;
+                c.hydrationGlasses = current ? current->hydrationGlasses() : qint64(0);
+                c.gratitudeJson = stored(&DailyPlan::gratitudeJson);
+                c.brainDump = stored(&DailyPlan::brainDump);
+            }
+            // mood stays absent: no save ever touches it.
+            return withQueued({AppDatabase::upsertStatement(table, c)}, queued.forRow(id));
+        },
+        QStringLiteral("daily_plans"));
 }
 
 std::optional<DailyPlan> DailyPlanRepository::single(const std::vector<DailyPlan>& rows)

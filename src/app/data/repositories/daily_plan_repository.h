@@ -40,7 +40,8 @@ public:
         std::optional<DailyWellness> wellness;
         // The wellness made from the stored one (the empty record on a new row) in the save's
         // own turn, for writers that replace some fields and keep what others stored; it takes
-        // the place of `wellness`.
+        // the place of `wellness`. It runs on the database worker, between the save's read and
+        // its write: it uses only what it holds.
         std::function<DailyWellness(const DailyWellness& stored)> wellnessFrom;
     };
 

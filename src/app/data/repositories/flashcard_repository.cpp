@@ -70,19 +70,24 @@ QCoro::Task<void> FlashcardRepository::storeCards(std::vector<FlashcardPair> car
 {
     AppDatabase& db = requireDatabase(db_);
     const FlashcardsTable& t = db.flashcards();
-    auto q = db.select(t);
-    q.where(t.userId().equals(userId_) && t.studySessionId().equals(studySessionId));
-    if (co_await q.count() > 0) {
-        co_return;
-    }
+    auto stored = db.select(t);
+    stored.where(t.userId().equals(userId_) && t.studySessionId().equals(studySessionId));
     const QDateTime savedAt = platform::Clock::now();
+    std::vector<platform::sql::SqlStatement> inserts;
+    inserts.reserve(cards.size());
     for (const FlashcardPair& card : cards) {
-        AppDatabase& dbNow = requireDatabase(db_);
-        co_await dbNow.insert(dbNow.flashcards(),
-                              FlashcardsCompanion::insert(platform::uuidV4(), userId_, savedAt, QStringLiteral("pending"),
-                                                          studySessionId, card.front, card.back,
-                                                          {.nextReview = std::optional<QDateTime>(savedAt)}));
+        inserts.push_back(AppDatabase::insertStatement(
+            t, FlashcardsCompanion::insert(platform::uuidV4(), userId_, savedAt, QStringLiteral("pending"),
+                                           studySessionId, card.front, card.back,
+                                           {.nextReview = std::optional<QDateTime>(savedAt)})));
     }
+    // A lesson whose cards are stored keeps them; one without gets these, all at once: read and
+    // written in one job and one transaction.
+    co_await db.writeAfterReading(
+        [stored, inserts](platform::sql::Connection& c) {
+            return stored.countOn(c) > 0 ? std::vector<platform::sql::SqlStatement>() : inserts;
+        },
+        {QStringLiteral("flashcards")});
 }
 
 QCoro::Task<void> FlashcardRepository::reviewCard(Flashcard card, int rating)

@@ -71,45 +71,48 @@ QCoro::Task<void> HabitRepository::writeToggle(bool completed, int dayIndex, QSt
     AppDatabase& db = requireDatabase(db_);
     const HabitLogsTable& t = db.habitLogs();
     // The user's logs by time (idx_habit_logs_user_logged_at) give the day's few rows.
-    const platform::sql::Expr ofTheDay = t.userId().equals(userId_) && t.habitId().equals(habitId) &&
-                                         t.loggedAt().isBiggerOrEqual(dayStart) && t.loggedAt().isSmallerThan(dayEnd);
     auto q = db.select(t);
-    q.where(ofTheDay);
-    const std::vector<HabitLog> old = co_await q.get();
-    // The day's old ticks go, the new one comes, each with its queue entry, in one transaction.
-    std::vector<platform::sql::SqlStatement> writes;
-    AppDatabase& dbNow = requireDatabase(db_);
-    const HabitLogsTable& logs = dbNow.habitLogs();
-    if (!old.empty()) {
-        std::vector<QString> ids;
-        ids.reserve(old.size());
-        for (const HabitLog& log : old) {
-            ids.push_back(log.id());
-        }
-        writes.push_back(AppDatabase::removeStatement(logs, logs.userId().equals(userId_) && logs.id().isIn(ids)));
-        // The cloud drops the ticks the user cleared (or replaced) as well.
-        for (const QString& id : ids) {
-            appendQueued(writes, sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("delete")));
-        }
-    }
+    q.where(t.userId().equals(userId_) && t.habitId().equals(habitId) && t.loggedAt().isBiggerOrEqual(dayStart) &&
+            t.loggedAt().isSmallerThan(dayEnd));
+    // The cloud drops the ticks the user cleared (or replaced) as well.
+    const QueuedForRow deleted = queuedForRow(*sync_, userId_, QStringLiteral("habit_logs"), QStringLiteral("delete"));
+    std::vector<platform::sql::SqlStatement> tick;
     if (completed) {
         const QString id = platform::uuidV4();
-        writes.push_back(AppDatabase::insertStatement(
-            logs, HabitLogsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), habitId,
-                                             dayStart, {.completed = true, .dayOfWeek = qint64(dayIndex)})));
+        tick.push_back(AppDatabase::insertStatement(
+            t, HabitLogsCompanion::insert(id, userId_, platform::Clock::now(), QStringLiteral("pending"), habitId,
+                                          dayStart, {.completed = true, .dayOfWeek = qint64(dayIndex)})));
         OrderedJson payload = OrderedJson::object();
         payload["id"] = jsonString(id);
         payload["habit_id"] = jsonString(habitId);
         payload["logged_at"] = jsonString(isoLocal(dayStart));
         payload["completed"] = true;
         payload["day_of_week"] = dayIndex;
-        appendQueued(writes, sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("insert"),
-                                               std::move(payload)));
+        appendQueued(tick, sync_->queueEntry(userId_, QStringLiteral("habit_logs"), id, QStringLiteral("insert"),
+                                             std::move(payload)));
     }
-    if (writes.empty()) {
-        co_return;
-    }
-    co_await writeQueued(&dbNow, sync_, std::move(writes), QStringLiteral("habit_logs"));
+    // The day's old ticks go, the new one comes, each with its queue entry: read and written in
+    // one job and one transaction.
+    co_await writeQueuedAfterReading(
+        &db, sync_,
+        [q, &t, userId = userId_, deleted, tick](platform::sql::Connection& c) {
+            std::vector<platform::sql::SqlStatement> writes;
+            const std::vector<HabitLog> old = q.readOn(c);
+            if (!old.empty()) {
+                std::vector<QString> ids;
+                ids.reserve(old.size());
+                for (const HabitLog& log : old) {
+                    ids.push_back(log.id());
+                }
+                writes.push_back(AppDatabase::removeStatement(t, t.userId().equals(userId) && t.id().isIn(ids)));
+                for (const QString& id : ids) {
+                    appendQueued(writes, deleted.forRow(id));
+                }
+            }
+            writes.insert(writes.end(), tick.begin(), tick.end());
+            return writes;
+        },
+        QStringLiteral("habit_logs"));
 }
 
 std::shared_ptr<platform::sql::LiveQuery<HabitLog>> HabitRepository::watchLogsForWeek(QDateTime weekStart)

@@ -67,10 +67,12 @@ QCoro::Task<void> OnboardingRepository::save(OnboardingReflection reflection)
 
 QCoro::Task<void> OnboardingRepository::store(OnboardingReflection reflection)
 {
-    const std::optional<CanvasPage> page = co_await findPage();
-    const QString id = page ? page->id() : platform::uuidV4();
+    AppDatabase& db = requireDatabase(db_);
+    const CanvasPagesTable& t = db.canvasPages();
+    auto page = db.select(t);
+    page.where(t.userId().equals(userId_) && t.pageType().equals(kPageType));
     CanvasPagesCompanion c;
-    c.id = id;
+    c.id = platform::uuidV4();  // the page's own id when it is stored already
     c.userId = userId_;
     c.updatedAt = platform::Clock::now();
     c.syncStatus = QStringLiteral("pending");
@@ -78,15 +80,24 @@ QCoro::Task<void> OnboardingRepository::store(OnboardingReflection reflection)
     c.content = std::optional<QString>(jsonText(reflection.toJson()));
     c.pageType = kPageType;
     // sort_order stays absent: 0 on the first save, untouched afterwards.
-    AppDatabase& db = requireDatabase(db_);
-    OrderedJson payload = OrderedJson::object();
-    payload["id"] = jsonString(id);
-    payload["page_type"] = jsonString(kPageType);
-    co_await writeQueued(&db, sync_,
-                         withQueued({AppDatabase::upsertStatement(db.canvasPages(), c)},
-                                    sync_->queueEntry(userId_, QStringLiteral("canvas_pages"), id,
-                                                      QStringLiteral("insert"), std::move(payload))),
-                         QStringLiteral("canvas_pages"));
+    const QueuedForRow queued = queuedForRow(*sync_, userId_, QStringLiteral("canvas_pages"), QStringLiteral("insert"),
+                                             [](const QString& id) {
+                                                 OrderedJson payload = OrderedJson::object();
+                                                 payload["id"] = jsonString(id);
+                                                 payload["page_type"] = jsonString(kPageType);
+                                                 return payload;
+                                             });
+    // The page as stored and the save over it: read and written in one job and one transaction.
+    co_await writeQueuedAfterReading(
+        &db, sync_,
+        [page, &t, c, queued](platform::sql::Connection& connection) mutable {
+            if (const std::optional<CanvasPage> found = page.readSingleOn(connection)) {
+                c.id = found->id();
+            }
+            const QString id = c.id.value();
+            return withQueued({AppDatabase::upsertStatement(t, c)}, queued.forRow(id));
+        },
+        QStringLiteral("canvas_pages"));
 }
 
 const platform::Provider<std::shared_ptr<OnboardingRepository>> onboardingRepositoryProvider{

@@ -9,6 +9,7 @@
 
 #include "platform/system/ordered_json.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,28 @@ QString jsonText(const platform::OrderedJson& value);
 // the new queue. table is the changed table, for its live queries.
 QCoro::Task<void> writeQueued(AppDatabase* db, SyncOutbox* sync, std::vector<platform::sql::SqlStatement> statements,
                               QString table);
+
+// The same write when what it writes depends on what it reads: plan runs on the worker in the
+// write's own job and transaction (Database::writeAfterReading), reads through the connection
+// and gives the change's statements with those that queue it. When it gives none, nothing is
+// told: no live query runs again and the engine has nothing new to count.
+QCoro::Task<void> writeQueuedAfterReading(AppDatabase* db, SyncOutbox* sync, platform::sql::Database::WritePlan plan,
+                                          QString table);
+
+// The statements that queue a change of a row whose id only a read on the worker tells: built
+// on the caller's thread, where the sync engine lives, for a stand-in id (a fresh UUID), and
+// given the row's id on the worker (forRow).
+struct QueuedForRow {
+    QString standIn;
+    std::vector<platform::sql::SqlStatement> statements;
+
+    std::vector<platform::sql::SqlStatement> forRow(const QString& id) const;
+};
+// The queue entry of operation on a row of entity (SyncOutbox::queueEntry); payload, when
+// given, makes the change's payload from the row's id.
+QueuedForRow queuedForRow(const SyncOutbox& sync, const QString& owner, const QString& entity,
+                          const QString& operation,
+                          const std::function<platform::OrderedJson(const QString& id)>& payload = {});
 
 // The statements of a change followed by those that queue it (SyncOutbox::queueEntry).
 std::vector<platform::sql::SqlStatement> withQueued(std::vector<platform::sql::SqlStatement> change,

@@ -444,6 +444,7 @@ bool ViewController::paintIntoWindow()
     view_->render(device, QPoint(), QRegion(area));
     store->endPaint();
 #if !defined(_WIN32)
+    startupMark("frame in the buffer");
     setNativeBackground();
 #endif
     return true;

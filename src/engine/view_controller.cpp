@@ -3,6 +3,7 @@
 #include "engine/page_prefault.h"
 #include "engine/startup_marks.h"
 #include "engine/toolkit.h"
+#include "engine/x11_background.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QMetaObject>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -24,7 +26,6 @@
 #else
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-#include <dlfcn.h>
 #include <unistd.h>
 #endif
 
@@ -71,16 +72,6 @@ void moduleSendResponse(LumenMessengerRef messenger, LumenMessageResponseHandleR
 {
     LumenMessengerSendResponse(messenger, response, data, size);
 }
-
-#if !defined(_WIN32) && QT_CONFIG(xcb)
-// The one X request the view makes itself, looked up in the toolkit's own X library (loaded
-// with its platform plugin) rather than linked.
-struct XcbCookie {
-    unsigned int sequence;
-};
-using XcbChangeWindowAttributes = XcbCookie (*)(xcb_connection_t*, uint32_t window, uint32_t mask, const uint32_t* values);
-constexpr uint32_t kXcbBackPixel = 2;  // XCB_CW_BACK_PIXEL
-#endif
 
 }  // namespace
 
@@ -386,6 +377,14 @@ void ViewController::renderFrame()
         if (view) {
             view->setFramePainted(false);
         }
+#if !defined(_WIN32)
+        // Watching from here on sees the window's first expose before any watcher the frame's
+        // callback set up, which may take the event for itself.
+        if (pictureBackground_) {
+            QCoreApplication::instance()->installEventFilter(pictureBackground_);
+            pictureBackground_ = nullptr;
+        }
+#endif
         return;
     }
     renderIntoBands();
@@ -445,6 +444,7 @@ bool ViewController::paintIntoWindow()
     view_->render(device, QPoint(), QRegion(area));
     store->endPaint();
 #if !defined(_WIN32)
+    startupMark("frame in the buffer");
     setNativeBackground();
 #endif
     return true;
@@ -478,25 +478,59 @@ void ViewController::prepareWindowBuffer()
 void ViewController::setNativeBackground()
 {
 #if QT_CONFIG(xcb)
-    // The X server fills a mapped window with its background before the program paints it: by
-    // default nothing (the screen under it, black on a bare display, shows until the first paint
-    // reaches the screen). The root view's page colour is painted instead, so the moment the
-    // window is mapped shows the page and then the frame, and an area a resize uncovers shows
-    // the page too.
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !view_ || !root_) {
+    // The X server fills a mapped window with its background before the program's paint of it
+    // reaches the screen: by default nothing (the screen under it shows, black on a bare
+    // display). The frame just painted is made the background, so that the map shows the frame
+    // itself; the root view's page colour is set first, so that where the frame cannot be the
+    // background the map shows the page, and it becomes the background again once the window's
+    // first paint reached the screen, for the area a resize uncovers.
+    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!native || !native->connection() || !view_ || !root_) {
         return;
     }
-    static const auto change =
-        reinterpret_cast<XcbChangeWindowAttributes>(::dlsym(RTLD_DEFAULT, "xcb_change_window_attributes"));
-    if (!change) {
-        return;
-    }
-    const QColor page = pageColour();
     const QWindow* window = view_->windowHandle();
     const bool alpha = window && window->format().hasAlpha();
-    const uint32_t pixel = alpha ? uint32_t(qPremultiply(page.rgba())) : (uint32_t(page.rgb()) & 0xFFFFFFu);
-    change(x11->connection(), uint32_t(view_->winId()), kXcbBackPixel, &pixel);
+    const QRgb page = pageColour().rgba();
+    const auto id = uint32_t(view_->winId());
+    x11::setBackgroundColour(native->connection(), id, page, alpha);
+    QBackingStore* store = view_->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image ||
+        !x11::setBackgroundPicture(native->connection(), id, *static_cast<QImage*>(device))) {
+        return;
+    }
+    // After the window's first paint (its first expose, handled by whoever handles it), from
+    // the event loop: the server has the paint before the new background.
+    class FirstExpose : public QObject {
+    public:
+        FirstExpose(QWidget* view, QRgb page, bool alpha) : QObject(view), view_(view), page_(page), alpha_(alpha) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Expose && view_ && watched == view_->windowHandle() &&
+                view_->windowHandle()->isExposed()) {
+                QCoreApplication::instance()->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this] { restore(); });
+            }
+            return false;
+        }
+
+    private:
+        void restore()
+        {
+            auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+            if (native && native->connection() && view_) {
+                x11::setBackgroundColour(native->connection(), uint32_t(view_->winId()), page_, alpha_);
+            }
+            deleteLater();
+        }
+
+        QPointer<QWidget> view_;
+        QRgb page_;
+        bool alpha_;
+    };
+    pictureBackground_ = new FirstExpose(view_, page, alpha);
 #endif
 }
 

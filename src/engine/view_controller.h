@@ -69,8 +69,9 @@ private:
 #if !defined(_WIN32)
     // Makes the hidden view's window and its buffer, whose pages are brought in on a thread.
     void prepareWindowBuffer();
-    // Gives the view's native window the root view's page colour as its background, which the
-    // window system shows before the window's first paint reaches the screen.
+    // Gives the view's native window the frame just painted as its background, which the window
+    // system shows before the window's first paint reaches the screen, and the root view's page
+    // colour once that paint is there (or where the frame cannot be the background).
     void setNativeBackground();
 #endif
     static void report(const std::string& line);
@@ -85,6 +86,8 @@ private:
     QPointer<QWidget> root_;
 #if !defined(_WIN32)
     std::thread bufferPages_;
+    // Watches for the first expose of a window whose background is its frame (see above).
+    QPointer<QObject> pictureBackground_;
 #endif
     bool framePending_ = false;
     bool closingFromHost_ = false;

@@ -10,10 +10,10 @@
 #include "features/auth/auth_notifier.h"
 #include "features/auth/auth_state.h"
 #include "platform/router/router_model.h"
-#include "platform/system/clock.h"
 #include "platform/state/provider.h"
-#include "platform/ui/font_loader.h"
+#include "platform/system/clock.h"
 #include "platform/system/memory_release.h"
+#include "platform/ui/font_loader.h"
 #include "platform/ui/icon_loader.h"
 #include "router/app_router.h"
 

@@ -12,9 +12,10 @@
 namespace plenora {
 
 const platform::Provider<QString> currentUserIdProvider{"currentUserIdProvider", [](platform::Ref& ref) {
-    const AppAuthState& s = ref.watch(authProvider);
-    return s.userId.value_or(QString::fromLatin1(kLocalGuestUserId));
-}};
+                                                            const AppAuthState& s = ref.watch(authProvider);
+                                                            return s.userId.value_or(
+                                                                QString::fromLatin1(kLocalGuestUserId));
+                                                        }};
 
 SyncOutbox& syncOutbox(platform::Ref& ref) { return ref.readNotifier(syncEngineProvider); }
 

@@ -224,7 +224,8 @@ AppShell::AppShell(platform::ProviderContainer& container, platform::ShellHost* 
     contentLayout_->setSpacing(0);
     column->addWidget(content_, 1);
     platform::RouterView* router = host->router();
-    main_ = new MainColumn(container, host, [router] { router->push(QStringLiteral("/ajustes")); }, content_);
+    main_ = new MainColumn(
+        container, host, [router] { router->push(QStringLiteral("/ajustes")); }, content_);
     contentLayout_->addWidget(main_, 1);
 
     // The router's view already has the window's width when it is shown; before the window is
@@ -259,8 +260,9 @@ void AppShell::placeTabs(bool wide)
     } else {
         holder->setContentsMargins(16, 0, 16, 8);
     }
-    tabs_ = new MonthTabBar(container_.read(selectedMonthProvider), [this](int m) { onMonthChanged(m); },
-                            wide ? Qt::Vertical : Qt::Horizontal);
+    tabs_ = new MonthTabBar(
+        container_.read(selectedMonthProvider), [this](int m) { onMonthChanged(m); },
+        wide ? Qt::Vertical : Qt::Horizontal);
     holder->addWidget(tabs_);
     contentLayout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     contentLayout_->addWidget(tabsHolder_, 0);

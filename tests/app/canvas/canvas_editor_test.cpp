@@ -1,10 +1,10 @@
+#include "core/theme/app_colors.h"
 #include "features/canvas/canvas_editor_screen.h"
 #include "features/canvas/canvas_editor_widgets.h"
 #include "features/canvas/canvas_page_store.h"
 #include "features/canvas/canvas_painter.h"
 #include "features/canvas/canvas_search_field.h"
 #include "features/canvas/color_picker_sheet.h"
-#include "core/theme/app_colors.h"
 #include "features/canvas/sticker_picker_sheet.h"
 
 #include "app/repositories/repository_fixture.h"
@@ -439,7 +439,8 @@ TEST_F(CanvasEditorTest, ExportRendersThePageAreaAndWritesAPng)
     EXPECT_NE(again->filePath, out->filePath);
     EXPECT_TRUE(QFileInfo::exists(again->filePath));
 
-    EXPECT_EQ(CanvasImageExport::fileName(QStringLiteral("   "), frozenNow()), QStringLiteral("pagina_2025-06-18_10-30-00.png"));
+    EXPECT_EQ(CanvasImageExport::fileName(QStringLiteral("   "), frozenNow()),
+              QStringLiteral("pagina_2025-06-18_10-30-00.png"));
 }
 
 TEST_F(CanvasEditorTest, AnExportIsEncodedAndWrittenOffTheUiThreadOneAtATime)

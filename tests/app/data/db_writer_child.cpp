@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/prctl.h>
-#include <csignal>
 
 namespace {
 
@@ -22,8 +22,8 @@ QCoro::Task<void> writeLoop(plenora::AppDatabase* db, QString run, QString title
         // A change and its queue entry, written the way the repositories write them.
         co_await db->writeTogether(
             {plenora::AppDatabase::insertStatement(
-                 db->habits(), plenora::HabitsCompanion::insert(id, QStringLiteral("u"), now, QStringLiteral("pending"),
-                                                                title)),
+                 db->habits(),
+                 plenora::HabitsCompanion::insert(id, QStringLiteral("u"), now, QStringLiteral("pending"), title)),
              plenora::AppDatabase::insertStatement(
                  db->syncQueue(),
                  plenora::SyncQueueCompanion::insert(QStringLiteral("habits"), id, QStringLiteral("insert"), now))},

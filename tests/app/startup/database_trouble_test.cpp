@@ -19,11 +19,11 @@
 #include "platform/system/folders.h"
 #include "platform/ui/snack_bar.h"
 #include "router/app_router.h"
+#include "started_app_test.h"
 #include "startup.h"
 #include "support/await.h"
 #include "support/read_only_file.h"
 #include "support/temp_dir.h"
-#include "started_app_test.h"
 
 #include <QApplication>
 #include <QDir>

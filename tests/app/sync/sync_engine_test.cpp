@@ -1,5 +1,4 @@
 #include "core/config/app_config.h"
-#include "shell/shell_model.h"
 #include "core/theme/themed_label.h"
 #include "data/app_database.h"
 #include "data/database_provider.h"
@@ -15,6 +14,7 @@
 #include "platform/store/secure_storage.h"
 #include "platform/system/clock.h"
 #include "shared/widgets/sync_status_badge.h"
+#include "shell/shell_model.h"
 #include "support/app_fixture.h"
 #include "support/await.h"
 #include "support/fake_cloud.h"

@@ -2,11 +2,11 @@
 // the window, also once the card or cell that was clicked to get there (and had the focus) is
 // gone; the page on top takes the focus when it is shown.
 #include "app/ways_out/ways_out_fixture.h"
+#include "core/theme/themed_label.h"
 #include "features/calendar/daily_calendar_screen.h"
 #include "features/calendar/month_day_grid.h"
 #include "features/calendar/monthly_calendar_screen.h"
 #include "features/calendar/weekly_calendar_screen.h"
-#include "core/theme/themed_label.h"
 #include "features/calendar/weekly_day_card.h"
 #include "features/habits/games/games_hub_screen.h"
 #include "features/wellness/brain_dump_fab.h"

@@ -101,8 +101,9 @@ std::vector<platform::sql::SqlStatement> BudgetRepository::entryWrites(AppDataba
     c.goalTarget = options.goalTarget;
     c.savedTotal = options.savedTotal;
     c.sortOrder = qint64(options.sortOrder);
-    return withQueued({AppDatabase::insertStatement(db.budgetEntries(), c)},
-                      sync_->queueEntry(userId_, kTable, id, QStringLiteral("insert"), entryPayload(id, title, entryType)));
+    return withQueued(
+        {AppDatabase::insertStatement(db.budgetEntries(), c)},
+        sync_->queueEntry(userId_, kTable, id, QStringLiteral("insert"), entryPayload(id, title, entryType)));
 }
 
 QCoro::Task<void> BudgetRepository::addEntry(double amount, QString entryType, int month, QString title,
@@ -205,8 +206,7 @@ const platform::Provider<std::shared_ptr<BudgetRepository>> budgetRepositoryProv
     "budgetRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<BudgetRepository>(*db, userId, syncOutbox(ref),
-                                                  ref.read(writeLanesProvider));
+        return std::make_shared<BudgetRepository>(*db, userId, syncOutbox(ref), ref.read(writeLanesProvider));
     }};
 
 bool placeAsRead(std::vector<BudgetEntry>& list, const BudgetEntry& stored)

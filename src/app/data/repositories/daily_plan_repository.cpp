@@ -152,8 +152,7 @@ const platform::Provider<std::shared_ptr<DailyPlanRepository>> dailyPlanReposito
     "dailyPlanRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<DailyPlanRepository>(*db, userId, syncOutbox(ref),
-                                                     ref.read(writeLanesProvider));
+        return std::make_shared<DailyPlanRepository>(*db, userId, syncOutbox(ref), ref.read(writeLanesProvider));
     }};
 
 AsyncValue<DailyWellness> DailyWellnessStream::build(platform::Ref& ref)

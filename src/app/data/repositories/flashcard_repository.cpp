@@ -77,9 +77,9 @@ QCoro::Task<void> FlashcardRepository::storeCards(std::vector<FlashcardPair> car
     inserts.reserve(cards.size());
     for (const FlashcardPair& card : cards) {
         inserts.push_back(AppDatabase::insertStatement(
-            t, FlashcardsCompanion::insert(platform::uuidV4(), userId_, savedAt, QStringLiteral("pending"),
-                                           studySessionId, card.front, card.back,
-                                           {.nextReview = std::optional<QDateTime>(savedAt)})));
+            t,
+            FlashcardsCompanion::insert(platform::uuidV4(), userId_, savedAt, QStringLiteral("pending"), studySessionId,
+                                        card.front, card.back, {.nextReview = std::optional<QDateTime>(savedAt)})));
     }
     // A lesson whose cards are stored keeps them; one without gets these, all at once: read and
     // written in one job and one transaction.

@@ -129,8 +129,7 @@ const platform::Provider<std::shared_ptr<HabitRepository>> habitRepositoryProvid
     "habitRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<HabitRepository>(*db, userId, syncOutbox(ref),
-                                                 ref.read(writeLanesProvider));
+        return std::make_shared<HabitRepository>(*db, userId, syncOutbox(ref), ref.read(writeLanesProvider));
     }};
 
 }  // namespace plenora

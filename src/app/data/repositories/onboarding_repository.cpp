@@ -1,10 +1,10 @@
 #include "data/repositories/onboarding_repository.h"
 
 #include "data/current_user.h"
-#include "data/sync/sync_outbox.h"
-#include "platform/system/bounded_json.h"
 #include "data/database_provider.h"
 #include "data/repositories/repository_support.h"
+#include "data/sync/sync_outbox.h"
+#include "platform/system/bounded_json.h"
 #include "platform/system/clock.h"
 #include "platform/system/uuid.h"
 
@@ -80,13 +80,13 @@ QCoro::Task<void> OnboardingRepository::store(OnboardingReflection reflection)
     c.content = std::optional<QString>(jsonText(reflection.toJson()));
     c.pageType = kPageType;
     // sort_order stays absent: 0 on the first save, untouched afterwards.
-    const QueuedForRow queued = queuedForRow(*sync_, userId_, QStringLiteral("canvas_pages"), QStringLiteral("insert"),
-                                             [](const QString& id) {
-                                                 OrderedJson payload = OrderedJson::object();
-                                                 payload["id"] = jsonString(id);
-                                                 payload["page_type"] = jsonString(kPageType);
-                                                 return payload;
-                                             });
+    const QueuedForRow queued =
+        queuedForRow(*sync_, userId_, QStringLiteral("canvas_pages"), QStringLiteral("insert"), [](const QString& id) {
+            OrderedJson payload = OrderedJson::object();
+            payload["id"] = jsonString(id);
+            payload["page_type"] = jsonString(kPageType);
+            return payload;
+        });
     // The page as stored and the save over it: read and written in one job and one transaction.
     co_await writeQueuedAfterReading(
         &db, sync_,
@@ -104,8 +104,7 @@ const platform::Provider<std::shared_ptr<OnboardingRepository>> onboardingReposi
     "onboardingRepositoryProvider", [](platform::Ref& ref) {
         AppDatabase* db = ref.watch(databaseProvider);
         const QString userId = ref.watch(currentUserIdProvider);
-        return std::make_shared<OnboardingRepository>(*db, userId, syncOutbox(ref),
-                                                      ref.read(writeLanesProvider));
+        return std::make_shared<OnboardingRepository>(*db, userId, syncOutbox(ref), ref.read(writeLanesProvider));
     }};
 
 AsyncValue<OnboardingReflection> OnboardingReflectionLoader::build(platform::Ref& ref)

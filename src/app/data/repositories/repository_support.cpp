@@ -67,13 +67,14 @@ std::vector<platform::sql::SqlStatement> QueuedForRow::forRow(const QString& id)
     return out;
 }
 
-QueuedForRow queuedForRow(const SyncOutbox& sync, const QString& owner, const QString& entity,
-                          const QString& operation, const std::function<platform::OrderedJson(const QString& id)>& payload)
+QueuedForRow queuedForRow(const SyncOutbox& sync, const QString& owner, const QString& entity, const QString& operation,
+                          const std::function<platform::OrderedJson(const QString& id)>& payload)
 {
     QueuedForRow out;
     out.standIn = platform::uuidV4();
-    out.statements = sync.queueEntry(owner, entity, out.standIn, operation,
-                                     payload ? std::optional<platform::OrderedJson>(payload(out.standIn)) : std::nullopt);
+    out.statements =
+        sync.queueEntry(owner, entity, out.standIn, operation,
+                        payload ? std::optional<platform::OrderedJson>(payload(out.standIn)) : std::nullopt);
     return out;
 }
 

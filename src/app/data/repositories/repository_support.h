@@ -49,8 +49,7 @@ struct QueuedForRow {
 };
 // The queue entry of operation on a row of entity (SyncOutbox::queueEntry); payload, when
 // given, makes the change's payload from the row's id.
-QueuedForRow queuedForRow(const SyncOutbox& sync, const QString& owner, const QString& entity,
-                          const QString& operation,
+QueuedForRow queuedForRow(const SyncOutbox& sync, const QString& owner, const QString& entity, const QString& operation,
                           const std::function<platform::OrderedJson(const QString& id)>& payload = {});
 
 // The statements of a change followed by those that queue it (SyncOutbox::queueEntry).

@@ -38,9 +38,9 @@ public:
     //   reaches the cloud and the delete removes them all instead of being queued.
     // "insert" is for the change that creates a row: a writer that queues "insert" again for a
     // row the cloud may hold already queues no delete of it.
-    static std::vector<platform::sql::SqlStatement> queueEntry(
-        const QString& owner, QString entity, QString entityId, QString operation,
-        std::optional<platform::OrderedJson> payload = std::nullopt);
+    static std::vector<platform::sql::SqlStatement>
+    queueEntry(const QString& owner, QString entity, QString entityId, QString operation,
+               std::optional<platform::OrderedJson> payload = std::nullopt);
 
     // After queue entries were written: publishes the new count and, with a cloud, starts a cycle.
     virtual QCoro::Task<void> queued() = 0;

@@ -249,8 +249,7 @@ ExcelCell* BudgetRowEditors::money(int flex, MoneyField field, ExcelAlign align)
                           known ? std::optional<double>(read(*known).value_or(0.0)) : std::nullopt);
         }
     };
-    auto onChanged = [this, row = guard_.token(), state, check,
-                      write = field.write](const QString& text) {
+    auto onChanged = [this, row = guard_.token(), state, check, write = field.write](const QString& text) {
         if (!row) {
             return;
         }

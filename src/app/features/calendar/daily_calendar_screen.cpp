@@ -18,8 +18,8 @@
 #include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/quick_ant_expense_chip.h"
 #include "shared/widgets/script_heading.h"
-#include "shared/widgets/self_care_tracker.h"
 #include "shared/widgets/scroll_column.h"
+#include "shared/widgets/self_care_tracker.h"
 #include "shared/widgets/shown_again.h"
 
 #include <QHBoxLayout>
@@ -74,7 +74,8 @@ DailyCalendarScreen::DailyCalendarScreen(platform::ProviderContainer& container,
     column->addWidget(antChip_);
 
     // Gratitude: every edit saves, without waiting.
-    gratitude_ = new GratitudeJournal(state->gratitudeEditors(), [state] { state->gratitudeEdited(); }, page);
+    gratitude_ = new GratitudeJournal(
+        state->gratitudeEditors(), [state] { state->gratitudeEdited(); }, page);
     column->addWidget(gratitude_);
     column->addStretch(1);
 

@@ -213,9 +213,8 @@ QWidget* CanvasEditorScreen::buildToolStrip()
     tools->setSpacing(4);
     tools_.push_back(new ToolButton(QStringLiteral("edit"), QStringLiteral("Lápiz"), [this] { state_->setTool(CanvasTool::pen); }));
     tools_.push_back(new ToolButton(QStringLiteral("ink_eraser"), QStringLiteral("Borrador"), [this] { state_->setTool(CanvasTool::eraser); }));
-    tools_.push_back(new ToolButton(QStringLiteral("mood"), QStringLiteral("Sticker"), [this] {
-        platform::logFailure(pickSticker(), QStringLiteral("sticker picker"));
-    }));
+    tools_.push_back(new ToolButton(QStringLiteral("mood"), QStringLiteral("Sticker"),
+                                    [this] { platform::logFailure(pickSticker(), QStringLiteral("sticker picker")); }));
     tools_.push_back(new ToolButton(QStringLiteral("format_color_fill"), QStringLiteral("Hoja"), [this] {
         platform::logFailure(pickSheetColor(), QStringLiteral("sheet colour"));
     }));

@@ -27,8 +27,8 @@
 #include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/lazy_column.h"
 #include "shared/widgets/progress_ring.h"
-#include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
+#include "shared/widgets/sub_page_scaffold.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -4,13 +4,13 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
 #include "core/theme/themed_label.h"
-#include "shared/widgets/progress_spinner.h"
 #include "features/wellness/brain_dump_store.h"
 #include "platform/ui/icon_button.h"
 #include "platform/ui/icon_loader.h"
 #include "platform/ui/single_flight.h"
 #include "platform/ui/snack_bar.h"
 #include "shared/widgets/glass_card.h"
+#include "shared/widgets/progress_spinner.h"
 #include "shared/widgets/sub_page_scaffold.h"
 
 #include <QPlainTextEdit>

@@ -23,8 +23,8 @@
 #include "shared/widgets/glass_card.h"
 #include "shared/widgets/lavender_fab.h"
 #include "shared/widgets/pastel_chip.h"
-#include "shared/widgets/sub_page_scaffold.h"
 #include "shared/widgets/scroll_column.h"
+#include "shared/widgets/sub_page_scaffold.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>

@@ -15,7 +15,7 @@ namespace plenora {
 struct SyncBadgeLook {
     const char* icon;  // Material Symbols name
     QColor color;
-    QString text;     // may be empty
+    QString text;  // may be empty
     QString tooltip;
 };
 SyncBadgeLook syncBadgeLook(const SyncEngineState& state);

@@ -61,6 +61,33 @@ private:
     bool offsetKnown_ = false;
 };
 
+// Texts read, kept from one read to the next on one connection: a list read again after a
+// change holds nearly all the texts it held before (its ids, titles, states), and sharing the
+// string read last time costs a hash and a comparison where decoding it anew costs a block of
+// the heap to make, and later to free, for every cell. Short texts only (longer ones are rare
+// in a list and would hold much memory); as many as a large page holds are kept, and when full
+// it lets them all go and starts again empty. Used on one thread only.
+class KeptTexts {
+public:
+    // The text of these UTF-8 bytes, as QString::fromUtf8 decodes them.
+    QString at(const char* text, qsizetype bytes);
+
+private:
+    static constexpr size_t kSlots = 16384;  // a power of two
+    static constexpr size_t kMost = kSlots / 2;
+    static constexpr qsizetype kLongest = 128;
+    // An empty slot holds a null string (no text kept is empty).
+    struct Slot {
+        size_t hash = 0;
+        qsizetype bytes = 0;
+        QString value;
+    };
+    void clear();
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+};
+
 // The rows of one query, as raw values under the result's column names.
 class ResultSet {
 public:

@@ -174,5 +174,38 @@ TEST(ResultReading, DateTimesReadAgainAreTheLocalMomentsOfTheZoneInForce)
     }
     readZone();
 }
+// The connection keeps the texts it read for the next reads: each text read, again and again,
+// is the text its bytes decode to, whatever it shares with one read before (the same length in
+// other letters, accents, malformed bytes, more texts than are kept at once, long ones).
+TEST(ResultReading, TextsReadAgainAreTheTextsTheirBytesHold)
+{
+    auto c = Connection::openInMemory();
+    c->execute(QStringLiteral("CREATE TABLE t (n INTEGER, s TEXT)"));
+    std::vector<QByteArray> texts = {"abc", "abd", "ab\xc3\xa9", "ab\xff", "ab\xfe", "\xc3\xa9" "ab", "a\xe2\x82\xac",
+                                     QByteArray(128, 'x'), QByteArray(129, 'x'), QByteArray(200, 'y') + "\xc3\xb1"};
+    for (int i = 0; i < 12000; ++i) {
+        texts.push_back("id-" + QByteArray::number(i));
+    }
+    c->execute(QStringLiteral("BEGIN"));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // Stored as the bytes given (a blob cast to text keeps malformed ones).
+        c->write({QStringLiteral("INSERT INTO t VALUES (?, CAST(X'%1' AS TEXT))").arg(QString::fromLatin1(texts[i].toHex())),
+                  {qint64(i)}});
+    }
+    c->execute(QStringLiteral("COMMIT"));
+    const ColumnRef where{"t", "s"};
+    for (const char* order : {"n", "n DESC", "n"}) {
+        std::vector<QString> read;
+        c->selectEach({QStringLiteral("SELECT s FROM t ORDER BY %1").arg(QLatin1String(order)), {}},
+                      [&](const RawRow& row) { read.push_back(readAt<SqlType::Text, ColumnRole::Required>(row, 0, where)); });
+        ASSERT_EQ(read.size(), texts.size());
+        const bool down = QLatin1String(order) == QLatin1String("n DESC");
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const QByteArray& bytes = texts[down ? texts.size() - 1 - i : i];
+            ASSERT_EQ(read[i], QString::fromUtf8(bytes)) << order << " " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace plenora::test

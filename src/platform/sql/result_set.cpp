@@ -126,16 +126,20 @@ void KeptTexts::clear()
     used_ = 0;
 }
 
+void KeptTexts::beginRead()
+{
+    if (used_ == kMost) {
+        clear();
+    }
+}
+
 QString KeptTexts::at(const char* text, qsizetype bytes)
 {
-    if (bytes > kLongest || bytes == 0) {
+    if (bytes > kLongest || bytes == 0 || used_ == kMost) {
         return QString::fromUtf8(text, bytes);
     }
     if (slots_.empty()) {
         slots_.resize(kSlots);
-    }
-    if (used_ == kMost) {
-        clear();
     }
     const QByteArrayView view(text, bytes);
     const size_t hash = qHash(view);

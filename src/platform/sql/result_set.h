@@ -65,10 +65,14 @@ private:
 // change holds nearly all the texts it held before (its ids, titles, states), and sharing the
 // string read last time costs a hash and a comparison where decoding it anew costs a block of
 // the heap to make, and later to free, for every cell. Short texts only (longer ones are rare
-// in a list and would hold much memory); as many as a large page holds are kept, and when full
-// it lets them all go and starts again empty. Used on one thread only.
+// in a list and would hold much memory); as many as a large page holds are kept. A read that
+// fills the table decodes the rest of its texts as they come (a list longer than the table
+// would otherwise look up and replace every text it holds, to find none the next time); the
+// next read lets them all go and starts again empty. Used on one thread only.
 class KeptTexts {
 public:
+    // To call before a read: starts again empty when the read before filled the table.
+    void beginRead();
     // The text of these UTF-8 bytes, as QString::fromUtf8 decodes them.
     QString at(const char* text, qsizetype bytes);
 

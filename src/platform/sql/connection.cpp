@@ -269,7 +269,7 @@ void Connection::readEach(const SqlStatement& statement, const std::function<voi
     // keeps its decoded form (shared with the rows read before).
     ResultSet row = ResultSet::sameColumnsAs(*layout);
     moments_.beginRead();
-    texts_.beginRead();
+    texts_.beginRead(prepared.lastRows);
     row.useMoments(&moments_);
     for (int c = 0; c < columns; ++c) {
         row.append(std::monostate{});

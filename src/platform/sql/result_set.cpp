@@ -126,16 +126,17 @@ void KeptTexts::clear()
     used_ = 0;
 }
 
-void KeptTexts::beginRead()
+void KeptTexts::beginRead(int rows)
 {
-    if (used_ == kMost) {
+    keeping_ = size_t(rows) <= kMost / 2;
+    if (keeping_ && used_ == kMost) {
         clear();
     }
 }
 
 QString KeptTexts::at(const char* text, qsizetype bytes)
 {
-    if (bytes > kLongest || bytes == 0 || used_ == kMost) {
+    if (!keeping_ || bytes > kLongest || bytes == 0 || used_ == kMost) {
         return QString::fromUtf8(text, bytes);
     }
     if (slots_.empty()) {

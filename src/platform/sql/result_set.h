@@ -71,8 +71,10 @@ private:
 // next read lets them all go and starts again empty. Used on one thread only.
 class KeptTexts {
 public:
-    // To call before a read: starts again empty when the read before filled the table.
-    void beginRead();
+    // To call before a read of about `rows` rows: starts again empty when the read before
+    // filled the table. A read of more rows than the table could keep texts of keeps none (and
+    // leaves those of the other lists).
+    void beginRead(int rows);
     // The text of these UTF-8 bytes, as QString::fromUtf8 decodes them.
     QString at(const char* text, qsizetype bytes);
 
@@ -90,6 +92,7 @@ private:
 
     std::vector<Slot> slots_;
     size_t used_ = 0;
+    bool keeping_ = true;
 };
 
 // The rows of one query, as raw values under the result's column names.

@@ -269,6 +269,7 @@ void Connection::readEach(const SqlStatement& statement, const std::function<voi
     // keeps its decoded form (shared with the rows read before).
     ResultSet row = ResultSet::sameColumnsAs(*layout);
     moments_.beginRead();
+    texts_.beginRead(prepared.lastRows);
     row.useMoments(&moments_);
     for (int c = 0; c < columns; ++c) {
         row.append(std::monostate{});
@@ -314,7 +315,7 @@ void Connection::readEach(const SqlStatement& statement, const std::function<voi
                 const int bytes = sqlite3_value_bytes(value);
                 std::string& before = previous[i];
                 if (!hasText[i] || before.size() != size_t(bytes) || std::memcmp(before.data(), text, size_t(bytes)) != 0) {
-                    cell = QString::fromUtf8(text, bytes);
+                    cell = texts_.at(text, bytes);
                     before.assign(text, size_t(bytes));
                     hasText[i] = true;
                 }

@@ -97,6 +97,7 @@ private:
     QString path_;
     QHash<QString, Prepared> cache_;
     LocalMoments moments_;
+    KeptTexts texts_;
     bool readOnly_ = false;
     std::shared_ptr<const SqliteError> damage_;
     std::function<void(const SqliteError&)> troubleListener_;

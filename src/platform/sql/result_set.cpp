@@ -1,5 +1,9 @@
 #include "platform/sql/result_set.h"
 
+#include <QAnyStringView>
+#include <QByteArrayView>
+#include <QHashFunctions>
+
 namespace plenora::platform::sql {
 
 ResultSet::ResultSet(QStringList names) : names_(std::move(names))
@@ -89,6 +93,71 @@ QDateTime LocalMoments::at(qint64 seconds)
     slot.seconds = seconds;
     slot.round = round_;
     slot.value = QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
+    ++used_;
+    return slot.value;
+}
+
+namespace {
+// Whether the UTF-8 bytes decode to the text. Equal texts from other bytes (a malformed
+// sequence read as the replacement character) count as the same: they decode to it too.
+bool sameText(QByteArrayView bytes, const QString& text)
+{
+    if (text.size() == bytes.size()) {
+        // As many code units as bytes: equal only when every byte is ASCII and the same unit
+        // (no other byte decodes to one unit of its own value).
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (units[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return QAnyStringView::equal(QUtf8StringView(bytes), text);
+}
+}  // namespace
+
+void KeptTexts::clear()
+{
+    for (Slot& slot : slots_) {
+        slot.value = QString();
+    }
+    used_ = 0;
+}
+
+void KeptTexts::beginRead(int rows)
+{
+    keeping_ = size_t(rows) <= kMost / 2;
+    if (keeping_ && used_ == kMost) {
+        clear();
+    }
+}
+
+QString KeptTexts::at(const char* text, qsizetype bytes)
+{
+    if (!keeping_ || bytes > kLongest || bytes == 0 || used_ == kMost) {
+        return QString::fromUtf8(text, bytes);
+    }
+    if (slots_.empty()) {
+        slots_.resize(kSlots);
+    }
+    const QByteArrayView view(text, bytes);
+    const size_t hash = qHash(view);
+    size_t i = size_t((quint64(hash) * 0x9E3779B97F4A7C15ULL) >> 50);  // 14 bits: kSlots
+    for (;; i = (i + 1) & (kSlots - 1)) {
+        Slot& slot = slots_[i];
+        if (slot.value.isNull()) {
+            break;
+        }
+        if (slot.hash == hash && slot.bytes == bytes && sameText(view, slot.value)) {
+            return slot.value;
+        }
+    }
+    Slot& slot = slots_[i];
+    slot.hash = hash;
+    slot.bytes = bytes;
+    slot.value = QString::fromUtf8(text, bytes);
     ++used_;
     return slot.value;
 }

@@ -61,6 +61,40 @@ private:
     bool offsetKnown_ = false;
 };
 
+// Texts read, kept from one read to the next on one connection: a list read again after a
+// change holds nearly all the texts it held before (its ids, titles, states), and sharing the
+// string read last time costs a hash and a comparison where decoding it anew costs a block of
+// the heap to make, and later to free, for every cell. Short texts only (longer ones are rare
+// in a list and would hold much memory); as many as a large page holds are kept. A read that
+// fills the table decodes the rest of its texts as they come (a list longer than the table
+// would otherwise look up and replace every text it holds, to find none the next time); the
+// next read lets them all go and starts again empty. Used on one thread only.
+class KeptTexts {
+public:
+    // To call before a read of about `rows` rows: starts again empty when the read before
+    // filled the table. A read of more rows than the table could keep texts of keeps none (and
+    // leaves those of the other lists).
+    void beginRead(int rows);
+    // The text of these UTF-8 bytes, as QString::fromUtf8 decodes them.
+    QString at(const char* text, qsizetype bytes);
+
+private:
+    static constexpr size_t kSlots = 16384;  // a power of two
+    static constexpr size_t kMost = kSlots / 2;
+    static constexpr qsizetype kLongest = 128;
+    // An empty slot holds a null string (no text kept is empty).
+    struct Slot {
+        size_t hash = 0;
+        qsizetype bytes = 0;
+        QString value;
+    };
+    void clear();
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+    bool keeping_ = true;
+};
+
 // The rows of one query, as raw values under the result's column names.
 class ResultSet {
 public:

@@ -1,7 +1,8 @@
 // Rows read on the database's worker are freed there: the last copy let go on the UI thread
 // puts their fields aside, and the worker frees them after the next turn of the event loop.
 // Whether a row's fields still live shows in a copy of one of its texts, which shares the
-// row's string until the fields are freed.
+// row's string until the fields are freed. The title is longer than the texts the connection
+// keeps from read to read, so that only the row holds it.
 #include "data/app_database.h"
 #include "platform/sql/row_home.h"
 
@@ -21,13 +22,18 @@ namespace {
 
 class RowHomeTest : public ::testing::Test {
 protected:
+    static QString longTitle()
+    {
+        return QStringLiteral("Alquiler de marzo, ") + QString(QStringLiteral("con la luz y el agua del piso ")).repeated(6);
+    }
+
     void SetUp() override
     {
         db.emplace(dir.file(QStringLiteral("plenora.sqlite")));
         auto written = db->onWorker([](platform::sql::Connection& c) {
             c.write({QStringLiteral("INSERT INTO budget_entries (id, user_id, updated_at, sync_status, title, amount) "
-                                    "VALUES ('e1', 'guest', 100, 'pending', 'Alquiler de marzo', 1.0)"),
-                     {}});
+                                    "VALUES ('e1', 'guest', 100, 'pending', ?, 1.0)"),
+                     {longTitle()}});
             return true;
         });
         written.waitForFinished();
@@ -107,7 +113,7 @@ TEST_F(RowHomeTest, RowsOutliveTheirDatabase)
     const QString title = rows[0].title();
     await(db->close());
     db.reset();
-    EXPECT_EQ(rows[0].title(), QStringLiteral("Alquiler de marzo"));
+    EXPECT_EQ(rows[0].title(), longTitle());
     rows.clear();
     QCoreApplication::processEvents();
     EXPECT_TRUE(title.isDetached());

@@ -24,7 +24,8 @@ class RowHomeTest : public ::testing::Test {
 protected:
     static QString longTitle()
     {
-        return QStringLiteral("Alquiler de marzo, ") + QString(QStringLiteral("con la luz y el agua del piso ")).repeated(6);
+        return QStringLiteral("Alquiler de marzo, ") +
+               QString(QStringLiteral("con la luz y el agua del piso ")).repeated(6);
     }
 
     void SetUp() override

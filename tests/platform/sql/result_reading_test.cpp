@@ -182,25 +182,36 @@ TEST(ResultReading, TextsReadAgainAreTheTextsTheirBytesHold)
 {
     auto c = Connection::openInMemory();
     c->execute(QStringLiteral("CREATE TABLE t (n INTEGER, s TEXT)"));
-    std::vector<QByteArray> texts = {"abc", "abd", "ab\xc3\xa9", "ab\xff", "ab\xfe", "\xc3\xa9" "ab", "a\xe2\x82\xac",
-                                     QByteArray(128, 'x'), QByteArray(129, 'x'), QByteArray(200, 'y') + "\xc3\xb1"};
+    std::vector<QByteArray> texts = {"abc",
+                                     "abd",
+                                     "ab\xc3\xa9",
+                                     "ab\xff",
+                                     "ab\xfe",
+                                     "\xc3\xa9"
+                                     "ab",
+                                     "a\xe2\x82\xac",
+                                     QByteArray(128, 'x'),
+                                     QByteArray(129, 'x'),
+                                     QByteArray(200, 'y') + "\xc3\xb1"};
     for (int i = 0; i < 14000; ++i) {
         texts.push_back("id-" + QByteArray::number(i));
     }
     c->execute(QStringLiteral("BEGIN"));
     for (size_t i = 0; i < texts.size(); ++i) {
         // Stored as the bytes given (a blob cast to text keeps malformed ones).
-        c->write({QStringLiteral("INSERT INTO t VALUES (?, CAST(X'%1' AS TEXT))").arg(QString::fromLatin1(texts[i].toHex())),
-                  {qint64(i)}});
+        c->write(
+            {QStringLiteral("INSERT INTO t VALUES (?, CAST(X'%1' AS TEXT))").arg(QString::fromLatin1(texts[i].toHex())),
+             {qint64(i)}});
     }
     c->execute(QStringLiteral("COMMIT"));
     const ColumnRef where{"t", "s"};
     // The first rows (a short list), or all of them, in either order.
     const auto check = [&](size_t rows, bool down) {
         std::vector<QString> read;
-        c->selectEach({QStringLiteral("SELECT s FROM t WHERE n < ? ORDER BY n %1").arg(down ? QStringLiteral("DESC") : QString()),
-                       {qint64(rows)}},
-                      [&](const RawRow& row) { read.push_back(readAt<SqlType::Text, ColumnRole::Required>(row, 0, where)); });
+        c->selectEach(
+            {QStringLiteral("SELECT s FROM t WHERE n < ? ORDER BY n %1").arg(down ? QStringLiteral("DESC") : QString()),
+             {qint64(rows)}},
+            [&](const RawRow& row) { read.push_back(readAt<SqlType::Text, ColumnRole::Required>(row, 0, where)); });
         ASSERT_EQ(read.size(), rows);
         for (size_t i = 0; i < rows; ++i) {
             ASSERT_EQ(read[i], QString::fromUtf8(texts[down ? rows - 1 - i : i])) << rows << " " << down << " " << i;

@@ -4,6 +4,9 @@
 #include <QByteArrayView>
 #include <QHashFunctions>
 
+#include <bit>
+#include <utility>
+
 namespace plenora::platform::sql {
 
 ResultSet::ResultSet(QStringList names) : names_(std::move(names))
@@ -126,6 +129,25 @@ void KeptTexts::clear()
     used_ = 0;
 }
 
+size_t KeptTexts::home(size_t hash) const { return size_t((quint64(hash) * 0x9E3779B97F4A7C15ULL) >> (64 - bits_)); }
+
+void KeptTexts::grow(size_t size)
+{
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+    bits_ = std::countr_zero(size);
+    const size_t mask = size - 1;
+    for (Slot& slot : old) {
+        if (slot.value.isNull()) {
+            continue;
+        }
+        size_t i = home(slot.hash);
+        while (!slots_[i].value.isNull()) {
+            i = (i + 1) & mask;
+        }
+        slots_[i] = std::move(slot);
+    }
+}
+
 void KeptTexts::beginRead(int rows)
 {
     keeping_ = size_t(rows) <= kMost / 2;
@@ -140,12 +162,15 @@ QString KeptTexts::at(const char* text, qsizetype bytes)
         return QString::fromUtf8(text, bytes);
     }
     if (slots_.empty()) {
-        slots_.resize(kSlots);
+        grow(kFirstSlots);
+    } else if ((used_ + 1) * 2 > slots_.size() && slots_.size() < kSlots) {
+        grow(slots_.size() * 2);
     }
     const QByteArrayView view(text, bytes);
     const size_t hash = qHash(view);
-    size_t i = size_t((quint64(hash) * 0x9E3779B97F4A7C15ULL) >> 50);  // 14 bits: kSlots
-    for (;; i = (i + 1) & (kSlots - 1)) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = home(hash);
+    for (;; i = (i + 1) & mask) {
         Slot& slot = slots_[i];
         if (slot.value.isNull()) {
             break;

@@ -79,7 +79,10 @@ public:
     QString at(const char* text, qsizetype bytes);
 
 private:
-    static constexpr size_t kSlots = 16384;  // a power of two
+    // The table starts small and doubles as it fills, up to kSlots (powers of two), so that a
+    // connection that reads a few short lists holds a few kilobytes, not the whole table.
+    static constexpr size_t kFirstSlots = 1024;
+    static constexpr size_t kSlots = 16384;
     static constexpr size_t kMost = kSlots / 2;
     static constexpr qsizetype kLongest = 128;
     // An empty slot holds a null string (no text kept is empty).
@@ -89,8 +92,11 @@ private:
         QString value;
     };
     void clear();
+    void grow(size_t size);
+    size_t home(size_t hash) const;
 
     std::vector<Slot> slots_;
+    int bits_ = 0;  // slots_.size() is 1 << bits_
     size_t used_ = 0;
     bool keeping_ = true;
 };

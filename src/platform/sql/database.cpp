@@ -239,31 +239,9 @@ QCoro::Task<qint64> Database::write(SqlStatement statement, QString table, bool 
     co_return wantRowId ? result.lastInsertRowId : result.changes;
 }
 
-QCoro::Task<void> Database::writeTogether(std::vector<SqlStatement> statements, QSet<QString> tables)
+QFuture<bool> Database::submitTransaction(WritePlan plan)
 {
-    QPointer<Database> self(this);
-    QFuture<void> done = worker_.submit([statements = std::move(statements)](Connection& c) {
-        c.execute(QStringLiteral("BEGIN IMMEDIATE;"));
-        try {
-            for (const SqlStatement& s : statements) {
-                c.write(s);
-            }
-            c.execute(QStringLiteral("COMMIT;"));
-        } catch (...) {
-            c.rollbackQuietly();
-            throw;
-        }
-    });
-    co_await done;
-    if (self && !tables.isEmpty()) {
-        self->notifyUpdates(tables);
-    }
-}
-
-QCoro::Task<bool> Database::writeAfterReading(WritePlan plan, QSet<QString> tables)
-{
-    QPointer<Database> self(this);
-    QFuture<bool> done = worker_.submit([plan = std::move(plan)](Connection& c) {
+    return worker_.submit([plan = std::move(plan)](Connection& c) {
         c.execute(QStringLiteral("BEGIN IMMEDIATE;"));
         try {
             const std::vector<SqlStatement> statements = plan(c);
@@ -277,7 +255,22 @@ QCoro::Task<bool> Database::writeAfterReading(WritePlan plan, QSet<QString> tabl
             throw;
         }
     });
-    const bool wrote = co_await done;
+}
+
+QCoro::Task<void> Database::writeTogether(std::vector<SqlStatement> statements, QSet<QString> tables)
+{
+    QPointer<Database> self(this);
+    co_await submitTransaction(
+        [statements = std::move(statements)](Connection&) mutable { return std::move(statements); });
+    if (self && !tables.isEmpty()) {
+        self->notifyUpdates(tables);
+    }
+}
+
+QCoro::Task<bool> Database::writeAfterReading(WritePlan plan, QSet<QString> tables)
+{
+    QPointer<Database> self(this);
+    const bool wrote = co_await submitTransaction(std::move(plan));
     if (wrote && self && !tables.isEmpty()) {
         self->notifyUpdates(tables);
     }

@@ -193,6 +193,9 @@ protected:
     void shutdown();
 
 private:
+    // BEGIN IMMEDIATE, the plan's statements, COMMIT, on the worker; a rollback on any failure.
+    // True when the plan gave something to write.
+    QFuture<bool> submitTransaction(WritePlan plan);
     friend class LiveQueryBase;
     void registerLiveQuery(LiveQueryBase* query) { liveQueries_.push_back(query); }
     void unregisterLiveQuery(LiveQueryBase* query) { std::erase(liveQueries_, query); }

@@ -127,7 +127,8 @@ TEST_F(CloudAuthTest, TheStartUpEventReplacesARestoredGoogleSignInButNotAGuest)
     prefs().setString(QStringLiteral("auth_mode"), QStringLiteral("guest"));
     test::await(AuthBootstrap::load());
     ProviderContainer c;
-    test::settle();  // the start-up event
+    EXPECT_TRUE(c.read(authProvider).localMode);  // the notifier subscribes here
+    test::settle();                               // and the start-up event arrives
     EXPECT_TRUE(c.read(authProvider).localMode);
 }
 

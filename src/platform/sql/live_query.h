@@ -231,11 +231,14 @@ private:
                 }
             };
             if (since) {
+                // Taken before the changes are looked up: a commit of another connection found
+                // after this makes the next run read whole.
+                const quint64 now = c.changeSequence();
                 if (std::optional<std::vector<qint64>> changed =
                         c.changedRowIds(patch->table, *since, RowPatch::kMostRowsPatched)) {
                     read->whole = false;
                     read->followed = true;
-                    read->sequence = c.changeSequence();
+                    read->sequence = now;
                     read->changed = std::move(*changed);
                     if (!read->changed.empty()) {
                         c.selectEach(patch->statementFor(read->changed), keep);

@@ -11,7 +11,8 @@
 // settled, as a user's would. Queue 0 is the data set's own queue
 // (100,000 changes a scale), otherwise the queue holds that many of the guest's unsent changes.
 // Reports the median and p95 of single edits and, from the same run, the floors: the write
-// until the month's live list has re-emitted (no page), and one repaint of the window.
+// until the month's live list has re-emitted (no page), and one repaint of the window; and what
+// the page costs to take in the month's list handed again with one entry changed.
 //
 // BM_BudgetPageOpen: 20,000 entries of every kind in the one month shown; from the way to the
 // page to the window painted with its first page, then with the "Ingresos" page holding all its
@@ -38,6 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -154,12 +156,32 @@ void BM_BudgetCellEdit(benchmark::State& state)
                 bench::run(std::move(update));
             }
         }
+        // What the page does with a list of the month handed again with one entry changed (as
+        // after a write read back): the income page takes it in, from the summary on.
+        std::vector<double> takes;
+        {
+            const std::vector<BudgetEntry> shown = program.container().read(budgetMonthProvider(kMonth)).value();
+            const auto income = std::find_if(shown.begin(), shown.end(), [](const BudgetEntry& e) {
+                return e.entryType() == BudgetEntryType::income;
+            });
+            for (int i = 0; i < 30 && income != shown.end(); ++i) {
+                std::vector<BudgetEntry> list = shown;
+                BudgetEntry::Fields fields = income->fields();
+                fields.title = QStringLiteral("Tomada %1").arg(i);
+                list[size_t(income - shown.begin())] = BudgetEntry(fields);
+                QElapsedTimer t;
+                t.start();
+                screen.tabView()->setMonth(kMonth, BudgetMonthSummary(std::move(list)), false);
+                takes.push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+        }
         state.counters["edit_p50_ms"] = bench::percentile(times, 0.5);
         state.counters["edit_p95_ms"] = bench::percentile(times, 0.95);
         state.counters["edit_max_ms"] = bench::percentile(times, 1.0);
         state.counters["floor_write_p50_ms"] = bench::percentile(writes, 0.5);
         state.counters["floor_write_p95_ms"] = bench::percentile(writes, 0.95);
         state.counters["floor_repaint_p50_ms"] = bench::percentile(paints, 0.5);
+        state.counters["page_take_p50_ms"] = bench::percentile(takes, 0.5);
         state.counters["rows_on_page"] = incomes;
     }
     platform::Clock::setFixed(shownDay());

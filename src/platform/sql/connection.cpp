@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace plenora::platform::sql {
 namespace {
 
 constexpr int kCacheLimit = 128;
+// The changes kept for one table: when there are more, the older half goes.
+constexpr size_t kKeptChanges = 4096;
 
 QString quoted(const QString& identifier)
 {
@@ -67,6 +71,122 @@ std::unique_ptr<Connection> Connection::openInMemory()
 
 Connection::Connection(sqlite3* db, QString path, bool readOnly) : db_(db), path_(std::move(path)), readOnly_(readOnly)
 {
+    sqlite3_update_hook(db_, &Connection::onRowChanged, this);
+}
+
+void Connection::onRowChanged(void* self, int, const char* database, const char* table, long long rowId)
+{
+    auto* c = static_cast<Connection*>(self);
+    ++c->toldChanges_;
+    if (std::strcmp(database, "main") != 0) {
+        return;
+    }
+    for (ChangeLog& log : c->changeLogs_) {
+        if (std::strcmp(log.name.constData(), table) != 0) {
+            continue;
+        }
+        log.changes.emplace_back(++c->changeSequence_, qint64(rowId));
+        if (log.changes.size() > kKeptChanges) {
+            const auto half = log.changes.begin() + std::ptrdiff_t(kKeptChanges / 2);
+            log.floor = std::prev(half)->first;
+            log.changes.erase(log.changes.begin(), half);
+        }
+        return;
+    }
+}
+
+void Connection::forgetChanges()
+{
+    ++changeSequence_;
+    for (ChangeLog& log : changeLogs_) {
+        log.changes.clear();
+        log.floor = changeSequence_;
+    }
+}
+
+void Connection::checkToldChanges(const QString& sql, qint64 totalBefore, quint64 toldBefore)
+{
+    if (changeLogs_.empty()) {
+        return;
+    }
+    // SQLite tells the update hook of no row that a DELETE of every row (its truncation),
+    // a conflict resolved by REPLACE or a VACUUM (which may number the rows anew) removes.
+    const qint64 counted = sqlite3_total_changes64(db_) - totalBefore;
+    if (counted > qint64(toldChanges_ - toldBefore) ||
+        sql.contains(QLatin1StringView("replace"), Qt::CaseInsensitive) ||
+        sql.contains(QLatin1StringView("vacuum"), Qt::CaseInsensitive)) {
+        forgetChanges();
+    }
+}
+
+void Connection::checkOutsideChanges()
+{
+    // Both numbers are SQLite's: data_version moves when another connection commits to the
+    // file, schema_version with every change of the schema.
+    const auto number = [this](const char* sql) -> qint64 {
+        sqlite3_stmt* stmt = prepared(QString::fromLatin1(sql)).stmt;
+        ResetGuard guard{stmt};
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW) {
+            throw SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(QLatin1StringView(sql)));
+        }
+        return qint64(sqlite3_column_int64(stmt, 0));
+    };
+    const qint64 data = number("PRAGMA data_version;");
+    const qint64 schema = number("PRAGMA schema_version;");
+    if (data != dataVersion_ || schema != schemaVersion_) {
+        if (dataVersion_ != -1 || schemaVersion_ != -1) {
+            forgetChanges();
+        }
+        dataVersion_ = data;
+        schemaVersion_ = schema;
+    }
+}
+
+void Connection::trackChanges(const QString& table)
+{
+    const QByteArray name = table.toUtf8();
+    for (const ChangeLog& log : changeLogs_) {
+        if (log.name == name) {
+            return;
+        }
+    }
+    checkOutsideChanges();
+    // What changed before is not known.
+    changeLogs_.push_back(ChangeLog{name, {}, ++changeSequence_});
+}
+
+quint64 Connection::changeSequence()
+{
+    checkOutsideChanges();
+    return changeSequence_;
+}
+
+std::optional<std::vector<qint64>> Connection::changedRowIds(const QString& table, quint64 since, size_t most)
+{
+    checkOutsideChanges();
+    const QByteArray name = table.toUtf8();
+    for (const ChangeLog& log : changeLogs_) {
+        if (log.name != name) {
+            continue;
+        }
+        if (since < log.floor) {
+            return std::nullopt;
+        }
+        const auto first = std::upper_bound(log.changes.begin(), log.changes.end(), since,
+                                            [](quint64 s, const std::pair<quint64, qint64>& c) { return s < c.first; });
+        std::vector<qint64> ids;
+        for (auto it = first; it != log.changes.end(); ++it) {
+            ids.push_back(it->second);
+        }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        if (ids.size() > most) {
+            return std::nullopt;
+        }
+        return ids;
+    }
+    return std::nullopt;
 }
 
 bool Connection::isDamage(int primaryCode) { return primaryCode == SQLITE_CORRUPT || primaryCode == SQLITE_NOTADB; }
@@ -122,7 +242,10 @@ void Connection::execute(const QString& sql)
     refuseWritesWhenDamaged();
     const QByteArray text = sql.toUtf8();
     char* message = nullptr;
+    const qint64 totalBefore = sqlite3_total_changes64(db_);
+    const quint64 toldBefore = toldChanges_;
     const int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &message);
+    checkToldChanges(sql, totalBefore, toldBefore);
     sqlite3_free(message);
     if (rc != SQLITE_OK) {
         const SqliteError error = SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(sql)));
@@ -347,9 +470,12 @@ WriteResult Connection::writeOnce(const SqlStatement& statement)
     sqlite3_stmt* stmt = prepared(statement.sql).stmt;
     ResetGuard guard{stmt};
     bindAll(stmt, statement);
+    const qint64 totalBefore = sqlite3_total_changes64(db_);
+    const quint64 toldBefore = toldChanges_;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    checkToldChanges(statement.sql, totalBefore, toldBefore);
     if (rc != SQLITE_DONE) {
         throw SqliteError::fromConnection(db_, rc, QStringLiteral("al ejecutar «%1»").arg(shortSql(statement.sql)));
     }

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -53,6 +55,23 @@ public:
     void setUserVersion(int version);
     bool hasColumn(const QString& table, const QString& column);
 
+    // The rows written, kept for the tables asked for: a reader that knows the sequence number
+    // of its last read learns which rows of a table changed since (inserted, updated or
+    // deleted, committed or rolled back), so that it can read those alone.
+    //
+    // Starts keeping the changes of the table from now on (again: nothing more).
+    void trackChanges(const QString& table);
+    // The sequence number of the changes seen so far: a read made now sees every change up to
+    // it. Finds out first whether another connection wrote to the file or the schema changed
+    // (then nothing kept before is complete any more).
+    quint64 changeSequence();
+    // The row ids of the table's rows changed after `since` (a changeSequence() of a kept
+    // table), each once, in no order; none when they are not all known: the table is not kept,
+    // the changes were let go of (a table keeps a few thousand), a statement changed rows it
+    // does not tell of (a REPLACE, a VACUUM, a DELETE of every row), another connection wrote,
+    // the schema changed, or there are more than `most`.
+    std::optional<std::vector<qint64>> changedRowIds(const QString& table, quint64 since, size_t most);
+
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
     // The file could only be opened for reading: every write fails with SQLITE_READONLY.
@@ -83,6 +102,21 @@ private:
     std::shared_ptr<const ResultSet> columnsOf(Prepared& prepared);
 
     Connection(sqlite3* db, QString path, bool readOnly);
+    // The kept changes of one table: (sequence number, row id), oldest first; every change up
+    // to `floor` may be missing.
+    struct ChangeLog {
+        QByteArray name;
+        std::vector<std::pair<quint64, qint64>> changes;
+        quint64 floor = 0;
+    };
+    static void onRowChanged(void* self, int operation, const char* database, const char* table, long long rowId);
+    // Every kept table's changes so far are no longer known in full.
+    void forgetChanges();
+    // Forgets the changes when the statement just run, per SQLite's counts, changed rows the
+    // update hook did not tell of, or when its text may change rows without telling
+    // (conflicts resolved by REPLACE, a VACUUM that gives rows new ids).
+    void checkToldChanges(const QString& sql, qint64 totalBefore, quint64 toldBefore);
+    void checkOutsideChanges();
     Prepared& prepared(const QString& sql);
     void readEach(const SqlStatement& statement, const std::function<void(const RawRow&)>& onRow,
                   const std::function<void(int lastRows)>& onStart);
@@ -101,6 +135,11 @@ private:
     bool readOnly_ = false;
     std::shared_ptr<const SqliteError> damage_;
     std::function<void(const SqliteError&)> troubleListener_;
+    std::vector<ChangeLog> changeLogs_;
+    quint64 changeSequence_ = 0;
+    quint64 toldChanges_ = 0;  // every row change the update hook told of, kept table or not
+    qint64 dataVersion_ = -1;
+    qint64 schemaVersion_ = -1;
 };
 
 }  // namespace plenora::platform::sql

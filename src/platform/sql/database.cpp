@@ -411,8 +411,9 @@ SqlStatement deleteStatement(const Table& table, const Expr& where)
     return w.take();
 }
 
-void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std::vector<OrderingTerm>& order,
-                 std::optional<qint64> limit)
+namespace {
+// SELECT <columns>[, <the ordering terms as keys>] FROM <table>
+void writeColumnsFrom(SqlWriter& w, const Table& table, const std::vector<OrderingTerm>* keys)
 {
     QString names;
     for (const ColumnDefinition& c : table.columnList()) {
@@ -421,11 +422,23 @@ void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std:
         }
         names += c.qualifiedName();
     }
+    if (keys) {
+        for (size_t i = 0; i < keys->size(); ++i) {
+            names += QStringLiteral(", ") + (*keys)[i].expression + QStringLiteral(" AS ") +
+                     quoteIdentifier(QStringLiteral("_key%1").arg(i));
+        }
+    }
     QString from = quoteIdentifier(table.entityName());
     if (table.alias()) {
         from += QStringLiteral(" AS ") + quoteIdentifier(*table.alias());
     }
     w.text(QStringLiteral("SELECT ") + names + QStringLiteral(" FROM ") + from);
+}
+
+void writeSelectWith(SqlWriter& w, const Table& table, const Expr& where, const std::vector<OrderingTerm>& order,
+                     std::optional<qint64> limit, bool withKeys)
+{
+    writeColumnsFrom(w, table, withKeys ? &order : nullptr);
     if (!where.isEmpty()) {
         w.text(QLatin1StringView(" WHERE "));
         where.writeInto(w);
@@ -444,6 +457,42 @@ void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std:
         w.text(QLatin1StringView(" LIMIT "));
         w.value(BindValue(*limit));
     }
+}
+}  // namespace
+
+void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std::vector<OrderingTerm>& order,
+                 std::optional<qint64> limit)
+{
+    writeSelectWith(w, table, where, order, limit, false);
+}
+
+std::optional<std::pair<SqlStatement, std::shared_ptr<const RowPatch>>>
+keyedSelect(const Table& table, const Expr& where, const std::vector<OrderingTerm>& order, std::optional<qint64> limit)
+{
+    const QString rowId = table.rowIdAsc().expression;
+    if (limit || order.empty() || order.back().expression != rowId) {
+        return std::nullopt;
+    }
+    SqlWriter all;
+    writeSelectWith(all, table, where, order, limit, true);
+    auto patch = std::make_shared<RowPatch>();
+    patch->table = table.entityName();
+    for (const OrderingTerm& t : order) {
+        patch->descending.push_back(t.descending);
+    }
+    SqlWriter some;
+    writeColumnsFrom(some, table, &order);
+    some.text(QLatin1StringView(" WHERE "));
+    if (!where.isEmpty()) {
+        some.text(QLatin1StringView("("));
+        where.writeInto(some);
+        some.text(QLatin1StringView(") AND "));
+    }
+    some.text(rowId + QStringLiteral(" IN ("));
+    SqlStatement prefix = some.take();
+    patch->byRowIds = std::move(prefix.sql);
+    patch->args = std::move(prefix.args);
+    return std::make_pair(all.take(), std::shared_ptr<const RowPatch>(std::move(patch)));
 }
 
 QCoro::Task<qint64> countOf(QFuture<std::shared_ptr<const ResultSet>> future)

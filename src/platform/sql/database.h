@@ -268,6 +268,10 @@ public:
     QCoro::Task<std::optional<Row>> getSingleOrNull() const;
     QCoro::Task<qint64> count() const;
     std::shared_ptr<LiveQuery<Row>> watch() const;
+    // The same live select, following the table's writes row by row (RowPatch): after a write
+    // it reads only the rows changed, each by its row id. For a select whose order ends with
+    // the row id (rowIdAsc, rowIdDesc) and that has no limit; any other is watch().
+    std::shared_ptr<LiveQuery<Row>> watchChangedRows() const;
 
 private:
     std::function<Row(const RawRow&)> mapper() const
@@ -292,6 +296,10 @@ SqlStatement updateStatement(const Table& table, const ColumnMap& columns, const
 SqlStatement deleteStatement(const Table& table, const Expr& where);
 void writeSelect(SqlWriter& w, const Table& table, const Expr& where, const std::vector<OrderingTerm>& order,
                  std::optional<qint64> limit);
+// The select of watchChangedRows, with the ordering terms' values as its last columns, and its
+// RowPatch; none when the order does not end with the row id or there is a limit.
+std::optional<std::pair<SqlStatement, std::shared_ptr<const RowPatch>>>
+keyedSelect(const Table& table, const Expr& where, const std::vector<OrderingTerm>& order, std::optional<qint64> limit);
 
 [[noreturn]] void throwClosed();
 
@@ -501,6 +509,16 @@ template <typename T>
 std::shared_ptr<LiveQuery<typename T::RowType>> SelectQuery<T>::watch() const
 {
     return std::make_shared<LiveQuery<Row>>(database_, statement(), QSet<QString>{table_->entityName()}, mapper());
+}
+
+template <typename T>
+std::shared_ptr<LiveQuery<typename T::RowType>> SelectQuery<T>::watchChangedRows() const
+{
+    auto keyed = detail::keyedSelect(*table_, where_, order_, limit_);
+    if (!keyed) {
+        return watch();
+    }
+    return std::make_shared<LiveQuery<Row>>(database_, std::move(keyed->first), mapper(), std::move(keyed->second));
 }
 
 }  // namespace plenora::platform::sql

@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+
 #include <memory>
 #include <optional>
 
@@ -77,6 +79,7 @@ public:
 
     Note map(const sql::RawRow& row) const
     {
+        ++mapped;
         Note n;
         n.id = sql::readField<sql::SqlType::Text, sql::ColumnRole::Required>(row, QStringLiteral("id"), {"notes", "id"});
         n.title = sql::readField<sql::SqlType::Text, sql::ColumnRole::Required>(row, QStringLiteral("title"),
@@ -91,6 +94,8 @@ public:
     {
         return std::make_unique<NotesTable>(database(), alias);
     }
+    // How many rows have been read into notes, on any thread.
+    mutable std::atomic<int> mapped{0};
 };
 
 // A database of the notes table alone, at version 1.

@@ -73,7 +73,8 @@ std::shared_ptr<platform::sql::LiveQuery<BudgetEntry>> BudgetRepository::watchMo
     auto q = db.select(t);
     q.where(t.userId().equals(userId_) && t.atemporalMonth().equals(month))
         .orderBy({t.entryType().asc(), t.sortOrder().asc(), t.updatedAt().desc(), t.rowIdDesc()});
-    return q.watch();
+    // A write of one row reads that row again, not the whole month.
+    return q.watchChangedRows();
 }
 
 std::vector<platform::sql::SqlStatement> BudgetRepository::entryWrites(AppDatabase& db, double amount,

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #endif
 
 namespace plenora::lumen {
@@ -95,26 +97,36 @@ void bringInCode(void* library)
     if (::dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map) {
         return;
     }
-    ElfW(Addr) base = map->l_addr;
+    // The module's segments are only looked up while the loader's list of libraries is held (no
+    // other thread may load a library meanwhile, the toolkit's plugins included); their pages are
+    // read after it is let go.
+    struct Segments {
+        ElfW(Addr) base;
+        std::array<std::pair<uintptr_t, uintptr_t>, 8> ranges{};
+        size_t count = 0;
+    } found{map->l_addr};
     ::dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) -> int {
-            if (info->dlpi_addr != *static_cast<ElfW(Addr)*>(data)) {
+            auto& found = *static_cast<Segments*>(data);
+            if (info->dlpi_addr != found.base) {
                 return 0;
             }
-            const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
+            for (int i = 0; i < info->dlpi_phnum && found.count < found.ranges.size(); ++i) {
                 const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) {
-                    continue;
-                }
-                const uintptr_t end = info->dlpi_addr + segment.p_vaddr + segment.p_memsz;
-                for (uintptr_t at = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1); at < end; at += page) {
-                    (void)*reinterpret_cast<const volatile char*>(at);
+                if (segment.p_type == PT_LOAD && !(segment.p_flags & PF_W)) {
+                    const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                    found.ranges[found.count++] = {start, start + segment.p_memsz};
                 }
             }
             return 1;
         },
-        &base);
+        &found);
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    for (size_t i = 0; i < found.count; ++i) {
+        for (uintptr_t at = found.ranges[i].first & ~(page - 1); at < found.ranges[i].second; at += page) {
+            (void)*reinterpret_cast<const volatile char*>(at);
+        }
+    }
 }
 #endif
 

@@ -85,6 +85,12 @@ public:
     // Set while the window's buffer holds a frame of the whole view as it is now, painted while
     // the view was hidden: a show meanwhile shows that frame as it is.
     void setFramePainted(bool painted) { framePainted_ = painted; }
+    // Set while the window system holds that frame as the window's background (X11): the map
+    // then shows it by itself, and the window's first paint on screen, which would hand the
+    // display the whole buffer again, is left out. The window's updates stay off until that
+    // first expose has been handled; what changed meanwhile is painted then.
+    void setFrameIsBackground(bool background) { frameIsBackground_ = background; }
+    bool frameIsBackground() const { return frameIsBackground_; }
 
     void setVisible(bool visible) override
     {
@@ -100,7 +106,7 @@ public:
         // display. What changes from here on is marked and painted as usual, and only that.
         setAttribute(Qt::WA_UpdatesDisabled, true);
         QWidget::setVisible(true);
-        setAttribute(Qt::WA_UpdatesDisabled, false);
+        setAttribute(Qt::WA_UpdatesDisabled, frameIsBackground_);
         QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
         for (QWidget* child : findChildren<QWidget*>()) {
             QCoreApplication::removePostedEvents(child, QEvent::UpdateLater);
@@ -133,6 +139,7 @@ protected:
 private:
     [[maybe_unused]] ViewController* owner_;  // read on Windows only
     bool framePainted_ = false;
+    bool frameIsBackground_ = false;
 };
 
 ViewController::ViewController(std::unique_ptr<Engine> engine) : engine_(std::move(engine))
@@ -523,6 +530,12 @@ void ViewController::setNativeBackground()
             if (native && native->connection() && view_) {
                 x11::setBackgroundColour(native->connection(), uint32_t(view_->winId()), page_, alpha_);
             }
+            if (auto* view = static_cast<View*>(view_.data()); view && view->frameIsBackground()) {
+                view->setFrameIsBackground(false);
+                // As the attribute, not setUpdatesEnabled, which would mark the whole window.
+                view->setAttribute(Qt::WA_UpdatesDisabled, false);
+                QCoreApplication::postEvent(view, new QEvent(QEvent::UpdateRequest));
+            }
             deleteLater();
         }
 
@@ -530,6 +543,7 @@ void ViewController::setNativeBackground()
         QRgb page_;
         bool alpha_;
     };
+    static_cast<View*>(view_.data())->setFrameIsBackground(true);
     pictureBackground_ = new FirstExpose(view_, page, alpha);
 #endif
 }

@@ -72,9 +72,6 @@ void ScopedStyleSheet::start(QApplication* app, QList<Part> parts)
     stop();
     auto* sheet = new ScopedStyleSheet(app);
     sheet->parts_ = std::move(parts);
-    for (const Part& p : sheet->parts_) {
-        sheet->whole_ += p.rules;
-    }
     classCache().clear();
     instance() = sheet;
     app->installEventFilter(sheet);
@@ -102,18 +99,37 @@ void ScopedStyleSheet::stop()
 
 bool ScopedStyleSheet::active() { return instance() != nullptr; }
 
-QString ScopedStyleSheet::rulesFor(const QList<Part>& parts, const QWidget* widget)
+const QString& ScopedStyleSheet::rulesOf(int part)
+{
+    Part& p = parts_[part];
+    if (p.make) {
+        p.rules = std::exchange(p.make, {})();
+    }
+    return p.rules;
+}
+
+const QString& ScopedStyleSheet::whole()
+{
+    if (whole_.isEmpty()) {
+        for (int i = 0; i < parts_.size(); ++i) {
+            whole_ += rulesOf(i);
+        }
+    }
+    return whole_;
+}
+
+QString ScopedStyleSheet::rulesFor(const QWidget* widget)
 {
     QString rules;
-    for (int i : partsOfClass(parts, widget->metaObject(), classCache())) {
-        const Part& p = parts[i];
+    for (int i : partsOfClass(parts_, widget->metaObject(), classCache())) {
+        const Part& p = parts_[i];
         if (!p.objectNames.isEmpty() && !p.objectNames.contains(widget->objectName())) {
             continue;
         }
         if (!p.property.isEmpty() && !widget->property(p.property.constData()).isValid()) {
             continue;
         }
-        rules += p.rules;
+        rules += rulesOf(i);
     }
     return rules;
 }
@@ -144,7 +160,7 @@ void ScopedStyleSheet::styleWholeTree(QWidget* top)
             inTree.append(const_cast<QWidget*>(it.key()));
         }
     }
-    give(top, whole_);
+    give(top, whole());
     busy_ = true;
     for (QWidget* w : inTree) {
         given_.remove(w);
@@ -161,7 +177,7 @@ bool ScopedStyleSheet::eventFilter(QObject* watched, QEvent* event)
     }
     auto* w = static_cast<QWidget*>(watched);
     QWidget* top = topOf(w);
-    if (isGiven(top) && given_.value(top) == whole_) {
+    if (!whole_.isEmpty() && isGiven(top) && given_.value(top) == whole_) {
         return false;  // the whole sheet stands over this tree already
     }
     const QString own = w->styleSheet();
@@ -169,9 +185,9 @@ bool ScopedStyleSheet::eventFilter(QObject* watched, QEvent* event)
     if (ownIsForeign) {
         if (w == top) {
             // Nothing above it to hold the sheet: the application's own, as before.
-            const QString whole = whole_;
+            const QString sheet = whole();
             stop();
-            qApp->setStyleSheet(whole);
+            qApp->setStyleSheet(sheet);
             return false;
         }
         styleWholeTree(top);
@@ -180,7 +196,7 @@ bool ScopedStyleSheet::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Polish || !own.isEmpty()) {
         return false;
     }
-    const QString rules = rulesFor(parts_, w);
+    const QString rules = rulesFor(w);
     if (rules.isEmpty()) {
         return false;
     }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QApplication;
 class QWidget;
 
@@ -30,12 +32,13 @@ class ScopedStyleSheet : public QObject {
 public:
     // One part of the sheet: its rules, for the widgets that inherit one of `classes` and, when
     // given, whose object name is one of `objectNames` and that have the dynamic property
-    // `property` set.
+    // `property` set. With `make`, the rules are made by it when they are first needed.
     struct Part {
         QList<QByteArray> classes;
         QString rules;
         QStringList objectNames = {};
         QByteArray property = {};
+        std::function<QString()> make = {};
     };
 
     // Puts `parts` in force for the application's widgets from now on (their concatenation is
@@ -47,15 +50,15 @@ public:
     static void stop();
     static bool active();
 
-    // The rules of `parts` that a widget of this class, name and properties gets; empty when
-    // none.
-    static QString rulesFor(const QList<Part>& parts, const QWidget* widget);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit ScopedStyleSheet(QApplication* app);
+    // The rules that a widget of this class, name and properties gets; empty when none.
+    QString rulesFor(const QWidget* widget);
+    const QString& rulesOf(int part);
+    const QString& whole();
     void give(QWidget* widget, const QString& rules);
     void styleWholeTree(QWidget* top);
     bool isGiven(const QWidget* widget) const;

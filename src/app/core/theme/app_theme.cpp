@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace plenora {
@@ -224,6 +225,11 @@ QList<platform::ui::ScopedStyleSheet::Part> AppTheme::styleSheetParts(const Them
     const auto part = [&](QList<QByteArray> classes, QStringList names = {}, QByteArray property = {}) {
         parts.append({std::move(classes), std::exchange(s, QString()), std::move(names), std::move(property)});
     };
+    // A part whose rules are made when a widget of its classes first needs them (the pictures of
+    // its arrows and ticks are drawn or looked up then).
+    const auto lazyPart = [&](QList<QByteArray> classes, std::function<QString()> make) {
+        parts.append({std::move(classes), QString(), {}, {}, std::move(make)});
+    };
     s += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; border-radius: 4px; padding: 4px 8px; %3 }\n")
              .arg(css(isDark(t.brightness) ? AppColors::cream : AppColors::ink),
                   css(isDark(t.brightness) ? AppColors::ink : AppColors::cream), font(tt.bodySmall.withSize(12)));
@@ -270,42 +276,54 @@ QList<platform::ui::ScopedStyleSheet::Part> AppTheme::styleSheetParts(const Them
                   css(AppColors::withAlpha(AppColors::lavender, 0.4)), css(AppColors::withAlpha(muted, 0.7)));
     part({"QMenu"});
     // Drop-downs: a filled pill like the text fields, a rounded list.
-    s += QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; padding: 8px 14px; min-height: 20px; combobox-popup: 0; %4 }\n"
-                        "QComboBox:focus, QComboBox:on { border: 2px solid %5; }\n"
-                        "QComboBox::drop-down { border: none; width: 30px; subcontrol-origin: padding; subcontrol-position: center right; }\n"
-                        "QComboBox::down-arrow { %6 width: 18px; height: 18px; }\n"
-                        "QComboBoxPrivateContainer { background: %7; border: 1px solid %8; border-radius: 12px; padding: 4px; }\n"
-                        "QComboBox QAbstractItemView { background: %7; color: %2; border: none; outline: 0; "
-                        "selection-background-color: %9; selection-color: %2; }\n"
-                        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 4px 10px; border-radius: 8px; border: none; }\n"
-                        "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: %9; color: %2; }\n")
-             .arg(css(field), css(cs.onSurface), css(AppColors::glassBorder(t.brightness)), font(tt.bodyMedium),
-                  css(cs.primary), imageRule(iconFile(QStringLiteral("keyboard_arrow_down"), cs.onSurface, 18)),
-                  css(cs.surface), css(edge), css(AppColors::withAlpha(AppColors::lavender, 0.4)));
-    part({"QComboBox"});
+    lazyPart({"QComboBox"}, [=] {
+        return QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; "
+                              "padding: 8px 14px; min-height: 20px; combobox-popup: 0; %4 }\n"
+                              "QComboBox:focus, QComboBox:on { border: 2px solid %5; }\n"
+                              "QComboBox::drop-down { border: none; width: 30px; subcontrol-origin: padding; "
+                              "subcontrol-position: center right; }\n"
+                              "QComboBox::down-arrow { %6 width: 18px; height: 18px; }\n"
+                              "QComboBoxPrivateContainer { background: %7; border: 1px solid %8; border-radius: 12px; "
+                              "padding: 4px; }\n"
+                              "QComboBox QAbstractItemView { background: %7; color: %2; border: none; outline: 0; "
+                              "selection-background-color: %9; selection-color: %2; }\n"
+                              "QComboBox QAbstractItemView::item { min-height: 24px; padding: 4px 10px; border-radius: "
+                              "8px; border: none; }\n"
+                              "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { "
+                              "background: %9; color: %2; }\n")
+            .arg(css(field), css(cs.onSurface), css(AppColors::glassBorder(t.brightness)), font(tt.bodyMedium),
+                 css(cs.primary), imageRule(iconFile(QStringLiteral("keyboard_arrow_down"), cs.onSurface, 18)),
+                 css(cs.surface), css(edge), css(AppColors::withAlpha(AppColors::lavender, 0.4)));
+    });
     // Check boxes: a rounded pastel square, lavender with a tick when checked.
-    s += QStringLiteral("QCheckBox { color: %1; spacing: 8px; }\n"
-                        "QCheckBox::indicator { width: 18px; height: 18px; border-radius: 6px; border: 2px solid %2; background: %3; }\n"
-                        "QCheckBox::indicator:hover { background: %4; }\n"
-                        "QCheckBox::indicator:checked { background: %5; border-color: %5; %6 }\n"
-                        "QCheckBox::indicator:disabled { border-color: %7; }\n")
-             .arg(css(cs.onSurface), css(AppColors::withAlpha(AppColors::lavender, isDark(t.brightness) ? 0.9 : 1.0)),
-                  css(isDark(t.brightness) ? AppColors::nightField : AppColors::white),
-                  css(AppColors::withAlpha(AppColors::lavender, 0.3)), css(AppColors::lavender),
-                  imageRule(iconFile(QStringLiteral("check"), AppColors::ink, 16)), css(AppColors::withAlpha(muted, 0.5)));
-    part({"QCheckBox"});
+    lazyPart({"QCheckBox"}, [=] {
+        return QStringLiteral("QCheckBox { color: %1; spacing: 8px; }\n"
+                              "QCheckBox::indicator { width: 18px; height: 18px; border-radius: 6px; border: 2px solid "
+                              "%2; background: %3; }\n"
+                              "QCheckBox::indicator:hover { background: %4; }\n"
+                              "QCheckBox::indicator:checked { background: %5; border-color: %5; %6 }\n"
+                              "QCheckBox::indicator:disabled { border-color: %7; }\n")
+            .arg(css(cs.onSurface), css(AppColors::withAlpha(AppColors::lavender, isDark(t.brightness) ? 0.9 : 1.0)),
+                 css(isDark(t.brightness) ? AppColors::nightField : AppColors::white),
+                 css(AppColors::withAlpha(AppColors::lavender, 0.3)), css(AppColors::lavender),
+                 imageRule(iconFile(QStringLiteral("check"), AppColors::ink, 16)),
+                 css(AppColors::withAlpha(muted, 0.5)));
+    });
     // The arrows of a tab bar too full for its width: round field-coloured buttons with the
     // kit's chevrons, big enough to hit.
-    s += QStringLiteral("QTabBar::scroller { width: 72px; }\n"
-                        "QTabBar QToolButton { background: %1; border: 1px solid %2; border-radius: 16px; margin: 4px 2px; min-width: 32px; min-height: 32px; }\n"
-                        "QTabBar QToolButton:hover { background: %3; }\n"
-                        "QTabBar QToolButton:disabled { background: transparent; border-color: transparent; }\n"
-                        "QTabBar QToolButton::left-arrow { %4 width: 20px; height: 20px; }\n"
-                        "QTabBar QToolButton::right-arrow { %5 width: 20px; height: 20px; }\n")
-             .arg(css(field), css(AppColors::glassBorder(t.brightness)), css(AppColors::withAlpha(AppColors::lavender, 0.4)),
-                  imageRule(iconFile(QStringLiteral("chevron_left"), cs.onSurface, 20)),
-                  imageRule(iconFile(QStringLiteral("chevron_right"), cs.onSurface, 20)));
-    part({"QTabBar"});
+    lazyPart({"QTabBar"}, [=] {
+        return QStringLiteral("QTabBar::scroller { width: 72px; }\n"
+                              "QTabBar QToolButton { background: %1; border: 1px solid %2; border-radius: 16px; "
+                              "margin: 4px 2px; min-width: 32px; min-height: 32px; }\n"
+                              "QTabBar QToolButton:hover { background: %3; }\n"
+                              "QTabBar QToolButton:disabled { background: transparent; border-color: transparent; }\n"
+                              "QTabBar QToolButton::left-arrow { %4 width: 20px; height: 20px; }\n"
+                              "QTabBar QToolButton::right-arrow { %5 width: 20px; height: 20px; }\n")
+            .arg(css(field), css(AppColors::glassBorder(t.brightness)),
+                 css(AppColors::withAlpha(AppColors::lavender, 0.4)),
+                 imageRule(iconFile(QStringLiteral("chevron_left"), cs.onSurface, 20)),
+                 imageRule(iconFile(QStringLiteral("chevron_right"), cs.onSurface, 20)));
+    });
     // Thin scroll bars.
     s += QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }\n"
                         "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"
@@ -321,7 +339,7 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
 {
     QString s;
     for (const platform::ui::ScopedStyleSheet::Part& p : styleSheetParts(t)) {
-        s += p.rules;
+        s += p.make ? p.make() : p.rules;
     }
     return s;
 }

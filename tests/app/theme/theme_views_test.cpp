@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -160,6 +161,42 @@ TEST_F(ThemeFixture, SheetGivenWidgetByWidgetLooksAsTheApplicationsOwn)
             EXPECT_EQ(underSheet(l), l->objectName() == QStringLiteral("plenoraDialogTitle"))
                 << l->text().toStdString();
         }
+    }
+}
+
+TEST_F(ThemeFixture, TooltipTakesTheSheetsRulesOnItsOwn)
+{
+    const auto tipPicture = [](Brightness b, bool scoped) {
+        if (scoped) {
+            AppTheme::applyScoped(qApp, b);
+        } else {
+            AppTheme::apply(qApp, b);
+        }
+        QWidget owner;
+        owner.setAttribute(Qt::WA_DontShowOnScreen);
+        owner.resize(200, 100);
+        owner.show();
+        QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), QStringLiteral("Abrir Google Calendar"), &owner);
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible()) {
+                tip = w;
+            }
+        }
+        QImage image;
+        if (tip) {
+            image = QImage(tip->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            tip->render(&image);
+            delete tip;  // the next tip is a new one, polished under the theme then in force
+        }
+        return image;
+    };
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        const QImage expected = tipPicture(b, false);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(tipPicture(b, true), expected) << (b == Brightness::dark ? "dark" : "light");
+        EXPECT_TRUE(qApp->styleSheet().isEmpty()) << "the tip needed no application-wide sheet";
     }
 }
 

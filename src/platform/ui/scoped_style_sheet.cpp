@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -208,6 +209,15 @@ bool ScopedStyleSheet::eventFilter(QObject* watched, QEvent* event)
         }
     }
     give(w, rules);
+    // Its sheet polished it under the rules just now. A scroll bar (of which every scroll area
+    // makes two, each polished on its own while the area is made) does nothing more for its
+    // polish than that, unless the application gives its class a font or palette of its own:
+    // it is not polished a second time.
+    if (w->metaObject() == &QScrollBar::staticMetaObject && QApplication::font(w).isCopyOf(QApplication::font()) &&
+        QApplication::palette(w).isCopyOf(QGuiApplication::palette())) {
+        w->setAttribute(Qt::WA_WState_Polished);
+        return true;
+    }
     return false;
 }
 

@@ -83,6 +83,10 @@ QWidget* styledControls(bool withOwnSheets)
     text->setProperty("kind", QStringLiteral("text"));
     auto* filled = new QPushButton(QStringLiteral("Guardar"));
     filled->setProperty("kind", QStringLiteral("filled"));
+    // Held down: the press rule.
+    auto* held = new QPushButton(QStringLiteral("Aceptar"));
+    held->setProperty("kind", QStringLiteral("text"));
+    held->setDown(true);
     auto* off = new QPushButton(QStringLiteral("Borrar"));
     off->setProperty("kind", QStringLiteral("filled"));
     off->setEnabled(false);
@@ -96,7 +100,7 @@ QWidget* styledControls(bool withOwnSheets)
     auto* tall = new QLabel(QStringLiteral("Una\nlista\nlarga\nde\nlíneas\nque\nno\ncabe"));
     scroll->setWidget(tall);
     scroll->setFixedHeight(60);
-    for (QWidget* w : std::initializer_list<QWidget*>{text, filled, off, new QPushButton(QStringLiteral("Plano")),
+    for (QWidget* w : std::initializer_list<QWidget*>{text, held, filled, off, new QPushButton(QStringLiteral("Plano")),
                                                       title, new QLabel(QStringLiteral("Texto")),
                                                       new QLineEdit(QStringLiteral("Campo")), check, combo, scroll}) {
         column->addWidget(w);
@@ -120,7 +124,7 @@ QWidget* styledControls(bool withOwnSheets)
 
 QImage pictureOf(QWidget* page)
 {
-    page->resize(320, 560);
+    page->resize(320, 660);
     page->show();
     QCoreApplication::processEvents();
     QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
@@ -150,10 +154,10 @@ TEST_F(ThemeFixture, SheetGivenWidgetByWidgetLooksAsTheApplicationsOwn)
         // Only what the sheet styles pays for it.
         const auto underSheet = [](const QWidget* w) { return w->style()->inherits("QStyleSheetStyle"); };
         const QList<QPushButton*> buttons = scoped->findChildren<QPushButton*>();
-        ASSERT_EQ(buttons.size(), 4);
+        ASSERT_EQ(buttons.size(), 5);
         EXPECT_TRUE(underSheet(buttons[0])) << "a text button";
         EXPECT_TRUE(buttons[0]->testAttribute(Qt::WA_Hover)) << "it follows the pointer for its hover rule";
-        EXPECT_FALSE(underSheet(buttons[3])) << "a button of no kind";
+        EXPECT_FALSE(underSheet(buttons[4])) << "a button of no kind";
         EXPECT_FALSE(underSheet(scoped.get()));
         EXPECT_FALSE(underSheet(scoped->findChild<QScrollArea*>()));
         EXPECT_TRUE(underSheet(scoped->findChild<QScrollArea*>()->verticalScrollBar()));

@@ -76,7 +76,7 @@ int main(int argc, char** argv)
             continue;
         }
         for (plenora::Brightness b : {plenora::Brightness::light, plenora::Brightness::dark}) {
-            plenora::AppTheme::apply(&app, b);
+            plenora::AppTheme::applyScoped(&app, b);  // as the program starts
             QWidget* w = scene.build(b);
             w->setAttribute(Qt::WA_DontShowOnScreen);
             w->resize(scene.size);

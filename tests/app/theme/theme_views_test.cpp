@@ -5,23 +5,31 @@
 #include "core/theme/theme_controller.h"
 #include "core/theme/themed_label.h"
 #include "platform/ui/font_loader.h"
+#include "platform/ui/scoped_style_sheet.h"
 #include "platform/ui/system_brightness.h"
 #include "support/await.h"
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -59,6 +67,140 @@ TEST_F(ThemeFixture, AppliedThemeReachesEveryWidgetThroughThePalette)
             EXPECT_EQ(platform::ui::brightnessOf(w), b) << w->metaObject()->className();
         }
         EXPECT_EQ(QApplication::font().family(), QStringLiteral("Plus Jakarta Sans")) << "body medium";
+    }
+}
+
+namespace {
+
+// A page of the controls the style sheet styles, beside ones it does not, and a page's own sheet
+// over controls that the application's rules style too.
+QWidget* styledControls(bool withOwnSheets)
+{
+    auto* page = new QWidget();
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    auto* column = new QVBoxLayout(page);
+    auto* text = new QPushButton(QStringLiteral("Cancelar"));
+    text->setProperty("kind", QStringLiteral("text"));
+    auto* filled = new QPushButton(QStringLiteral("Guardar"));
+    filled->setProperty("kind", QStringLiteral("filled"));
+    // Held down: the press rule.
+    auto* held = new QPushButton(QStringLiteral("Aceptar"));
+    held->setProperty("kind", QStringLiteral("text"));
+    held->setDown(true);
+    auto* off = new QPushButton(QStringLiteral("Borrar"));
+    off->setProperty("kind", QStringLiteral("filled"));
+    off->setEnabled(false);
+    auto* title = new QLabel(QStringLiteral("Nueva meta"));
+    title->setObjectName(QStringLiteral("plenoraDialogTitle"));
+    auto* check = new QCheckBox(QStringLiteral("Hecho"));
+    check->setChecked(true);
+    auto* combo = new QComboBox();
+    combo->addItems({QStringLiteral("Salud"), QStringLiteral("Estudio")});
+    auto* scroll = new QScrollArea();
+    auto* tall = new QLabel(QStringLiteral("Una\nlista\nlarga\nde\nlíneas\nque\nno\ncabe"));
+    scroll->setWidget(tall);
+    scroll->setFixedHeight(60);
+    for (QWidget* w : std::initializer_list<QWidget*>{text, held, filled, off, new QPushButton(QStringLiteral("Plano")),
+                                                      title, new QLabel(QStringLiteral("Texto")),
+                                                      new QLineEdit(QStringLiteral("Campo")), check, combo, scroll}) {
+        column->addWidget(w);
+    }
+    if (!withOwnSheets) {
+        return page;
+    }
+    // The page's own rules stand above the application's, on the button inside it as well.
+    auto* own = new QWidget();
+    own->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200, 30, 30); border: 1px solid rgb(200, 30, 30); }"));
+    auto* inOwn = new QVBoxLayout(own);
+    auto* ownButton = new QPushButton(QStringLiteral("Propio"));
+    ownButton->setProperty("kind", QStringLiteral("text"));
+    inOwn->addWidget(ownButton);
+    auto* bare = new QLineEdit(QStringLiteral("Sin borde"));
+    bare->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    inOwn->addWidget(bare);
+    column->addWidget(own);
+    return page;
+}
+
+QImage pictureOf(QWidget* page)
+{
+    page->resize(320, 660);
+    page->show();
+    QCoreApplication::processEvents();
+    QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    page->render(&image);
+    return image;
+}
+
+}  // namespace
+
+TEST_F(ThemeFixture, SheetGivenWidgetByWidgetLooksAsTheApplicationsOwn)
+{
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        for (bool withOwnSheets : {true, false}) {
+            AppTheme::apply(qApp, b);
+            std::unique_ptr<QWidget> wide(styledControls(withOwnSheets));
+            const QImage expected = pictureOf(wide.get());
+            AppTheme::applyScoped(qApp, b);
+            EXPECT_TRUE(qApp->styleSheet().isEmpty());
+            std::unique_ptr<QWidget> scoped(styledControls(withOwnSheets));
+            EXPECT_EQ(pictureOf(scoped.get()), expected)
+                << (b == Brightness::dark ? "dark" : "light") << (withOwnSheets ? ", a page's own sheets" : "");
+        }
+        std::unique_ptr<QWidget> scoped(styledControls(false));
+        pictureOf(scoped.get());
+
+        // Only what the sheet styles pays for it.
+        const auto underSheet = [](const QWidget* w) { return w->style()->inherits("QStyleSheetStyle"); };
+        const QList<QPushButton*> buttons = scoped->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 5);
+        EXPECT_TRUE(underSheet(buttons[0])) << "a text button";
+        EXPECT_TRUE(buttons[0]->testAttribute(Qt::WA_Hover)) << "it follows the pointer for its hover rule";
+        EXPECT_FALSE(underSheet(buttons[4])) << "a button of no kind";
+        EXPECT_FALSE(underSheet(scoped.get()));
+        EXPECT_FALSE(underSheet(scoped->findChild<QScrollArea*>()));
+        EXPECT_TRUE(underSheet(scoped->findChild<QScrollArea*>()->verticalScrollBar()));
+        for (QLabel* l : scoped->findChildren<QLabel*>()) {
+            EXPECT_EQ(underSheet(l), l->objectName() == QStringLiteral("plenoraDialogTitle"))
+                << l->text().toStdString();
+        }
+    }
+}
+
+TEST_F(ThemeFixture, TooltipTakesTheSheetsRulesOnItsOwn)
+{
+    const auto tipPicture = [](Brightness b, bool scoped) {
+        if (scoped) {
+            AppTheme::applyScoped(qApp, b);
+        } else {
+            AppTheme::apply(qApp, b);
+        }
+        QWidget owner;
+        owner.setAttribute(Qt::WA_DontShowOnScreen);
+        owner.resize(200, 100);
+        owner.show();
+        QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), QStringLiteral("Abrir Google Calendar"), &owner);
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible()) {
+                tip = w;
+            }
+        }
+        QImage image;
+        if (tip) {
+            image = QImage(tip->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            tip->render(&image);
+            delete tip;  // the next tip is a new one, polished under the theme then in force
+        }
+        return image;
+    };
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        const QImage expected = tipPicture(b, false);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(tipPicture(b, true), expected) << (b == Brightness::dark ? "dark" : "light");
+        EXPECT_TRUE(qApp->styleSheet().isEmpty()) << "the tip needed no application-wide sheet";
     }
 }
 

@@ -1,8 +1,9 @@
 #include "core/theme/app_theme.h"
 
 #include "platform/system/folders.h"
-#include "platform/ui/kit_style.h"
 #include "platform/ui/icon_loader.h"
+#include "platform/ui/kit_style.h"
+#include "platform/ui/scoped_style_sheet.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -15,6 +16,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace plenora {
 
@@ -210,16 +213,27 @@ QString imageRule(const QString& file) { return file.isEmpty() ? QString() : QSt
 
 }  // namespace
 
-QString AppTheme::styleSheet(const ThemeTokens& t)
+QList<platform::ui::ScopedStyleSheet::Part> AppTheme::styleSheetParts(const ThemeTokens& t)
 {
     const ColorScheme& cs = t.colorScheme;
     const TextTheme& tt = t.textTheme;
     const QColor muted = AppTypography::mutedText(t.brightness);
     const QColor field = isDark(t.brightness) ? AppColors::nightField : AppColors::sand;
+    QList<platform::ui::ScopedStyleSheet::Part> parts;
     QString s;
+    // The rules written since the last part, as a part for widgets of `classes`.
+    const auto part = [&](QList<QByteArray> classes, QStringList names = {}, QByteArray property = {}) {
+        parts.append({std::move(classes), std::exchange(s, QString()), std::move(names), std::move(property)});
+    };
+    // A part whose rules are made when a widget of its classes first needs them (the pictures of
+    // its arrows and ticks are drawn or looked up then).
+    const auto lazyPart = [&](QList<QByteArray> classes, std::function<QString()> make) {
+        parts.append({std::move(classes), QString(), {}, {}, std::move(make)});
+    };
     s += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; border-radius: 4px; padding: 4px 8px; %3 }\n")
              .arg(css(isDark(t.brightness) ? AppColors::cream : AppColors::ink),
                   css(isDark(t.brightness) ? AppColors::ink : AppColors::cream), font(tt.bodySmall.withSize(12)));
+    part({"QTipLabel"});
     // Buttons: text buttons in the primary colour, filled buttons on it.
     s += QStringLiteral("QPushButton[kind=\"text\"] { background: transparent; color: %1; border: none; border-radius: 20px; padding: 10px 12px; min-height: 20px; %2 }\n")
              .arg(css(lavenderText(t.brightness)), font(tt.labelLarge));
@@ -232,20 +246,25 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
     s += QStringLiteral("QPushButton[kind=\"filled\"]:hover { background: %1; }\n").arg(css(cs.primary.darker(106)));
     s += QStringLiteral("QPushButton[kind=\"filled\"]:disabled { background: %1; color: %2; }\n")
              .arg(css(AppColors::withAlpha(cs.onSurface, 0.12)), css(AppColors::withAlpha(cs.onSurface, 0.38)));
+    part({"QPushButton"}, {}, "kind");
     // Dialog parts of the view kit.
     s += QStringLiteral("QLabel#plenoraDialogTitle { color: %1; font-family: \"%2\"; font-size: 24px; font-weight: 400; }\n")
              .arg(css(cs.onSurface), AppTypography::plusJakartaSans);
     s += QStringLiteral("QLabel#plenoraDialogText { color: %1; %2 }\n").arg(css(cs.onSurface), font(tt.bodyMedium));
     s += QStringLiteral("QLabel#plenoraFieldLabel { color: %1; %2 }\n").arg(css(muted), font(tt.bodySmall));
     s += QStringLiteral("QLabel#plenoraSnackBarText { %1 }\n").arg(font(tt.bodyMedium));
+    part({"QLabel"}, {QStringLiteral("plenoraDialogTitle"), QStringLiteral("plenoraDialogText"),
+                      QStringLiteral("plenoraFieldLabel"), QStringLiteral("plenoraSnackBarText")});
     // Plain text fields: an underline that turns primary with the focus.
     s += QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; border-bottom: 1px solid %2; padding: 8px 0px; selection-background-color: %3; %4 }\n")
              .arg(css(cs.onSurface), css(muted), css(AppColors::withAlpha(cs.primary, 0.5)), font(tt.bodyLarge));
     s += QStringLiteral("QLineEdit:focus { border-bottom: 2px solid %1; }\n").arg(css(cs.primary));
+    part({"QLineEdit"});
     s += QStringLiteral("QSpinBox#plenoraTimeHour, QSpinBox#plenoraTimeMinute { background: %1; color: %2; border: none; border-radius: 8px; padding: 4px 8px; font-family: \"%3\"; font-size: 44px; }\n")
              .arg(css(field), css(cs.onSurface), AppTypography::plusJakartaSans);
     s += QStringLiteral("QSpinBox#plenoraTimeHour:focus, QSpinBox#plenoraTimeMinute:focus { background: %1; }\n")
              .arg(css(AppColors::withAlpha(cs.primary, 0.45)));
+    part({"QSpinBox"}, {QStringLiteral("plenoraTimeHour"), QStringLiteral("plenoraTimeMinute")});
     // Menus (the text fields' own menu too): a rounded surface card with pastel highlights.
     const QColor edge = AppColors::withAlpha(AppColors::lavender, isDark(t.brightness) ? 0.35 : 0.6);
     s += QStringLiteral("QMenu { background-color: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 6px; %4 }\n"
@@ -255,40 +274,56 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
                         "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }\n")
              .arg(css(cs.surface), css(cs.onSurface), css(edge), font(tt.bodyMedium),
                   css(AppColors::withAlpha(AppColors::lavender, 0.4)), css(AppColors::withAlpha(muted, 0.7)));
+    part({"QMenu"});
     // Drop-downs: a filled pill like the text fields, a rounded list.
-    s += QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; padding: 8px 14px; min-height: 20px; combobox-popup: 0; %4 }\n"
-                        "QComboBox:focus, QComboBox:on { border: 2px solid %5; }\n"
-                        "QComboBox::drop-down { border: none; width: 30px; subcontrol-origin: padding; subcontrol-position: center right; }\n"
-                        "QComboBox::down-arrow { %6 width: 18px; height: 18px; }\n"
-                        "QComboBoxPrivateContainer { background: %7; border: 1px solid %8; border-radius: 12px; padding: 4px; }\n"
-                        "QComboBox QAbstractItemView { background: %7; color: %2; border: none; outline: 0; "
-                        "selection-background-color: %9; selection-color: %2; }\n"
-                        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 4px 10px; border-radius: 8px; border: none; }\n"
-                        "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: %9; color: %2; }\n")
-             .arg(css(field), css(cs.onSurface), css(AppColors::glassBorder(t.brightness)), font(tt.bodyMedium),
-                  css(cs.primary), imageRule(iconFile(QStringLiteral("keyboard_arrow_down"), cs.onSurface, 18)),
-                  css(cs.surface), css(edge), css(AppColors::withAlpha(AppColors::lavender, 0.4)));
+    lazyPart({"QComboBox"}, [=] {
+        return QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; "
+                              "padding: 8px 14px; min-height: 20px; combobox-popup: 0; %4 }\n"
+                              "QComboBox:focus, QComboBox:on { border: 2px solid %5; }\n"
+                              "QComboBox::drop-down { border: none; width: 30px; subcontrol-origin: padding; "
+                              "subcontrol-position: center right; }\n"
+                              "QComboBox::down-arrow { %6 width: 18px; height: 18px; }\n"
+                              "QComboBoxPrivateContainer { background: %7; border: 1px solid %8; border-radius: 12px; "
+                              "padding: 4px; }\n"
+                              "QComboBox QAbstractItemView { background: %7; color: %2; border: none; outline: 0; "
+                              "selection-background-color: %9; selection-color: %2; }\n"
+                              "QComboBox QAbstractItemView::item { min-height: 24px; padding: 4px 10px; border-radius: "
+                              "8px; border: none; }\n"
+                              "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { "
+                              "background: %9; color: %2; }\n")
+            .arg(css(field), css(cs.onSurface), css(AppColors::glassBorder(t.brightness)), font(tt.bodyMedium),
+                 css(cs.primary), imageRule(iconFile(QStringLiteral("keyboard_arrow_down"), cs.onSurface, 18)),
+                 css(cs.surface), css(edge), css(AppColors::withAlpha(AppColors::lavender, 0.4)));
+    });
     // Check boxes: a rounded pastel square, lavender with a tick when checked.
-    s += QStringLiteral("QCheckBox { color: %1; spacing: 8px; }\n"
-                        "QCheckBox::indicator { width: 18px; height: 18px; border-radius: 6px; border: 2px solid %2; background: %3; }\n"
-                        "QCheckBox::indicator:hover { background: %4; }\n"
-                        "QCheckBox::indicator:checked { background: %5; border-color: %5; %6 }\n"
-                        "QCheckBox::indicator:disabled { border-color: %7; }\n")
-             .arg(css(cs.onSurface), css(AppColors::withAlpha(AppColors::lavender, isDark(t.brightness) ? 0.9 : 1.0)),
-                  css(isDark(t.brightness) ? AppColors::nightField : AppColors::white),
-                  css(AppColors::withAlpha(AppColors::lavender, 0.3)), css(AppColors::lavender),
-                  imageRule(iconFile(QStringLiteral("check"), AppColors::ink, 16)), css(AppColors::withAlpha(muted, 0.5)));
+    lazyPart({"QCheckBox"}, [=] {
+        return QStringLiteral("QCheckBox { color: %1; spacing: 8px; }\n"
+                              "QCheckBox::indicator { width: 18px; height: 18px; border-radius: 6px; border: 2px solid "
+                              "%2; background: %3; }\n"
+                              "QCheckBox::indicator:hover { background: %4; }\n"
+                              "QCheckBox::indicator:checked { background: %5; border-color: %5; %6 }\n"
+                              "QCheckBox::indicator:disabled { border-color: %7; }\n")
+            .arg(css(cs.onSurface), css(AppColors::withAlpha(AppColors::lavender, isDark(t.brightness) ? 0.9 : 1.0)),
+                 css(isDark(t.brightness) ? AppColors::nightField : AppColors::white),
+                 css(AppColors::withAlpha(AppColors::lavender, 0.3)), css(AppColors::lavender),
+                 imageRule(iconFile(QStringLiteral("check"), AppColors::ink, 16)),
+                 css(AppColors::withAlpha(muted, 0.5)));
+    });
     // The arrows of a tab bar too full for its width: round field-coloured buttons with the
     // kit's chevrons, big enough to hit.
-    s += QStringLiteral("QTabBar::scroller { width: 72px; }\n"
-                        "QTabBar QToolButton { background: %1; border: 1px solid %2; border-radius: 16px; margin: 4px 2px; min-width: 32px; min-height: 32px; }\n"
-                        "QTabBar QToolButton:hover { background: %3; }\n"
-                        "QTabBar QToolButton:disabled { background: transparent; border-color: transparent; }\n"
-                        "QTabBar QToolButton::left-arrow { %4 width: 20px; height: 20px; }\n"
-                        "QTabBar QToolButton::right-arrow { %5 width: 20px; height: 20px; }\n")
-             .arg(css(field), css(AppColors::glassBorder(t.brightness)), css(AppColors::withAlpha(AppColors::lavender, 0.4)),
-                  imageRule(iconFile(QStringLiteral("chevron_left"), cs.onSurface, 20)),
-                  imageRule(iconFile(QStringLiteral("chevron_right"), cs.onSurface, 20)));
+    lazyPart({"QTabBar"}, [=] {
+        return QStringLiteral("QTabBar::scroller { width: 72px; }\n"
+                              "QTabBar QToolButton { background: %1; border: 1px solid %2; border-radius: 16px; "
+                              "margin: 4px 2px; min-width: 32px; min-height: 32px; }\n"
+                              "QTabBar QToolButton:hover { background: %3; }\n"
+                              "QTabBar QToolButton:disabled { background: transparent; border-color: transparent; }\n"
+                              "QTabBar QToolButton::left-arrow { %4 width: 20px; height: 20px; }\n"
+                              "QTabBar QToolButton::right-arrow { %5 width: 20px; height: 20px; }\n")
+            .arg(css(field), css(AppColors::glassBorder(t.brightness)),
+                 css(AppColors::withAlpha(AppColors::lavender, 0.4)),
+                 imageRule(iconFile(QStringLiteral("chevron_left"), cs.onSurface, 20)),
+                 imageRule(iconFile(QStringLiteral("chevron_right"), cs.onSurface, 20)));
+    });
     // Thin scroll bars.
     s += QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }\n"
                         "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"
@@ -296,22 +331,57 @@ QString AppTheme::styleSheet(const ThemeTokens& t)
                         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
                         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
              .arg(css(AppColors::withAlpha(muted, 0.4)));
+    part({"QScrollBar"});
+    return parts;
+}
+
+QString AppTheme::styleSheet(const ThemeTokens& t)
+{
+    QString s;
+    for (const platform::ui::ScopedStyleSheet::Part& p : styleSheetParts(t)) {
+        s += p.make ? p.make() : p.rules;
+    }
     return s;
 }
+
+namespace {
+
+// Everything of the theme but its style sheet.
+ThemeTokens applyAllButSheet(QApplication* app, Brightness b)
+{
+    const ThemeTokens t = AppTheme::build(b);
+    // Focus in each control's own shape, under the style sheet.
+    platform::ui::KitStyle::install(app);
+    // The brightness first: views read it when the palette change reaches them.
+    platform::ui::setApplicationBrightness(b);
+    QApplication::setPalette(AppTheme::palette(t));
+    QApplication::setFont(t.textTheme.bodyMedium.font());
+    return t;
+}
+
+}  // namespace
 
 void AppTheme::apply(QApplication* app, Brightness b)
 {
     if (!app) {
         return;
     }
-    const ThemeTokens t = build(b);
-    // Focus in each control's own shape, under the style sheet.
-    platform::ui::KitStyle::install(app);
-    // The brightness first: views read it when the palette change reaches them.
-    platform::ui::setApplicationBrightness(b);
-    QApplication::setPalette(palette(t));
-    QApplication::setFont(t.textTheme.bodyMedium.font());
+    const ThemeTokens t = applyAllButSheet(app, b);
     app->setStyleSheet(styleSheet(t));
+    // The rules given widget by widget give way to the application's.
+    platform::ui::ScopedStyleSheet::stop();
+}
+
+void AppTheme::applyScoped(QApplication* app, Brightness b)
+{
+    if (!app) {
+        return;
+    }
+    const ThemeTokens t = applyAllButSheet(app, b);
+    if (!app->styleSheet().isEmpty()) {
+        app->setStyleSheet(QString());
+    }
+    platform::ui::ScopedStyleSheet::start(app, styleSheetParts(t));
 }
 
 void AppTheme::applyTo(QWidget* root, Brightness b)

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_typography.h"
+#include "platform/ui/scoped_style_sheet.h"
 
 #include <QMarginsF>
 #include <QPalette>
@@ -105,10 +106,15 @@ public:
 
     static QPalette palette(const ThemeTokens& t);
     static QString styleSheet(const ThemeTokens& t);
+    // The style sheet in parts, each for the widgets of the classes it styles (in its order).
+    static QList<platform::ui::ScopedStyleSheet::Part> styleSheetParts(const ThemeTokens& t);
 
     // Puts the theme of b in force for the whole application: palette, style sheet and the
     // default font (body medium).
     static void apply(QApplication* app, Brightness b);
+    // The same look, with the style sheet given only to the widgets it styles, each as it is
+    // polished (ScopedStyleSheet), instead of the application-wide sheet every widget pays for.
+    static void applyScoped(QApplication* app, Brightness b);
     // Puts the theme of b in force for one part of a window only (a preview); the style sheet
     // stays the application's.
     static void applyTo(QWidget* root, Brightness b);

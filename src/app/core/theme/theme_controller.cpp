@@ -29,9 +29,15 @@ void ThemeController::apply(Brightness b)
             }
         }
     }
-    applied_ = true;
     brightness_ = b;
-    AppTheme::apply(app_, b);
+    // At start the style sheet goes only to the widgets it styles, so that the first screen's
+    // other widgets do not pay for it; a change while the program runs restyles all at once.
+    if (applied_) {
+        AppTheme::apply(app_, b);
+    } else {
+        AppTheme::applyScoped(app_, b);
+    }
+    applied_ = true;
     emit brightnessChanged(b);
 }
 

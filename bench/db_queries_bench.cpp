@@ -183,7 +183,7 @@ Read countRead(platform::sql::SqlStatement statement)
     r.statement = std::move(statement);
     r.viaApp = [statement = r.statement]() {
         AppDatabase& db = fixture().db();
-        return size_t(run(platform::sql::detail::countOf(db.selectOnWorker(statement))));
+        return size_t(run(platform::sql::detail::countOf(db.countOnWorker(statement))));
     };
     r.decodeOnWorker = [statement = r.statement]() {
         auto timed = fixture().db().onWorker([&statement](platform::sql::Connection& c) {

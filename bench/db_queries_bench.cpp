@@ -530,10 +530,10 @@ void BM_QueueCount(benchmark::State& state)
     state.counters["rows"] = double(counts.mine + counts.guest + counts.others);
 }
 
-void pageReads(benchmark::internal::Benchmark* b)
+// Single operations that time themselves, 300 of each, with their p95.
+void timedOperations(benchmark::internal::Benchmark* b)
 {
-    b->DenseRange(0, kReadCount - 1)
-        ->Iterations(1)
+    b->Iterations(1)
         ->Repetitions(300)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -541,16 +541,12 @@ void pageReads(benchmark::internal::Benchmark* b)
         ->ReportAggregatesOnly(true);
 }
 
+void pageReads(benchmark::internal::Benchmark* b) { timedOperations(b->DenseRange(0, kReadCount - 1)); }
+
 // The reads first, on the data set as made; then the writes, each removing its rows again.
 BENCHMARK(BM_PageRead)->Apply(pageReads);
 BENCHMARK(BM_PageDecodeOnWorker)->Apply(pageReads);
-BENCHMARK(BM_RoundTripToTheWorker)
-    ->Iterations(1)
-    ->Repetitions(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("p95", bench::p95)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RoundTripToTheWorker)->Apply(timedOperations);
 BENCHMARK(BM_QueueCount)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveWeekReemits)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveHabitsReemit)->Apply(bench::singleOperations);

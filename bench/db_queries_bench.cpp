@@ -7,7 +7,8 @@
 // file, every column read into a native value. Reports the median and p95 of single
 // operations, the app's time with the floor's beside it (`raw_ms`) and their ratio; `rows` says
 // how many rows each read gave. BM_PageDecodeOnWorker times the app's decoding alone (on the
-// worker, without the hop there and back) in the same way. A read made again holds the moments
+// worker, without the hop there and back) in the same way, and BM_RoundTripToTheWorker the hop
+// alone (a statement that reads nothing). A read made again holds the moments
 // read the time before (the connection keeps their local date-times); "budget month, another
 // each time" reads the twelve months in turn, so that its moments are new each time.
 //
@@ -183,7 +184,7 @@ Read countRead(platform::sql::SqlStatement statement)
     r.statement = std::move(statement);
     r.viaApp = [statement = r.statement]() {
         AppDatabase& db = fixture().db();
-        return size_t(run(platform::sql::detail::countOf(db.selectOnWorker(statement))));
+        return size_t(run(platform::sql::detail::countOf(db.countOnWorker(statement))));
     };
     r.decodeOnWorker = [statement = r.statement]() {
         auto timed = fixture().db().onWorker([&statement](platform::sql::Connection& c) {
@@ -406,6 +407,33 @@ void BM_PageDecodeOnWorker(benchmark::State& state)
     pairedWithFloor(state, read, read.decodeOnWorker);
 }
 
+// The way to the worker and back alone, as every read makes it: a statement that reads no table
+// ("SELECT 1", one row of one column) counted through the app, beside the same statement
+// stepped straight through SQLite here. What the app's time has over `raw_ms` is the fixed cost
+// of a read's hop: the job queued, the worker woken, the result handed back and the awaiting
+// coroutine resumed on this thread.
+void BM_RoundTripToTheWorker(benchmark::State& state)
+{
+    AppDatabase& db = fixture().db();
+    const SqlStatement statement{QStringLiteral("SELECT 1"), {}};
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v3(fixture().raw, "SELECT 1", -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    const auto app = [&] {
+        return secondsOf(
+            [&] { benchmark::DoNotOptimize(run(platform::sql::detail::countOf(db.countOnWorker(statement)))); });
+    };
+    const auto floor = [&] { return secondsOf([&] { benchmark::DoNotOptimize(rawRead(statement, stmt)); }); };
+    double rawSeconds = 0;
+    for (auto _ : state) {
+        app();
+        state.SetIterationTime(app());
+        floor();
+        rawSeconds = floor();
+    }
+    sqlite3_finalize(stmt);
+    state.counters["raw_ms"] = rawSeconds * 1e3;
+}
+
 // Removes what a write case added, so the reads after it see the data set as made.
 void removeBenchRows(const QString& table)
 {
@@ -502,10 +530,10 @@ void BM_QueueCount(benchmark::State& state)
     state.counters["rows"] = double(counts.mine + counts.guest + counts.others);
 }
 
-void pageReads(benchmark::internal::Benchmark* b)
+// Single operations that time themselves, 300 of each, with their p95.
+void timedOperations(benchmark::internal::Benchmark* b)
 {
-    b->DenseRange(0, kReadCount - 1)
-        ->Iterations(1)
+    b->Iterations(1)
         ->Repetitions(300)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -513,9 +541,12 @@ void pageReads(benchmark::internal::Benchmark* b)
         ->ReportAggregatesOnly(true);
 }
 
+void pageReads(benchmark::internal::Benchmark* b) { timedOperations(b->DenseRange(0, kReadCount - 1)); }
+
 // The reads first, on the data set as made; then the writes, each removing its rows again.
 BENCHMARK(BM_PageRead)->Apply(pageReads);
 BENCHMARK(BM_PageDecodeOnWorker)->Apply(pageReads);
+BENCHMARK(BM_RoundTripToTheWorker)->Apply(timedOperations);
 BENCHMARK(BM_QueueCount)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveWeekReemits)->Apply(bench::singleOperations);
 BENCHMARK(BM_InsertUntilLiveHabitsReemit)->Apply(bench::singleOperations);

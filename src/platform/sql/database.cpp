@@ -227,6 +227,23 @@ QFuture<std::shared_ptr<const ResultSet>> Database::selectOnWorker(const SqlStat
     });
 }
 
+WorkerCall<ResultSet> Database::readOnWorker(SqlStatement statement)
+{
+    return worker_.call([statement = std::move(statement)](Connection& c) { return c.select(statement); });
+}
+
+WorkerCall<qint64> Database::countOnWorker(SqlStatement statement)
+{
+    return worker_.call([statement = std::move(statement)](Connection& c) {
+        qint64 count = 0;
+        c.selectEach(statement, [&count](const RawRow& row) {
+            const SqlValue* n = row.at(0);
+            count = n && std::holds_alternative<qint64>(*n) ? std::get<qint64>(*n) : 0;
+        });
+        return count;
+    });
+}
+
 QCoro::Task<qint64> Database::write(SqlStatement statement, QString table, bool notifyAlways, bool wantRowId)
 {
     QPointer<Database> self(this);
@@ -283,8 +300,8 @@ QCoro::Task<ResultSet> Database::customSelect(QString sql, std::vector<BindValue
     for (const BindValue& a : args) {
         statement.args.push_back(toSqlValue(a));
     }
-    const std::shared_ptr<const ResultSet> rows = co_await selectOnWorker(statement);
-    co_return *rows;
+    WorkerCall<ResultSet> rows = readOnWorker(std::move(statement));
+    co_return co_await rows;
 }
 
 QCoro::Task<qint64> Database::customStatement(QString sql, std::vector<BindValue> args, QSet<QString> updates)
@@ -495,11 +512,7 @@ keyedSelect(const Table& table, const Expr& where, const std::vector<OrderingTer
     return std::make_pair(all.take(), std::shared_ptr<const RowPatch>(std::move(patch)));
 }
 
-QCoro::Task<qint64> countOf(QFuture<std::shared_ptr<const ResultSet>> future)
-{
-    const std::shared_ptr<const ResultSet> rows = co_await future;
-    co_return countIn(*rows);
-}
+QCoro::Task<qint64> countOf(WorkerCall<qint64> call) { co_return co_await call; }
 
 qint64 countIn(const ResultSet& rows)
 {

@@ -169,21 +169,25 @@ public:
     void releaseCachedPages();
 
     QFuture<std::shared_ptr<const ResultSet>> selectOnWorker(const SqlStatement& statement);
+    // The same select awaited by a coroutine, its rows handed over without a copy.
+    WorkerCall<ResultSet> readOnWorker(SqlStatement statement);
+    // The count a COUNT(*) select gives, read on the worker (no result crosses back).
+    WorkerCall<qint64> countOnWorker(SqlStatement statement);
     // The same select with its rows read into values on the worker, where they are still in
     // the cache: the caller's thread only takes the finished list. A row that cannot be read is
     // left out of it (noted once for the table).
     template <typename Row>
-    QFuture<std::shared_ptr<std::vector<Row>>> selectRowsOnWorker(const SqlStatement& statement,
-                                                                  std::function<Row(const RawRow&)> map,
-                                                                  QString table = {})
+    WorkerCall<std::vector<Row>> selectRowsOnWorker(SqlStatement statement, std::function<Row(const RawRow&)> map,
+                                                    QString table = {})
     {
-        return worker_.submit([statement, map = std::move(map), table = std::move(table)](Connection& c) {
-            auto out = std::make_shared<std::vector<Row>>();
-            c.selectEach(
-                statement, [&](const RawRow& row) { appendReadable(*out, map, row, table); },
-                [&out](int lastRows) { out->reserve(size_t(lastRows)); });
-            return out;
-        });
+        return worker_.call(
+            [statement = std::move(statement), map = std::move(map), table = std::move(table)](Connection& c) {
+                std::vector<Row> out;
+                c.selectEach(
+                    statement, [&](const RawRow& row) { appendReadable(out, map, row, table); },
+                    [&out](int lastRows) { out.reserve(size_t(lastRows)); });
+                return out;
+            });
     }
 
 protected:
@@ -306,13 +310,13 @@ keyedSelect(const Table& table, const Expr& where, const std::vector<OrderingTer
 // The rows read on the worker (Database::selectRowsOnWorker), unless the database went away
 // meanwhile.
 template <typename Row>
-QCoro::Task<std::vector<Row>> fetch(QPointer<Database> database, QFuture<std::shared_ptr<std::vector<Row>>> future)
+QCoro::Task<std::vector<Row>> fetch(QPointer<Database> database, WorkerCall<std::vector<Row>> call)
 {
-    const std::shared_ptr<std::vector<Row>> rows = co_await future;
+    std::vector<Row> rows = co_await call;
     if (!database) {
         throwClosed();
     }
-    co_return std::move(*rows);
+    co_return rows;
 }
 
 // The one row of a list, none for an empty one; more than one fails.
@@ -334,7 +338,7 @@ QCoro::Task<std::optional<Row>> single(QCoro::Task<std::vector<Row>> all)
     co_return onlyRow(co_await std::move(all));
 }
 
-QCoro::Task<qint64> countOf(QFuture<std::shared_ptr<const ResultSet>> future);
+QCoro::Task<qint64> countOf(WorkerCall<qint64> call);
 // The count a COUNT(*) select gave.
 qint64 countIn(const ResultSet& rows);
 }  // namespace detail
@@ -502,7 +506,7 @@ QCoro::Task<std::optional<typename T::RowType>> SelectQuery<T>::getSingleOrNull(
 template <typename T>
 QCoro::Task<qint64> SelectQuery<T>::count() const
 {
-    return detail::countOf(database_->selectOnWorker(countStatement()));
+    return detail::countOf(database_->countOnWorker(countStatement()));
 }
 
 template <typename T>

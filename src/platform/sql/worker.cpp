@@ -2,12 +2,73 @@
 
 #include "platform/system/failure.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QThread>
 
 #include <algorithm>
 #include <iterator>
 
 namespace plenora::platform::sql {
+
+namespace {
+
+const QEvent::Type kResume = QEvent::Type(QEvent::registerEventType());
+
+// The event that resumes a coroutine whose call to the worker is done.
+class ResumeEvent final : public QEvent {
+public:
+    explicit ResumeEvent(std::coroutine_handle<> coroutine) : QEvent(kResume), coroutine_(coroutine) {}
+    void resume() const { coroutine_.resume(); }
+
+private:
+    std::coroutine_handle<> coroutine_;
+};
+
+// Takes the resume events of one thread; it outlives every database (a coroutine whose database
+// went away meanwhile is resumed all the same, and learns it then).
+class Resumer final : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == kResume) {
+            static_cast<ResumeEvent*>(e)->resume();
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+QObject* resumerOfThisThread()
+{
+    thread_local std::unique_ptr<Resumer> resumer;
+    if (!resumer) {
+        resumer = std::make_unique<Resumer>();
+    }
+    return resumer.get();
+}
+
+}  // namespace
+
+namespace detail {
+
+bool CallState::suspend(std::coroutine_handle<> coroutine) noexcept
+{
+    waiter_ = coroutine;
+    resumer_ = resumerOfThisThread();
+    int expected = kPending;
+    return stage_.compare_exchange_strong(expected, kWaiting, std::memory_order_acq_rel, std::memory_order_acquire);
+}
+
+void CallState::complete() noexcept
+{
+    if (stage_.exchange(kDone, std::memory_order_acq_rel) == kWaiting) {
+        QCoreApplication::postEvent(resumer_, new ResumeEvent(waiter_));
+    }
+}
+
+}  // namespace detail
 
 std::exception_ptr closedError()
 {
@@ -38,16 +99,17 @@ bool Worker::isOpen() const
     return thread_ && !closing_;
 }
 
-void Worker::enqueue(Job job)
+void Worker::enqueue(detail::WorkerJob* job)
 {
     {
         std::unique_lock lock(mutex_);
         if (closing_) {
             lock.unlock();
-            job(nullptr, closedError());
+            job->run(nullptr, closedError());
+            job->release();
             return;
         }
-        jobs_.push_back(Entry{std::move(job), false});
+        jobs_.push_back(Entry{job, false});
         if (!thread_) {
             thread_ = QThread::create([this] { run(); });
             thread_->setObjectName(QStringLiteral("plenora-sql"));
@@ -66,7 +128,7 @@ QFuture<void> Worker::close()
         std::lock_guard lock(mutex_);
         if (!closing_ && thread_) {
             // The marker job: the thread ends after it, closing the connection.
-            jobs_.push_back(Entry{[promise](Connection*, std::exception_ptr) { promise->finish(); }, true});
+            jobs_.push_back(Entry{jobOf([promise](Connection*, std::exception_ptr) { promise->finish(); }), true});
             closing_ = true;
             ready_.notify_one();
             return future;
@@ -116,7 +178,7 @@ void Worker::run()
             } else if (jobs_.empty()) {
                 break;
             } else {
-                entry = std::move(jobs_.front());
+                entry = jobs_.front();
                 jobs_.pop_front();
             }
         }
@@ -127,7 +189,8 @@ void Worker::run()
         if (entry.closes) {
             // Close before completing the marker, so that the file is released when close() ends.
             connection_.reset();
-            entry.job(nullptr, nullptr);
+            entry.job->run(nullptr, nullptr);
+            entry.job->release();
             break;
         }
         if (!opened_) {
@@ -141,7 +204,8 @@ void Worker::run()
                 openError_ = std::make_exception_ptr(Failure(QStringLiteral("No se pudo abrir la base de datos")));
             }
         }
-        entry.job(connection_.get(), openError_);
+        entry.job->run(connection_.get(), openError_);
+        entry.job->release();
     }
     connection_.reset();
     home_->dropBlocks();

@@ -268,6 +268,107 @@ TEST_F(DatabaseTest, AReadInFlightWhenTheDatabaseGoesAwayFailsInsteadOfMappingWi
     EXPECT_THROW(await(std::move(pending)), Failure);
 }
 
+// Every kind of read awaited while its database goes away resumes, once the reads queued before
+// the close have run: a list's read with the closed error (its table went with the database),
+// a count and a raw select with what they read. A read issued after the close fails with the
+// closed error.
+TEST_F(DatabaseTest, ReadsAwaitedWhileTheDatabaseGoesAwayResumeWithTheirResultOrTheClosedError)
+{
+    await(db->insert(db->notes(), note(QStringLiteral("a"), QStringLiteral("t"))));
+    const QString closed = QStringLiteral("La base de datos está cerrada");
+    QSemaphore gate;
+    db->onWorker([&gate](Connection&) {
+        gate.acquire();
+        return 0;
+    });
+    const NotesTable& t = db->notes();
+    auto list = db->select(t).get();
+    auto single = db->select(t).where(t.id().equals("a")).getSingleOrNull();
+    auto count = db->select(t).count();
+    auto raw = db->customSelect(QStringLiteral("SELECT title FROM notes"));
+    gate.release();
+    db.reset();
+    const auto failure = [](auto task) {
+        try {
+            (void)await(std::move(task));
+        } catch (const Failure& f) {
+            return f.message();
+        }
+        return QStringLiteral("(no failure)");
+    };
+    EXPECT_EQ(failure(std::move(list)), closed);
+    EXPECT_EQ(failure(std::move(single)), closed);
+    EXPECT_EQ(await(std::move(count)), 1);
+    const ResultSet rows = await(std::move(raw));
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(std::get<QString>(rows.at(0, 0)), QStringLiteral("t"));
+
+    db = std::make_unique<NotesDatabase>([this] { return dir.file(QStringLiteral("notes.sqlite")); });
+    await(db->close());
+    EXPECT_EQ(failure(db->select(db->notes()).get()), closed);
+    EXPECT_EQ(failure(db->select(db->notes()).count()), closed);
+    EXPECT_EQ(failure(db->customSelect(QStringLiteral("SELECT 1"))), closed);
+}
+
+// Reads and writes issued one after the other without waiting run and complete in that order,
+// each read seeing exactly the writes issued before it, and every one resumes its caller on the
+// caller's thread.
+TEST_F(DatabaseTest, ReadsAndWritesIssuedInOrderCompleteInOrderAndSeeTheWritesBeforeThem)
+{
+    const NotesTable& t = db->notes();
+    QStringList done;
+    std::vector<Qt::HANDLE> threads;
+    const auto noted = [&done, &threads](QString what) {
+        done.push_back(std::move(what));
+        threads.push_back(QThread::currentThreadId());
+    };
+    struct Steps {
+        static QCoro::Task<void> count(QCoro::Task<qint64> read, std::function<void(QString)> note)
+        {
+            note(QStringLiteral("count %1").arg(co_await std::move(read)));
+        }
+        static QCoro::Task<void> list(QCoro::Task<std::vector<Note>> read, std::function<void(QString)> note)
+        {
+            QStringList titles;
+            for (const Note& n : co_await std::move(read)) {
+                titles << n.id + QLatin1Char('=') + n.title;
+            }
+            note(QStringLiteral("list ") + titles.join(QLatin1Char(',')));
+        }
+        static QCoro::Task<void> raw(QCoro::Task<ResultSet> read, std::function<void(QString)> note)
+        {
+            const ResultSet rows = co_await std::move(read);
+            note(QStringLiteral("raw %1").arg(rows.rowCount()));
+        }
+        static QCoro::Task<void> write(QCoro::Task<qint64> w, QString name, std::function<void(QString)> note)
+        {
+            co_await std::move(w);
+            note(name);
+        }
+    };
+    std::vector<QCoro::Task<void>> steps;
+    steps.push_back(Steps::count(db->select(t).count(), noted));
+    steps.push_back(Steps::write(db->insert(t, note(QStringLiteral("a"), QStringLiteral("uno"))), "insert a", noted));
+    steps.push_back(Steps::list(db->select(t).get(), noted));
+    steps.push_back(Steps::write(db->insert(t, note(QStringLiteral("b"), QStringLiteral("dos"))), "insert b", noted));
+    steps.push_back(Steps::count(db->select(t).count(), noted));
+    steps.push_back(Steps::write(db->update(t, NotesCompanion{.title = QStringLiteral("otro")}, t.id().equals("a")),
+                                 "update a", noted));
+    steps.push_back(Steps::list(db->select(t).orderBy({t.id().asc()}).get(), noted));
+    steps.push_back(Steps::raw(db->customSelect(QStringLiteral("SELECT * FROM notes WHERE title = 'otro'")), noted));
+    steps.push_back(Steps::write(db->remove(t, t.id().equals("b")), "remove b", noted));
+    steps.push_back(Steps::count(db->select(t).count(), noted));
+    for (auto& step : steps) {
+        await(std::move(step));
+    }
+    EXPECT_EQ(done.join(QStringLiteral(" | ")).toStdString(),
+              "count 0 | insert a | list a=uno | insert b | count 2 | update a | list a=otro,b=dos | raw 1 | "
+              "remove b | count 1");
+    for (Qt::HANDLE h : threads) {
+        EXPECT_EQ(h, QThread::currentThreadId());
+    }
+}
+
 TEST_F(DatabaseTest, TheProgramsMemoryReleaseDropsThePageCacheAndLaterReadsReadTheFileAgain)
 {
     const QString body = QStringLiteral("x").repeated(2000);

@@ -4,6 +4,7 @@
 #include "support/await.h"
 
 #include <QCoroFuture>
+#include <QSemaphore>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,14 @@ using platform::sql::Connection;
 using platform::sql::Worker;
 
 QCoro::Task<int> awaitInt(QFuture<int> f) { co_return co_await f; }
+
+// Awaits a call and notes the thread the coroutine went on on.
+QCoro::Task<int> awaitCall(platform::sql::WorkerCall<int> call, Qt::HANDLE* resumedOn)
+{
+    const int value = co_await call;
+    *resumedOn = QThread::currentThreadId();
+    co_return value;
+}
 
 TEST(Worker, RunsJobsInOrderOnOneThreadOtherThanTheCaller)
 {
@@ -89,6 +98,86 @@ TEST(Worker, CloseLetsQueuedJobsFinishAndRefusesLaterOnes)
     closed.waitForFinished();
     EXPECT_EQ(await(awaitInt(before)), 1);
     EXPECT_THROW(await(awaitInt(after)), Failure);
+}
+
+// An awaited call gives its job's value, or its failure, to the coroutine on the coroutine's own
+// thread: done before the await, or done on the worker while the coroutine waits.
+TEST(Worker, AnAwaitedCallGivesItsJobsValueOrFailureOnTheAwaitingThread)
+{
+    struct Case {
+        const char* name;
+        bool opens;
+        bool throws;
+        bool closed;
+        bool heldUntilAwaited;
+        QString failure;  // empty: the value comes
+    };
+    const QString closed = QStringLiteral("La base de datos está cerrada");
+    const Case cases[] = {
+        {"a value", true, false, false, false, {}},
+        {"a value after the await", true, false, false, true, {}},
+        {"the job's failure", true, true, false, false, QStringLiteral("roto")},
+        {"the job's failure after the await", true, true, false, true, QStringLiteral("roto")},
+        {"the opening's failure", false, false, false, true, QStringLiteral("sin carpeta")},
+        {"a closed worker", true, false, true, false, closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worker worker([&c]() -> std::unique_ptr<Connection> {
+            if (!c.opens) {
+                throw Failure(QStringLiteral("sin carpeta"));
+            }
+            return Connection::openInMemory();
+        });
+        QSemaphore gate;
+        if (c.heldUntilAwaited) {
+            (void)worker.submit([&gate](Connection&) {
+                gate.acquire();
+                return 0;
+            });
+        }
+        if (c.closed) {
+            worker.close().waitForFinished();
+        }
+        Qt::HANDLE ranOn = nullptr;
+        auto call = worker.call([&c, &ranOn](Connection&) {
+            ranOn = QThread::currentThreadId();
+            if (c.throws) {
+                throw Failure(QStringLiteral("roto"));
+            }
+            return 42;
+        });
+        Qt::HANDLE resumedOn = nullptr;
+        auto task = awaitCall(std::move(call), &resumedOn);
+        gate.release();
+        try {
+            EXPECT_EQ(await(std::move(task)), 42);
+            EXPECT_TRUE(c.failure.isEmpty()) << "no failure came";
+            EXPECT_NE(ranOn, QThread::currentThreadId());
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), c.failure);
+        }
+        if (c.failure.isEmpty()) {
+            EXPECT_EQ(resumedOn, QThread::currentThreadId());
+        }
+    }
+}
+
+// A call nobody awaits runs all the same, in its turn, and its result is let go.
+TEST(Worker, ACallNotAwaitedStillRunsInItsTurn)
+{
+    Worker worker([] { return Connection::openInMemory(); });
+    std::vector<int> order;
+    (void)worker.call([&order](Connection&) {
+        order.push_back(1);
+        return std::vector<int>(1000, 1);
+    });
+    auto last = worker.submit([&order](Connection&) {
+        order.push_back(2);
+        return 2;
+    });
+    EXPECT_EQ(await(awaitInt(last)), 2);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

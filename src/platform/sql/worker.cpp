@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
+#include <vector>
 
 namespace plenora::platform::sql {
 
@@ -27,7 +29,9 @@ private:
 };
 
 // Takes the resume events of one thread; it outlives every database (a coroutine whose database
-// went away meanwhile is resumed all the same, and learns it then).
+// went away meanwhile is resumed all the same, and learns it then) and is never deleted: a
+// database kept to the end may finish a call while the process exits, after the thread's own
+// objects are gone, and its event must still find a live receiver.
 class Resumer final : public QObject {
 public:
     bool event(QEvent* e) override
@@ -42,11 +46,16 @@ public:
 
 QObject* resumerOfThisThread()
 {
-    thread_local std::unique_ptr<Resumer> resumer;
+    thread_local Resumer* resumer = nullptr;
     if (!resumer) {
-        resumer = std::make_unique<Resumer>();
+        resumer = new Resumer;
+        // Held from here too, so that a leak check finds it still reachable after its thread ended.
+        static std::mutex guard;
+        static auto* all = new std::vector<Resumer*>;
+        std::lock_guard lock(guard);
+        all->push_back(resumer);
     }
-    return resumer.get();
+    return resumer;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <vector>
 
 namespace plenora::test {
@@ -178,6 +179,35 @@ TEST(Worker, ACallNotAwaitedStillRunsInItsTurn)
     });
     EXPECT_EQ(await(awaitInt(last)), 2);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+// The process may end while the worker still finishes a call that a coroutine of this thread
+// waits for (a database kept to the end): the event it posts must find what takes it, after the
+// thread's own objects are gone.
+TEST(WorkerDeathTest, ACallFinishedAsTheProcessExitsTouchesNothingFreed)
+{
+    EXPECT_EXIT(
+        {
+            static QSemaphore gate;
+            static QSemaphore finished;
+            auto* worker = new Worker([] { return Connection::openInMemory(); });  // never closed
+            static Qt::HANDLE resumedOn = nullptr;
+            new QCoro::Task<int>(awaitCall(worker->call([](Connection&) {
+                gate.acquire();
+                return 1;
+            }),
+                                           &resumedOn));
+            (void)worker->submit([](Connection&) {
+                finished.release();  // the call before it is done, its event posted
+                return 0;
+            });
+            std::atexit([] {
+                gate.release();
+                finished.acquire();
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

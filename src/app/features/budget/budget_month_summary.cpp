@@ -2,6 +2,8 @@
 
 #include "features/budget/budget_entry_kinds.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace plenora {
@@ -16,20 +18,126 @@ BudgetMonthSummary::BudgetMonthSummary(std::vector<BudgetEntry> entries)
 {
 }
 
-std::vector<BudgetEntry> BudgetMonthSummary::ofSection(const QString& entryType) const
+const std::vector<BudgetEntry>& BudgetMonthSummary::ofSection(const QString& entryType) const
 {
-    std::vector<BudgetEntry> out;
-    for (const BudgetEntry& e : *entries_) {
-        if (e.entryType() == entryType) {
-            out.push_back(e);
+    const auto found = sections_->find(entryType);
+    if (found != sections_->end()) {
+        return *found->second->entries;
+    }
+    const std::vector<BudgetEntry>& all = *entries_;
+    auto section = std::make_shared<Section>();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].entryType() == entryType) {
+            section->places.push_back(int(i));
         }
     }
-    const auto bySortOrder = [](const BudgetEntry& a, const BudgetEntry& b) { return a.sortOrder() < b.sortOrder(); };
+    const auto bySortOrder = [&all](int a, int b) { return all[size_t(a)].sortOrder() < all[size_t(b)].sortOrder(); };
     // The month's list comes ordered by type and sort order: most often there is nothing to move.
-    if (!std::is_sorted(out.begin(), out.end(), bySortOrder)) {
-        std::stable_sort(out.begin(), out.end(), bySortOrder);
+    if (!std::is_sorted(section->places.begin(), section->places.end(), bySortOrder)) {
+        std::stable_sort(section->places.begin(), section->places.end(), bySortOrder);
     }
-    return out;
+    auto entries = std::make_shared<std::vector<BudgetEntry>>();
+    entries->reserve(section->places.size());
+    for (const int place : section->places) {
+        entries->push_back(all[size_t(place)]);
+    }
+    section->entries = std::move(entries);
+    const auto made = sections_->emplace(entryType, std::move(section)).first;
+    return *made->second->entries;
+}
+
+void BudgetMonthSummary::reuseSections(const BudgetMonthSummary& earlier)
+{
+    if (earlier.sections_ == sections_ || earlier.sections_->empty()) {
+        return;
+    }
+    const std::vector<BudgetEntry>& before = *earlier.entries_;
+    const std::vector<BudgetEntry>& now = *entries_;
+    const auto same = [](const BudgetEntry& a, const BudgetEntry& b) { return &a.fields() == &b.fields(); };
+    // The entries from first on differ, up to the same last ones of both lists.
+    const size_t shorter = std::min(before.size(), now.size());
+    size_t first = 0;
+    while (first < shorter && same(before[first], now[first])) {
+        ++first;
+    }
+    size_t sameAtEnd = 0;
+    while (sameAtEnd < shorter - first &&
+           same(before[before.size() - 1 - sameAtEnd], now[now.size() - 1 - sameAtEnd])) {
+        ++sameAtEnd;
+    }
+    const size_t beforeEnd = before.size() - sameAtEnd;
+    const size_t nowEnd = now.size() - sameAtEnd;
+    // Past a few dozen entries a section made anew costs no more than one mended.
+    constexpr size_t kMostToMend = 64;
+    if ((beforeEnd - first) + (nowEnd - first) > kMostToMend) {
+        return;
+    }
+    QSet<QString> touched;
+    for (size_t i = first; i < beforeEnd; ++i) {
+        touched.insert(before[i].entryType());
+    }
+    for (size_t i = first; i < nowEnd; ++i) {
+        touched.insert(now[i].entryType());
+    }
+    const int shift = int(now.size()) - int(before.size());
+    for (const auto& [type, section] : *earlier.sections_) {
+        if (sections_->contains(type)) {
+            continue;
+        }
+        if (!touched.contains(type) && shift == 0) {
+            sections_->emplace(type, section);
+            continue;
+        }
+        auto mended = std::make_shared<Section>();
+        if (!touched.contains(type)) {
+            // The same entries; those after the changed ones have moved by the same amount.
+            mended->entries = section->entries;
+            mended->places = section->places;
+            for (int& place : mended->places) {
+                if (size_t(place) >= beforeEnd) {
+                    place += shift;
+                }
+            }
+            sections_->emplace(type, std::move(mended));
+            continue;
+        }
+        // The entries that stay keep their order, sorted by sort order and then by place; the
+        // new ones go in where that order puts them.
+        auto entries = std::make_shared<std::vector<BudgetEntry>>();
+        entries->reserve(section->entries->size() + (nowEnd - first));
+        mended->places.reserve(entries->capacity());
+        for (size_t i = 0; i < section->places.size(); ++i) {
+            const auto place = size_t(section->places[i]);
+            if (place < first || place >= beforeEnd) {
+                entries->push_back((*section->entries)[i]);
+                mended->places.push_back(place < first ? int(place) : int(place) + shift);
+            }
+        }
+        for (size_t i = first; i < nowEnd; ++i) {
+            const BudgetEntry& entry = now[i];
+            if (entry.entryType() != type) {
+                continue;
+            }
+            const auto comesBefore = [&](size_t k) {
+                const auto order = (*entries)[k].sortOrder();
+                return order < entry.sortOrder() || (order == entry.sortOrder() && mended->places[k] < int(i));
+            };
+            size_t low = 0;
+            size_t high = entries->size();
+            while (low < high) {
+                const size_t mid = (low + high) / 2;
+                if (comesBefore(mid)) {
+                    low = mid + 1;
+                } else {
+                    high = mid;
+                }
+            }
+            entries->insert(entries->begin() + qsizetype(low), entry);
+            mended->places.insert(mended->places.begin() + qsizetype(low), int(i));
+        }
+        mended->entries = std::move(entries);
+        sections_->emplace(type, std::move(mended));
+    }
 }
 
 double BudgetMonthSummary::sumSection(const QString& entryType,

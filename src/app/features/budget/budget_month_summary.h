@@ -8,13 +8,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace plenora {
 
 // The sections and totals of one month's budget entries. It shares the month's list as the live
 // list delivered it (all types mixed) and copies nothing; the totals are worked out together, in
-// one pass over the list, when the first of them is asked for, and kept.
+// one pass over the list, when the first of them is asked for, and kept. A section is made when
+// it is first asked for and kept with the summary and its copies.
 class BudgetMonthSummary {
 public:
     using Entries = std::shared_ptr<const std::vector<BudgetEntry>>;
@@ -25,7 +27,13 @@ public:
     const std::vector<BudgetEntry>& entries() const { return *entries_; }
 
     // The entries of one type by ascending sort order; equal sort orders keep the month's order.
-    std::vector<BudgetEntry> ofSection(const QString& entryType) const;
+    // The list lives as long as this summary or a copy of it.
+    const std::vector<BudgetEntry>& ofSection(const QString& entryType) const;
+    // Takes over the sections an earlier summary has made, mended for the entries that are not
+    // the same between the two lists (an entry is the same when it shares its data). A list
+    // that differs from the earlier one in a few entries then costs as much as those entries and
+    // the sections they are in, not the whole month.
+    void reuseSections(const BudgetMonthSummary& earlier);
     // The sum of a value over the entries of one type, from 0.0 in list order.
     double sumSection(const QString& entryType, const std::function<double(const BudgetEntry&)>& value) const;
     // The small expenses of both forms, in the month's order.
@@ -51,8 +59,16 @@ private:
     };
     const Totals& totals() const;
 
+    // One section: its entries and, for each, its place in the month's list.
+    struct Section {
+        std::shared_ptr<const std::vector<BudgetEntry>> entries;
+        std::vector<int> places;
+    };
+    using Sections = std::unordered_map<QString, std::shared_ptr<const Section>>;
+
     Entries entries_;
     mutable std::optional<Totals> totals_;
+    std::shared_ptr<Sections> sections_ = std::make_shared<Sections>();
 };
 
 // "$" and the amount with two decimals, a point and no grouping ($1234.50, $-12.50).

@@ -65,8 +65,14 @@ BudgetTabPage* BudgetTabView::makePage(int index, platform::ProviderContainer& c
 
 void BudgetTabView::setMonth(int month, const BudgetMonthSummary& summary, bool loading)
 {
-    month_ = month;
+    // A list of the same month again (after a write, most often) takes over the sections the
+    // last one made, so that the page's part of it costs what changed.
+    const BudgetMonthSummary earlier = summary_;
     summary_ = summary;
+    if (hasMonth_ && month == month_) {
+        summary_.reuseSections(earlier);
+    }
+    month_ = month;
     loading_ = loading;
     hasMonth_ = true;
     const int index = tabs_ ? tabs_->currentIndex() : 0;

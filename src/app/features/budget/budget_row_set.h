@@ -36,6 +36,7 @@
 #include "features/budget/budget_row_editors.h"
 #include "features/budget/excel_table.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -71,6 +72,10 @@ private:
     void refreshIfChanged(const BudgetEntry& entry);
     // Whether the table shows the rows in the places place() would give them.
     bool placed() const;
+    // Shows a list of the same ids in the same places as the last one, refreshing the entries
+    // that do not share their data with the last list's and those the ledger has not settled;
+    // false (and nothing done) when the ids differ.
+    bool showChanged(const std::vector<BudgetEntry>& entries);
 
     platform::ProviderContainer& container_;
     QPointer<ExcelTable> table_;
@@ -78,8 +83,12 @@ private:
     std::shared_ptr<BudgetEntryLedger> ledger_;
     std::unordered_map<QString, std::unique_ptr<BudgetRowEditors>> rows_;
     QStringList order_;
-    // The ids of the last list, in its order (with repeats).
-    QStringList listedIds_;
+    // The last list, in its order (with repeats), and where each id is in it.
+    std::vector<BudgetEntry> listed_;
+    QHash<QString, int> places_;
+    bool repeats_ = false;
+    // Whether the table holds order_ as the last place() set it.
+    bool inOrder_ = false;
     QMetaObject::Connection reorder_;
 };
 

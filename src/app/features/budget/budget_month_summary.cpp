@@ -18,32 +18,36 @@ BudgetMonthSummary::BudgetMonthSummary(std::vector<BudgetEntry> entries)
 {
 }
 
-const std::vector<BudgetEntry>& BudgetMonthSummary::ofSection(const QString& entryType) const
+std::vector<BudgetEntry> BudgetEntryRange::toVector() const
+{
+    std::vector<BudgetEntry> out;
+    out.reserve(size());
+    for (const BudgetEntry& e : *this) {
+        out.push_back(e);
+    }
+    return out;
+}
+
+BudgetEntryRange BudgetMonthSummary::ofSection(const QString& entryType) const
 {
     const auto found = sections_->find(entryType);
     if (found != sections_->end()) {
-        return *found->second->entries;
+        return {*entries_, *found->second};
     }
     const std::vector<BudgetEntry>& all = *entries_;
-    auto section = std::make_shared<Section>();
+    auto places = std::make_shared<std::vector<int>>();
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i].entryType() == entryType) {
-            section->places.push_back(int(i));
+            places->push_back(int(i));
         }
     }
     const auto bySortOrder = [&all](int a, int b) { return all[size_t(a)].sortOrder() < all[size_t(b)].sortOrder(); };
     // The month's list comes ordered by type and sort order: most often there is nothing to move.
-    if (!std::is_sorted(section->places.begin(), section->places.end(), bySortOrder)) {
-        std::stable_sort(section->places.begin(), section->places.end(), bySortOrder);
+    if (!std::is_sorted(places->begin(), places->end(), bySortOrder)) {
+        std::stable_sort(places->begin(), places->end(), bySortOrder);
     }
-    auto entries = std::make_shared<std::vector<BudgetEntry>>();
-    entries->reserve(section->places.size());
-    for (const int place : section->places) {
-        entries->push_back(all[size_t(place)]);
-    }
-    section->entries = std::move(entries);
-    const auto made = sections_->emplace(entryType, std::move(section)).first;
-    return *made->second->entries;
+    const auto made = sections_->emplace(entryType, std::move(places)).first;
+    return {*entries_, *made->second};
 }
 
 void BudgetMonthSummary::reuseSections(const BudgetMonthSummary& earlier)
@@ -88,29 +92,26 @@ void BudgetMonthSummary::reuseSections(const BudgetMonthSummary& earlier)
             sections_->emplace(type, section);
             continue;
         }
-        auto mended = std::make_shared<Section>();
+        auto places = std::make_shared<std::vector<int>>();
         if (!touched.contains(type)) {
             // The same entries; those after the changed ones have moved by the same amount.
-            mended->entries = section->entries;
-            mended->places = section->places;
-            for (int& place : mended->places) {
+            *places = *section;
+            for (int& place : *places) {
                 if (size_t(place) >= beforeEnd) {
                     place += shift;
                 }
             }
-            sections_->emplace(type, std::move(mended));
+            sections_->emplace(type, std::move(places));
             continue;
         }
         // The entries that stay keep their order, sorted by sort order and then by place; the
         // new ones go in where that order puts them.
-        auto entries = std::make_shared<std::vector<BudgetEntry>>();
-        entries->reserve(section->entries->size() + (nowEnd - first));
-        mended->places.reserve(entries->capacity());
-        for (size_t i = 0; i < section->places.size(); ++i) {
-            const auto place = size_t(section->places[i]);
-            if (place < first || place >= beforeEnd) {
-                entries->push_back((*section->entries)[i]);
-                mended->places.push_back(place < first ? int(place) : int(place) + shift);
+        places->reserve(section->size() + (nowEnd - first));
+        for (const int place : *section) {
+            if (size_t(place) < first) {
+                places->push_back(place);
+            } else if (size_t(place) >= beforeEnd) {
+                places->push_back(place + shift);
             }
         }
         for (size_t i = first; i < nowEnd; ++i) {
@@ -118,25 +119,14 @@ void BudgetMonthSummary::reuseSections(const BudgetMonthSummary& earlier)
             if (entry.entryType() != type) {
                 continue;
             }
-            const auto comesBefore = [&](size_t k) {
-                const auto order = (*entries)[k].sortOrder();
-                return order < entry.sortOrder() || (order == entry.sortOrder() && mended->places[k] < int(i));
+            const auto comesBefore = [&](int place) {
+                const auto order = now[size_t(place)].sortOrder();
+                return order < entry.sortOrder() || (order == entry.sortOrder() && place < int(i));
             };
-            size_t low = 0;
-            size_t high = entries->size();
-            while (low < high) {
-                const size_t mid = (low + high) / 2;
-                if (comesBefore(mid)) {
-                    low = mid + 1;
-                } else {
-                    high = mid;
-                }
-            }
-            entries->insert(entries->begin() + qsizetype(low), entry);
-            mended->places.insert(mended->places.begin() + qsizetype(low), int(i));
+            const auto at = std::partition_point(places->begin(), places->end(), comesBefore);
+            places->insert(at, int(i));
         }
-        mended->entries = std::move(entries);
-        sections_->emplace(type, std::move(mended));
+        sections_->emplace(type, std::move(places));
     }
 }
 

@@ -22,15 +22,16 @@ BudgetRowSet::~BudgetRowSet()
     }
 }
 
-void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
+void BudgetRowSet::show(const BudgetEntryRange& list)
 {
     // A list of the same entries in the same order (an edit shown, a read back of it) only
     // changes the rows whose entry changed: the ids left and the places of the rows are as
     // they were, and an entry that shares its data with the last list's is the one shown.
-    if (showChanged(entries)) {
+    if (showChanged(list)) {
         return;
     }
-    listed_ = entries;
+    listed_ = list.toVector();
+    const std::vector<BudgetEntry>& entries = listed_;
     ledger_->keepOnly(entries);
     QStringList order;
     order.reserve(qsizetype(entries.size()));
@@ -54,7 +55,7 @@ void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
     place();
 }
 
-bool BudgetRowSet::showChanged(const std::vector<BudgetEntry>& entries)
+bool BudgetRowSet::showChanged(const BudgetEntryRange& entries)
 {
     // With an id listed twice every entry of it is taken in again, as the whole list is.
     if (repeats_ || entries.size() != listed_.size()) {

@@ -33,6 +33,7 @@
 // from the newest form of the entry (BudgetEntryLedger), so editing the title and then the
 // amount of a row sends both. Rows whose entry left the list are deleted.
 
+#include "features/budget/budget_month_summary.h"
 #include "features/budget/budget_row_editors.h"
 #include "features/budget/excel_table.h"
 
@@ -56,7 +57,7 @@ public:
     BudgetRowSet& operator=(const BudgetRowSet&) = delete;
 
     // Shows these entries, in this order.
-    void show(const std::vector<BudgetEntry>& entries);
+    void show(const BudgetEntryRange& entries);
 
     ExcelTable* table() const { return table_; }
     ExcelRow* row(const QString& id) const;
@@ -75,7 +76,7 @@ private:
     // Shows a list of the same ids in the same places as the last one, refreshing the entries
     // that do not share their data with the last list's and those the ledger has not settled;
     // false (and nothing done) when the ids differ.
-    bool showChanged(const std::vector<BudgetEntry>& entries);
+    bool showChanged(const BudgetEntryRange& entries);
 
     platform::ProviderContainer& container_;
     QPointer<ExcelTable> table_;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace plenora::test {
 namespace {
 
@@ -70,6 +73,113 @@ TEST(BudgetMonthSummary, SectionsSortBySortOrderAndKeepTheMonthOrderOtherwise)
     EXPECT_TRUE(s.ofSection("savings").empty());
     EXPECT_DOUBLE_EQ(s.sumSection("fixed", [](const BudgetEntry& e) { return double(e.sortOrder()); }), 4.0);
     EXPECT_EQ(s.entries().size(), 5u);
+}
+
+TEST(BudgetMonthSummary, SectionsTakenOverFromTheLastListMatchSectionsMadeAnew)
+{
+    // Each step changes the month's list as a write read back would; the untouched entries keep
+    // their data. The sections mended from the last summary must be the ones a new summary of
+    // the list makes, entry for entry.
+    using List = std::vector<BudgetEntry>;
+    const auto at = [](const List& l, const char* id) {
+        return size_t(std::find_if(l.begin(), l.end(), [id](const BudgetEntry& e) { return e.id() == id; }) -
+                      l.begin());
+    };
+    const auto edited = [](const BudgetEntry& e, const QString& type, qint64 sortOrder) {
+        BudgetEntry::Fields f = e.fields();
+        f.title += QStringLiteral("*");
+        f.entryType = type;
+        f.sortOrder = sortOrder;
+        return BudgetEntry(f);
+    };
+    struct Step {
+        const char* name;
+        std::function<void(List&)> change;
+    };
+    const Step steps[] = {
+        {"an edit in place", [&](List& l) { l[at(l, "i2")] = edited(l[at(l, "i2")], "income", 0); }},
+        {"an edit that makes the entry the first of its sort order",
+         [&](List& l) {
+             const BudgetEntry e = edited(l[at(l, "i2")], "income", 0);
+             l.erase(l.begin() + qsizetype(at(l, "i2")));
+             l.insert(l.begin() + qsizetype(at(l, "i1")), e);
+         }},
+        {"a new entry",
+         [&](List& l) {
+             l.insert(l.begin() + qsizetype(at(l, "i3")), entry({"income", 4, {}, {}, {}, 0, 1, "i4"}));
+         }},
+        {"an edit just before another entry of its section",
+         [&](List& l) { l[at(l, "i4")] = edited(l[at(l, "i4")], "income", 1); }},
+        {"an edit just before an entry of another section",
+         [&](List& l) { l[at(l, "s1")] = edited(l[at(l, "s1")], "savings", 0); }},
+        {"a deleted entry", [&](List& l) { l.erase(l.begin() + qsizetype(at(l, "b"))); }},
+        {"an entry moved to another section",
+         [&](List& l) {
+             const BudgetEntry e = edited(l[at(l, "v1")], "fixed", 1);
+             l.erase(l.begin() + qsizetype(at(l, "v1")));
+             l.insert(l.begin() + qsizetype(at(l, "c")), e);
+         }},
+        {"a new sort order in a list not sorted by it",
+         [&](List& l) { l[at(l, "c")] = edited(l[at(l, "c")], "fixed", 5); }},
+        {"a new entry at the end whose sort order ties",
+         [&](List& l) {
+             l.push_back(entry({"income", 5, {}, {}, {}, 0, 0, "i5"}));
+         }},
+        {"the first and the last entries edited",
+         [&](List& l) {
+             l.front() = edited(l.front(), l.front().entryType(), l.front().sortOrder());
+             l.back() = edited(l.back(), l.back().entryType(), 2);
+         }},
+        {"the first entry of a section",
+         [&](List& l) {
+             l.insert(l.begin() + 2, entry({"credit", 7, {}, {}, {}, 0, 0, "k1"}));
+         }},
+        {"an entry taken from its section and one added to another",
+         [&](List& l) {
+             l.erase(l.begin() + qsizetype(at(l, "s1")));
+             l.insert(l.begin(), entry({"savings", 8, {}, {}, {}, 0, 0, "s2"}));
+         }},
+        {"every entry new",
+         [&](List& l) {
+             for (BudgetEntry& e : l) {
+                 e = edited(e, e.entryType(), e.sortOrder());
+             }
+         }},
+    };
+    List list = entries({{"fixed", 1, {}, {}, {}, 0, 0, "a"},
+                         {"fixed", 2, {}, {}, {}, 0, 1, "b"},
+                         {"fixed", 3, {}, {}, {}, 0, 1, "c"},
+                         {"income", 4, {}, {}, {}, 0, 0, "i1"},
+                         {"income", 5, {}, {}, {}, 0, 0, "i2"},
+                         {"income", 6, {}, {}, {}, 0, 2, "i3"},
+                         {"savings", 7, {}, {}, {}, 0, 0, "s1"},
+                         {"variable", 8, {}, {}, {}, 0, 0, "v1"},
+                         {"variable", 9, {}, {}, {}, 0, 3, "v2"}});
+    const QString types[] = {"fixed", "income", "savings", "variable", "credit"};
+    BudgetMonthSummary last(list);
+    for (const QString& type : types) {
+        last.ofSection(type);
+    }
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(list);
+        BudgetMonthSummary next(list);
+        next.reuseSections(last);
+        const BudgetMonthSummary anew(list);
+        for (const QString& type : types) {
+            SCOPED_TRACE(type.toStdString());
+            std::vector<const void*> mended;
+            for (const BudgetEntry& e : next.ofSection(type)) {
+                mended.push_back(&e.fields());
+            }
+            std::vector<const void*> made;
+            for (const BudgetEntry& e : anew.ofSection(type)) {
+                made.push_back(&e.fields());
+            }
+            EXPECT_EQ(mended, made);
+        }
+        last = next;
+    }
 }
 
 TEST(BudgetEntryKinds, CategoryLabelsAndPresets)

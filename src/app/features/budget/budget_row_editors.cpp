@@ -65,6 +65,7 @@ bool BudgetEntryLedger::received(const BudgetEntry& entry)
     // newest form again.
     if (r.pending == 0) {
         r.sent.reset();
+        unsettled_.remove(entry.id());
     }
     std::optional<BudgetEntry>& emitted = r.emitted;
     if (emitted && *emitted == entry) {
@@ -82,7 +83,12 @@ void BudgetEntryLedger::keepOnly(const std::vector<BudgetEntry>& entries)
         ids.insert(e.id());
     }
     for (auto it = records_.begin(); it != records_.end();) {
-        it = ids.contains(it->first) ? std::next(it) : records_.erase(it);
+        if (ids.contains(it->first)) {
+            ++it;
+        } else {
+            unsettled_.remove(it->first);
+            it = records_.erase(it);
+        }
     }
 }
 
@@ -110,6 +116,7 @@ void BudgetEntryLedger::write(const std::shared_ptr<BudgetRepository>& repositor
     Record& r = records_[entry.id()];
     r.sent = entry;
     ++r.pending;
+    unsettled_.insert(entry.id());
     // Not awaited: the table follows the month's live list.
     run(shared_from_this(), repository, std::move(entry), std::move(done));
 }
@@ -134,6 +141,7 @@ QCoro::Task<void> BudgetEntryLedger::run(std::shared_ptr<BudgetEntryLedger> self
         --it->second.pending;
         if (!stored && it->second.pending == 0) {
             it->second.sent.reset();
+            self->unsettled_.remove(id);
         }
     }
     if (done) {

@@ -6,6 +6,7 @@
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -47,6 +48,9 @@ public:
     std::optional<BudgetEntry> latest(const QString& id) const;
     // How many writes of that entry are under way.
     int pending(const QString& id) const;
+    // The ids whose newest form may not be the one emitted last: a write of them is under way,
+    // or has ended and no list has been taken since.
+    const QSet<QString>& unsettled() const { return unsettled_; }
 
     // Called when a write has ended: true when it was stored.
     using Done = std::function<void(bool stored)>;
@@ -64,6 +68,7 @@ private:
                                  BudgetEntry entry, Done done);
 
     std::unordered_map<QString, Record> records_;
+    QSet<QString> unsettled_;
 };
 
 // The cells of one budget row, bound to one entry by id. Each call adds one cell at the right

@@ -22,46 +22,71 @@ BudgetRowSet::~BudgetRowSet()
     }
 }
 
-void BudgetRowSet::show(const std::vector<BudgetEntry>& entries)
+void BudgetRowSet::show(const BudgetEntryRange& list)
 {
     // A list of the same entries in the same order (an edit shown, a read back of it) only
     // changes the rows whose entry changed: the ids left and the places of the rows are as
-    // they were, so a long table pays for one compare per entry and nothing more.
-    const bool sameIds = std::equal(entries.begin(), entries.end(), listedIds_.begin(), listedIds_.end(),
-                                    [](const BudgetEntry& e, const QString& id) { return e.id() == id; });
-    if (sameIds) {
-        for (const BudgetEntry& entry : entries) {
-            refreshIfChanged(entry);
-        }
-        if (!placed()) {
-            place();
-        }
+    // they were, and an entry that shares its data with the last list's is the one shown.
+    if (showChanged(list)) {
         return;
     }
-    listedIds_.clear();
-    listedIds_.reserve(qsizetype(entries.size()));
-    for (const BudgetEntry& entry : entries) {
-        listedIds_.append(entry.id());
-    }
+    listed_ = list.toVector();
+    const std::vector<BudgetEntry>& entries = listed_;
     ledger_->keepOnly(entries);
     QStringList order;
     order.reserve(qsizetype(entries.size()));
-    QSet<QString> shown;
-    shown.reserve(qsizetype(entries.size()));
-    for (const BudgetEntry& entry : entries) {
-        if (shown.contains(entry.id())) {
+    places_.clear();
+    places_.reserve(qsizetype(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const BudgetEntry& entry = entries[i];
+        if (places_.contains(entry.id())) {
             continue;  // one row per id
         }
-        shown.insert(entry.id());
+        places_.insert(entry.id(), int(i));
         refreshIfChanged(entry);
         order.append(entry.id());
     }
+    repeats_ = size_t(places_.size()) != entries.size();
     // The table deletes the rows it no longer gets; their editors go with them.
     for (auto it = rows_.begin(); it != rows_.end();) {
-        it = shown.contains(it->first) ? std::next(it) : rows_.erase(it);
+        it = places_.contains(it->first) ? std::next(it) : rows_.erase(it);
     }
     order_ = std::move(order);
     place();
+}
+
+bool BudgetRowSet::showChanged(const BudgetEntryRange& entries)
+{
+    // With an id listed twice every entry of it is taken in again, as the whole list is.
+    if (repeats_ || entries.size() != listed_.size()) {
+        return false;
+    }
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (&entries[i].fields() == &listed_[i].fields()) {
+            continue;
+        }
+        if (entries[i].id() != listed_[i].id()) {
+            return false;
+        }
+        changed.push_back(i);
+    }
+    for (const size_t i : changed) {
+        listed_[i] = entries[i];
+        refreshIfChanged(entries[i]);
+    }
+    // Taking an entry in may settle it: the ids are read before.
+    const QSet<QString> unsettled = ledger_->unsettled();
+    for (const QString& id : unsettled) {
+        const auto place = places_.constFind(id);
+        if (place != places_.cend() && std::find(changed.begin(), changed.end(), size_t(*place)) == changed.end()) {
+            refreshIfChanged(entries[size_t(*place)]);
+        }
+    }
+    if (!placed()) {
+        place();
+    }
+    return true;
 }
 
 void BudgetRowSet::refreshIfChanged(const BudgetEntry& entry)
@@ -83,6 +108,9 @@ bool BudgetRowSet::placed() const
     if (table_->rowCount() != order_.size()) {
         return false;
     }
+    if (inOrder_) {
+        return true;
+    }
     for (int i = 0; i < order_.size(); ++i) {
         if (table_->keyAt(i) != order_[i]) {
             return false;
@@ -97,7 +125,9 @@ void BudgetRowSet::place()
         return;
     }
     QStringList keys = order_;
+    inOrder_ = true;
     if (table_->isVisible() && table_->isInUse()) {
+        inOrder_ = false;
         // The rows shown keep their places; new ones go where the new order puts them.
         const QSet<QString> listed(order_.begin(), order_.end());
         keys.clear();

@@ -33,9 +33,11 @@
 // from the newest form of the entry (BudgetEntryLedger), so editing the title and then the
 // amount of a row sends both. Rows whose entry left the list are deleted.
 
+#include "features/budget/budget_month_summary.h"
 #include "features/budget/budget_row_editors.h"
 #include "features/budget/excel_table.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -55,7 +57,7 @@ public:
     BudgetRowSet& operator=(const BudgetRowSet&) = delete;
 
     // Shows these entries, in this order.
-    void show(const std::vector<BudgetEntry>& entries);
+    void show(const BudgetEntryRange& entries);
 
     ExcelTable* table() const { return table_; }
     ExcelRow* row(const QString& id) const;
@@ -71,6 +73,10 @@ private:
     void refreshIfChanged(const BudgetEntry& entry);
     // Whether the table shows the rows in the places place() would give them.
     bool placed() const;
+    // Shows a list of the same ids in the same places as the last one, refreshing the entries
+    // that do not share their data with the last list's and those the ledger has not settled;
+    // false (and nothing done) when the ids differ.
+    bool showChanged(const BudgetEntryRange& entries);
 
     platform::ProviderContainer& container_;
     QPointer<ExcelTable> table_;
@@ -78,8 +84,12 @@ private:
     std::shared_ptr<BudgetEntryLedger> ledger_;
     std::unordered_map<QString, std::unique_ptr<BudgetRowEditors>> rows_;
     QStringList order_;
-    // The ids of the last list, in its order (with repeats).
-    QStringList listedIds_;
+    // The last list, in its order (with repeats), and where each id is in it.
+    std::vector<BudgetEntry> listed_;
+    QHash<QString, int> places_;
+    bool repeats_ = false;
+    // Whether the table holds order_ as the last place() set it.
+    bool inOrder_ = false;
     QMetaObject::Connection reorder_;
 };
 

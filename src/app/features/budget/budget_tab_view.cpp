@@ -10,11 +10,17 @@
 #include "features/budget/tabs/variable_tab.h"
 #include "shared/widgets/progress_spinner.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace plenora {
+
+namespace {
+// Posted after the paint requests of a new list (at the same low priority, so after them).
+const QEvent::Type kReleaseRetired = QEvent::Type(QEvent::registerEventType());
+}  // namespace
 
 BudgetTabView::BudgetTabView(platform::ProviderContainer& container, QTabBar* tabs, QWidget* parent)
     : QWidget(parent), container_(container), tabs_(tabs)
@@ -65,8 +71,20 @@ BudgetTabPage* BudgetTabView::makePage(int index, platform::ProviderContainer& c
 
 void BudgetTabView::setMonth(int month, const BudgetMonthSummary& summary, bool loading)
 {
-    month_ = month;
+    // A list of the same month again (after a write, most often) takes over the sections the
+    // last one made, so that the page's part of it costs what changed.
+    BudgetMonthSummary earlier = summary_;
     summary_ = summary;
+    if (hasMonth_ && month == month_) {
+        summary_.reuseSections(earlier);
+    }
+    // The last list is let go of after the frame with the new one is painted: letting go of a
+    // month's entries costs a visit to each, whatever changed.
+    retired_.push_back(std::move(earlier));
+    if (retired_.size() == 1) {
+        QCoreApplication::postEvent(this, new QEvent(kReleaseRetired), Qt::LowEventPriority);
+    }
+    month_ = month;
     loading_ = loading;
     hasMonth_ = true;
     const int index = tabs_ ? tabs_->currentIndex() : 0;
@@ -109,6 +127,15 @@ void BudgetTabView::showTab(int index)
     page_->setMonth(summary_, month_);
     page_->show();
     indicator_->raise();
+}
+
+bool BudgetTabView::event(QEvent* event)
+{
+    if (event->type() == kReleaseRetired) {
+        retired_.clear();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void BudgetTabView::resizeEvent(QResizeEvent* event)

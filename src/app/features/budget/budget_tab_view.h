@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QTabBar;
 
@@ -48,6 +49,7 @@ public:
     static constexpr int kIndicatorInset = 24;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -57,6 +59,8 @@ private:
     platform::ProviderContainer& container_;
     QPointer<QTabBar> tabs_;
     BudgetMonthSummary summary_{std::vector<BudgetEntry>{}};
+    // The lists shown before, until the frame after them is painted.
+    std::vector<BudgetMonthSummary> retired_;
     int month_ = 0;
     bool loading_ = true;
     bool hasMonth_ = false;

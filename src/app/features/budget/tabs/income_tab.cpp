@@ -46,7 +46,7 @@ void IncomeTab::incomeRow(BudgetRowEditors& row, const BudgetEntry&)
 void IncomeTab::setMonth(const BudgetMonthSummary& summary, int month)
 {
     month_ = month;
-    const std::vector<BudgetEntry> entries = summary.ofSection(BudgetEntryType::income);
+    const BudgetEntryRange entries = summary.ofSection(BudgetEntryType::income);
     rows_->show(entries);
     double total = 0.0;
     for (const BudgetEntry& e : entries) {

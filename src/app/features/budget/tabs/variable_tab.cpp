@@ -52,7 +52,7 @@ void VariableTab::varRow(BudgetRowEditors& row, const BudgetEntry&)
 void VariableTab::setMonth(const BudgetMonthSummary& summary, int month)
 {
     month_ = month;
-    const std::vector<BudgetEntry> entries = summary.ofSection(BudgetEntryType::variable);
+    const BudgetEntryRange entries = summary.ofSection(BudgetEntryType::variable);
     rows_->show(entries);
     double total = 0.0;
     for (const BudgetEntry& e : entries) {

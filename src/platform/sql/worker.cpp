@@ -14,6 +14,37 @@
 
 namespace plenora::platform::sql {
 
+namespace detail {
+
+// The calls one thread waits for, from the suspension until their event resumes them; touched
+// on that thread alone. A call still waiting when the process ends (its event never handled)
+// stays listed here, reachable, with the coroutine it would have resumed.
+class WaitingCalls {
+public:
+    void add(CallState* call)
+    {
+        call->prevWaiting_ = nullptr;
+        call->nextWaiting_ = head_;
+        if (head_) {
+            head_->prevWaiting_ = call;
+        }
+        head_ = call;
+    }
+    void remove(CallState* call)
+    {
+        (call->prevWaiting_ ? call->prevWaiting_->nextWaiting_ : head_) = call->nextWaiting_;
+        if (call->nextWaiting_) {
+            call->nextWaiting_->prevWaiting_ = call->prevWaiting_;
+        }
+        call->prevWaiting_ = call->nextWaiting_ = nullptr;
+    }
+
+private:
+    CallState* head_ = nullptr;
+};
+
+}  // namespace detail
+
 namespace {
 
 const QEvent::Type kResume = QEvent::Type(QEvent::registerEventType());
@@ -21,10 +52,15 @@ const QEvent::Type kResume = QEvent::Type(QEvent::registerEventType());
 // The event that resumes a coroutine whose call to the worker is done.
 class ResumeEvent final : public QEvent {
 public:
-    explicit ResumeEvent(std::coroutine_handle<> coroutine) : QEvent(kResume), coroutine_(coroutine) {}
+    ResumeEvent(detail::CallState* call, std::coroutine_handle<> coroutine)
+        : QEvent(kResume), call_(call), coroutine_(coroutine)
+    {
+    }
+    detail::CallState* call() const { return call_; }
     void resume() const { coroutine_.resume(); }
 
 private:
+    detail::CallState* call_;
     std::coroutine_handle<> coroutine_;
 };
 
@@ -37,14 +73,17 @@ public:
     bool event(QEvent* e) override
     {
         if (e->type() == kResume) {
-            static_cast<ResumeEvent*>(e)->resume();
+            auto* resume = static_cast<ResumeEvent*>(e);
+            waiting.remove(resume->call());
+            resume->resume();
             return true;
         }
         return QObject::event(e);
     }
+    detail::WaitingCalls waiting;
 };
 
-QObject* resumerOfThisThread()
+Resumer* resumerOfThisThread()
 {
     thread_local Resumer* resumer = nullptr;
     if (!resumer) {
@@ -65,15 +104,21 @@ namespace detail {
 bool CallState::suspend(std::coroutine_handle<> coroutine) noexcept
 {
     waiter_ = coroutine;
-    resumer_ = resumerOfThisThread();
+    Resumer* resumer = resumerOfThisThread();
+    resumer_ = resumer;
     int expected = kPending;
-    return stage_.compare_exchange_strong(expected, kWaiting, std::memory_order_acq_rel, std::memory_order_acquire);
+    if (!stage_.compare_exchange_strong(expected, kWaiting, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        return false;  // done already: no suspension
+    }
+    // Its event can only be handled on this thread, after this returns.
+    resumer->waiting.add(this);
+    return true;
 }
 
 void CallState::complete() noexcept
 {
     if (stage_.exchange(kDone, std::memory_order_acq_rel) == kWaiting) {
-        QCoreApplication::postEvent(resumer_, new ResumeEvent(waiter_));
+        QCoreApplication::postEvent(resumer_, new ResumeEvent(this, waiter_));
     }
 }
 

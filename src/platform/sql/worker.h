@@ -64,6 +64,10 @@ private:
     std::atomic<int> refs_{2};
     std::coroutine_handle<> waiter_;
     QObject* resumer_ = nullptr;
+    // Its place among the calls its awaiter's thread waits for.
+    friend class WaitingCalls;
+    CallState* prevWaiting_ = nullptr;
+    CallState* nextWaiting_ = nullptr;
 };
 
 template <typename R>

@@ -234,14 +234,7 @@ WorkerCall<ResultSet> Database::readOnWorker(SqlStatement statement)
 
 WorkerCall<qint64> Database::countOnWorker(SqlStatement statement)
 {
-    return worker_.call([statement = std::move(statement)](Connection& c) {
-        qint64 count = 0;
-        c.selectEach(statement, [&count](const RawRow& row) {
-            const SqlValue* n = row.at(0);
-            count = n && std::holds_alternative<qint64>(*n) ? std::get<qint64>(*n) : 0;
-        });
-        return count;
-    });
+    return worker_.call([statement = std::move(statement)](Connection& c) { return detail::countWith(c, statement); });
 }
 
 QCoro::Task<qint64> Database::write(SqlStatement statement, QString table, bool notifyAlways, bool wantRowId)
@@ -514,13 +507,14 @@ keyedSelect(const Table& table, const Expr& where, const std::vector<OrderingTer
 
 QCoro::Task<qint64> countOf(WorkerCall<qint64> call) { co_return co_await call; }
 
-qint64 countIn(const ResultSet& rows)
+qint64 countWith(Connection& connection, const SqlStatement& statement)
 {
-    if (rows.isEmpty()) {
-        return 0;
-    }
-    const auto* n = std::get_if<qint64>(&rows.at(0, 0));
-    return n ? *n : 0;
+    qint64 count = 0;
+    connection.selectEach(statement, [&count](const RawRow& row) {
+        const SqlValue* n = row.at(0);
+        count = n && std::holds_alternative<qint64>(*n) ? std::get<qint64>(*n) : 0;
+    });
+    return count;
 }
 
 }  // namespace detail

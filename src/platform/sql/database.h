@@ -339,8 +339,8 @@ QCoro::Task<std::optional<Row>> single(QCoro::Task<std::vector<Row>> all)
 }
 
 QCoro::Task<qint64> countOf(WorkerCall<qint64> call);
-// The count a COUNT(*) select gave.
-qint64 countIn(const ResultSet& rows);
+// The count a COUNT(*) select gives, read on this connection.
+qint64 countWith(Connection& connection, const SqlStatement& statement);
 }  // namespace detail
 
 template <typename T>
@@ -494,7 +494,7 @@ std::optional<typename T::RowType> SelectQuery<T>::readSingleOn(Connection& conn
 template <typename T>
 qint64 SelectQuery<T>::countOn(Connection& connection) const
 {
-    return detail::countIn(connection.select(countStatement()));
+    return detail::countWith(connection, countStatement());
 }
 
 template <typename T>

@@ -24,7 +24,7 @@ public:
 
     size_t size() const { return places_ ? places_->size() : all_->size(); }
     bool empty() const { return size() == 0; }
-    const BudgetEntry& operator[](size_t i) const { return places_ ? (*all_)[size_t((*places_)[i])] : (*all_)[i]; }
+    const BudgetEntry& operator[](size_t i) const { return entryAt(all_, places_, i); }
     std::vector<BudgetEntry> toVector() const;
 
     class Iterator {
@@ -33,7 +33,7 @@ public:
             : all_(all), places_(places), at_(at)
         {
         }
-        const BudgetEntry& operator*() const { return places_ ? (*all_)[size_t((*places_)[at_])] : (*all_)[at_]; }
+        const BudgetEntry& operator*() const { return entryAt(all_, places_, at_); }
         const BudgetEntry* operator->() const { return &**this; }
         Iterator& operator++()
         {
@@ -52,6 +52,12 @@ public:
     Iterator end() const { return {all_, places_, size()}; }
 
 private:
+    // The i-th entry of the range: of all, or at the i-th of the places.
+    static const BudgetEntry& entryAt(const std::vector<BudgetEntry>* all, const std::vector<int>* places, size_t i)
+    {
+        return places ? (*all)[size_t((*places)[i])] : (*all)[i];
+    }
+
     const std::vector<BudgetEntry>* all_;
     const std::vector<int>* places_ = nullptr;
 };
